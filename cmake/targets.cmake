@@ -1,0 +1,47 @@
+# The kinds of target. Each takes every source file below the folder that declares it.
+
+set(TESSAROC_COMMON_HEADERS
+    <algorithm> <array> <atomic> <chrono> <cmath> <condition_variable> <coroutine> <cstdint> <cstring> <deque>
+    <filesystem> <functional> <list> <map> <memory> <mutex> <optional> <set> <span> <string> <thread> <unordered_map>
+    <unordered_set> <variant> <vector> <boost/describe/enum.hpp> <boost/mp11/algorithm.hpp> <fmt/core.h>
+    <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
+
+# A target that only holds a precompiled header for others to reuse.
+function(tessaroc_precompiled_header name)
+  file(CONFIGURE OUTPUT ${name}.cpp CONTENT "")
+  add_library(${name} OBJECT ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  target_link_libraries(${name} PRIVATE Boost::headers fmt::fmt glm::glm)
+  target_precompile_headers(${name} PRIVATE ${TESSAROC_COMMON_HEADERS} ${ARGN})
+endfunction()
+
+tessaroc_precompiled_header(common_header)
+
+function(tessaroc_take_sources target header)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
+  target_sources(${target} PRIVATE ${sources})
+  target_precompile_headers(${target} REUSE_FROM ${header})
+endfunction()
+
+# tessaroc_library(name [PUBLIC libraries...] [PRIVATE libraries...])
+function(tessaroc_library name)
+  add_library(${name} SHARED)
+  tessaroc_take_sources(${name} common_header)
+  set_target_properties(${name} PROPERTIES OUTPUT_NAME tessaroc_${name})
+  target_link_libraries(${name} ${ARGN})
+endfunction()
+
+# tessaroc_program(name libraries...)
+function(tessaroc_program name)
+  add_executable(${name})
+  tessaroc_take_sources(${name} common_header)
+  target_link_libraries(${name} PRIVATE ${ARGN})
+endfunction()
+
+# Adds every folder directly below `parent` that has a CMakeLists.txt.
+function(tessaroc_add_folders parent)
+  file(GLOB lists CONFIGURE_DEPENDS ${parent}/*/CMakeLists.txt)
+  foreach(list IN LISTS lists)
+    cmake_path(GET list PARENT_PATH folder)
+    add_subdirectory(${folder})
+  endforeach()
+endfunction()
