@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/bytes.h"
+
+// Every change to the disk goes through this header, and so through the file seam. Failures throw IoError, naming the
+// path. Usable from any thread.
+namespace Tessaroc {
+
+/// An open file, closed on destruction.
+class File {
+ public:
+  enum class Mode {
+    Read,
+    Truncate,  ///< Writes a new or emptied file.
+    Append,    ///< Writes at the end of a new or existing file.
+    Update,    ///< Reads and writes a new or existing file, from its start.
+  };
+
+  File(std::string path, Mode mode);
+  File(File&& other) noexcept;
+  File& operator=(File other) noexcept;
+  ~File();
+
+  /// Fills `buffer` unless the file ends first; returns the number of bytes read.
+  size_t Read(std::span<uint8_t> buffer);
+  void Write(ByteView bytes);
+  void Seek(uint64_t offset);
+  uint64_t Size() const;
+
+  /// Returns once the content is on the disk.
+  void Sync();
+
+  /// Unlike the destructor, reports a write that failed late.
+  void Close();
+
+ private:
+  std::string m_path;
+  int m_descriptor = -1;
+};
+
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+std::optional<uint64_t> FileSize(const std::string& path);
+Bytes ReadFile(const std::string& path);
+std::string ReadTextFile(const std::string& path);
+
+/// Saves `content` so that, whatever fails and wherever the process dies, `path` holds the old or the new content,
+/// whole. The folder must exist. One writer for each path at a time.
+void ReplaceFile(const std::string& path, ByteView content);
+void ReplaceFile(const std::string& path, std::string_view content);
+
+/// Moves a file or folder in one step, over any file at `to`.
+void RenameFile(const std::string& from, const std::string& to);
+
+/// A missing file is no failure.
+void RemoveFile(const std::string& path);
+
+/// Removes a folder with all that it holds, following no link. A missing folder is no failure.
+void RemoveFolder(const std::string& path);
+
+/// Makes a folder and those above it.
+void MakeFolders(const std::string& path);
+
+/// What precedes the last slash; empty without one.
+std::string FolderOf(std::string_view path);
+
+/// Whether `folder + "/" + name` is sure to lie inside `folder`: the name holds no NUL and no ".." segment.
+bool StaysInsideFolder(std::string_view name);
+
+enum class FileOperation { Open, Write, Sync, Close, Rename, Remove, MakeFolder };
+
+/// Is asked before each operation that changes the disk, one call at a time. Returns 0 to let the operation go on, or
+/// the errno with which it fails.
+using FileSeam = std::function<int(FileOperation, const std::string& path)>;
+void SetFileSeam(FileSeam seam);
+
+}  // namespace Tessaroc

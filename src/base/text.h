@@ -1,0 +1,41 @@
+#pragma once
+
+#include <charconv>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/bytes.h"
+
+// Text helpers that no locale affects. Case and white space are those of ASCII.
+namespace Tessaroc {
+
+std::string ToLower(std::string_view text);
+std::string ToUpper(std::string_view text);
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+inline bool Contains(std::string_view text, std::string_view piece) { return text.find(piece) != text.npos; }
+
+std::string_view Trim(std::string_view text);
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+/// Keeps empty pieces, so the result is never empty. The pieces point into `text`.
+std::vector<std::string_view> Split(std::string_view text, char separator);
+std::string Join(std::span<const std::string> pieces, std::string_view separator);
+
+/// Two lower-case digits for each byte.
+std::string ToHex(ByteView bytes);
+
+/// The number that the whole of `text` spells in decimal, allowing white space around it and a plus sign.
+template <class Number>
+std::optional<Number> ParseNumber(std::string_view text) {
+  text = Trim(text);
+  if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+  Number number{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return number;
+}
+
+}  // namespace Tessaroc
