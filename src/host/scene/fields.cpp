@@ -1,0 +1,48 @@
+#include "host/scene/fields.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "host/scene/asset_files.h"
+
+namespace Host {
+
+using Tessaroc::DataNode;
+using Tessaroc::Format;
+
+Object& FieldLinks::Resolve(const DataNode& node, bool wantsSceneObject) const {
+  const std::string& name = node.Text();
+  if (name.starts_with('#')) {
+    const auto found = objects.find(name.substr(1));
+    if (found == objects.end()) node.Fail(Format("no object has the id \"{0}\"", name.substr(1)));
+    return *found->second;
+  }
+  const Ref<Asset> asset = assets(name);
+  if (!asset) node.Fail(Format("there is no asset \"{0}\"", name));
+  if (const auto stored = asset.As<Template>(); stored && wantsSceneObject) return *stored->Root();
+  return *asset;
+}
+
+void Fields::Read(const DataNode& node, const FieldLinks& links) const {
+  for (const auto& [name, value] : node.Members()) {
+    const auto entry = std::ranges::find(m_entries, name, &Entry::name);
+    if (entry == m_entries.end()) value.Fail("there is no such field");
+    entry->read(entry->field, value, links);
+  }
+}
+
+void Fields::CopyFrom(const Fields& original) const {
+  for (size_t i = 0; i < m_entries.size(); ++i) m_entries[i].copy(m_entries[i].field, original.m_entries.at(i).field);
+}
+
+void Fields::Remap(const Counterparts& counterparts) const {
+  for (const Entry& entry : m_entries) entry.remap(entry.field, counterparts);
+}
+
+std::vector<DataNode> Detail::ItemsOfSize(const DataNode& node, size_t size) {
+  std::vector<DataNode> items = node.Items();
+  if (items.size() != size) node.Fail(Format("expected a list of {0}", size));
+  return items;
+}
+
+}  // namespace Host

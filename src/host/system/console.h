@@ -1,0 +1,53 @@
+#pragma once
+
+#include <boost/describe/enum.hpp>
+#include <exception>
+#include <string>
+
+#include "base/delegate.h"
+
+/// The application's log. Any thread may write to it and change its listeners.
+namespace Host::Console {
+
+BOOST_DEFINE_ENUM_CLASS(Kind, Plain, Warning, Error, Assertion, Exception)
+
+struct Entry {
+  Kind kind;
+  std::string text;
+  bool operator==(const Entry&) const = default;
+};
+
+/// Prints the entry and hands it to the listeners. One written from inside a listener is only printed.
+void Write(Kind kind, std::string text);
+
+inline void Log(std::string text) { Write(Kind::Plain, std::move(text)); }
+inline void Warning(std::string text) { Write(Kind::Warning, std::move(text)); }
+inline void Error(std::string text) { Write(Kind::Error, std::move(text)); }
+void Exception(const std::exception& error);
+
+/// Writes the exception that is being handled, whatever its type.
+void CurrentException();
+
+/// Calls `function`; an exception from it becomes an entry.
+template <class Function>
+void Guard(Function&& function) {
+  try {
+    function();
+  } catch (...) {
+    CurrentException();
+  }
+}
+
+enum class Source {
+  MainThread,  ///< Hears only what the main thread writes.
+  AnyThread,   ///< Hears everything, on the thread that writes it.
+};
+
+using Listener = Tessaroc::Delegate<void(const Entry&)>;
+void AddListener(Source source, Listener listener);
+void RemoveListener(Source source, const Listener& listener);
+
+/// Whether entries go to the standard error stream, as they do at first.
+void SetPrinting(bool printing);
+
+}  // namespace Host::Console

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace Host {
+
+inline constexpr int kLayerCount = 32;
+
+/// The same on every machine, because remote file names are built from it.
+inline constexpr std::string_view kPlatformName = "Android";
+
+/// The content of a package's settings.json.
+struct Settings {
+  std::string applicationId;
+  std::string version;
+  std::string firstScene;  ///< Relative to the data folder.
+  bool development = false;
+  std::string preferencesKey;
+  std::string preferencesIv;
+  std::array<std::string, kLayerCount> layerNames;
+};
+
+/// The installed application: its settings and folders. Fixed from the start on, so any thread may read it.
+/// Folders are absolute and have no trailing slash.
+namespace Package {
+
+/// For the application. Throws an error that names the folder or setting at fault. Makes the persistent folder.
+void Open(const std::string& packageFolder, const std::string& persistentFolder);
+
+const Host::Settings& Settings();
+
+/// The package's "Assets".
+const std::string& DataFolder();
+
+/// The built-in files: "Assets/BuiltIn".
+std::string BuiltInFolder();
+
+/// The one place that the application writes to.
+const std::string& PersistentFolder();
+
+/// -1 when no layer has that name.
+int LayerByName(std::string_view name);
+
+}  // namespace Package
+}  // namespace Host

@@ -1,0 +1,90 @@
+#include "host/system/platform.h"
+
+#include <spawn.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <random>
+#include <thread>
+
+#include "base/format.h"
+#include "base/global.h"
+#include "base/text.h"
+#include "host/system/console.h"
+#include "host/system/preferences.h"
+
+namespace Host::Platform {
+namespace {
+
+std::string CultureOfEnvironment() {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    const std::string_view locale(value, std::strcspn(value, ".@"));
+    if (locale == "C" || locale == "POSIX") break;
+    return Tessaroc::ReplaceAll(locale, "_", "-");
+  }
+  return "en-US";
+}
+
+void OpenOnDesktop(const std::string& address) {
+  // Through setsid, which returns at once, so that the browser is not our child.
+  const char* arguments[] = {"setsid", "--fork", "xdg-open", address.c_str(), nullptr};
+  pid_t child = 0;
+  if (posix_spawnp(&child, arguments[0], nullptr, nullptr, const_cast<char**>(arguments), environ) != 0) {
+    return Console::Error("cannot open " + address);
+  }
+  waitpid(child, nullptr, 0);
+}
+
+struct Machine {
+  std::atomic<Reachability> reachability = Reachability::LocalNetwork;
+  std::string culture = CultureOfEnvironment();
+  Tessaroc::Delegate<void(const std::string&)> opener = &OpenOnDesktop;
+};
+
+Machine& TheMachine() { return Tessaroc::Global<Machine>(); }
+
+}  // namespace
+
+Reachability NetworkReachability() { return TheMachine().reachability; }
+void SetNetworkReachability(Reachability reachability) { TheMachine().reachability = reachability; }
+
+std::string Culture() { return TheMachine().culture; }
+void SetCulture(std::string culture) { TheMachine().culture = std::move(culture); }
+
+std::string DeviceId() {
+  constexpr std::string_view kKey = "__DeviceId";
+  if (Preferences::GetText(kKey).empty()) {
+    std::random_device random;
+    Preferences::SetText(kKey, Tessaroc::Format("{:08x}{:08x}{:08x}{:08x}", random(), random(), random(), random()));
+    Preferences::Save();
+  }
+  return Preferences::GetText(kKey);
+}
+
+std::string DeviceModel() {
+  utsname system{};
+  uname(&system);
+  return Tessaroc::Format("{0} {1}", system.sysname, system.machine);
+}
+
+int ProcessorCount() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+int MemoryMegabytes() { return static_cast<int>(sysconf(_SC_PHYS_PAGES) * sysconf(_SC_PAGESIZE) >> 20); }
+
+void OpenAddress(const std::string& address) {
+  // Addresses come from the network, and the desktop would just as gladly run a local file.
+  const std::string lower = Tessaroc::ToLower(address);
+  if (!lower.starts_with("http://") && !lower.starts_with("https://") && !lower.starts_with("market://")) {
+    return Console::Error(Tessaroc::Format("refused to open the address \"{0}\"", address));
+  }
+  TheMachine().opener(address);
+}
+
+void SetAddressOpener(Tessaroc::Delegate<void(const std::string&)> opener) { TheMachine().opener = std::move(opener); }
+
+}  // namespace Host::Platform

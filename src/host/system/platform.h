@@ -1,0 +1,35 @@
+#pragma once
+
+#include <boost/describe/enum.hpp>
+#include <string>
+
+#include "base/delegate.h"
+
+/// What the machine tells about itself, and does for the application.
+namespace Host::Platform {
+
+BOOST_DEFINE_ENUM_CLASS(Reachability, None, Carrier, LocalNetwork)
+
+/// LocalNetwork until it is set. Any thread.
+Reachability NetworkReachability();
+void SetNetworkReachability(Reachability reachability);
+
+/// The user's culture, such as "pt-BR", from the locale variables of the environment; "en-US" without one.
+std::string Culture();
+void SetCulture(std::string culture);
+
+/// 32 hexadecimal digits, drawn at first use and kept in the preferences.
+std::string DeviceId();
+
+std::string DeviceModel();
+int ProcessorCount();
+int MemoryMegabytes();
+
+/// Shows an http or https address in the user's browser, or hands a store's "market:" address to the desktop. Any other
+/// is refused with an error entry.
+void OpenAddress(const std::string& address);
+
+/// Takes the place of the desktop.
+void SetAddressOpener(Tessaroc::Delegate<void(const std::string&)> opener);
+
+}  // namespace Host::Platform

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+/// Random numbers for play, never for secrets.
+namespace Host::Random {
+
+void Seed(uint32_t seed);
+
+/// From `from` inclusive to `to` exclusive, in either direction; `from` when they are equal.
+int Range(int from, int to);
+
+/// Both ends inclusive.
+float Range(float from, float to);
+
+}  // namespace Host::Random
