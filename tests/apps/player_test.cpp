@@ -1,0 +1,51 @@
+#include <gmock/gmock.h>
+
+#include "base/file.h"
+#include "base/text.h"
+#include "support/process.h"
+#include "support/test_app.h"
+
+namespace Testing {
+namespace {
+
+class Player : public testing::Test {
+ protected:
+  Player() { WritePackage(folder / "package"); }
+
+  Outcome Play(const std::string& frames = "2") {
+    return RunProgram({BuildPath("bin/player"), "--package", folder / "package", "--data", folder / "data",
+                       "--headless", "--frames", frames});
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(Player, RunsAPackageAndRefusesBadArguments) {
+  EXPECT_EQ(Play().exitCode, 0);
+  EXPECT_EQ(Play("-1").exitCode, 2);
+  EXPECT_EQ(RunProgram({BuildPath("bin/player")}).exitCode, 2);
+}
+
+TEST_F(Player, ABrokenPackageGivesOneLineThatNamesTheFault) {
+  const struct {
+    std::string file, from, to, message;
+  } cases[] = {
+      {"settings.json", "{", "[", "settings.json: line 2: not valid JSON"},
+      {"settings.json", "\"version\"", "\"v\"", "settings.json: version: is missing"},
+      {"settings.json", "test-key", "short", "preferences.key: expected 16 printable"},
+      {"settings.json", "First.morva", "Gone.morva", "Gone.morva"},
+      {"Assets/First.morva", "[]", "[7]", "First.morva: objects[0]: expected an object"},
+  };
+  for (const auto& [file, from, to, message] : cases) {
+    WritePackage(folder / "package");
+    const std::string path = folder / ("package/" + file);
+    WriteFile(path, Tessaroc::ReplaceAll(Tessaroc::ReadTextFile(path), from, to));
+    const Outcome outcome = Play();
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_THAT(outcome.output, testing::HasSubstr(message));
+    EXPECT_EQ(std::ranges::count(outcome.output, '\n'), 1) << outcome.output;
+  }
+}
+
+}  // namespace
+}  // namespace Testing

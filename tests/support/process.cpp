@@ -1,0 +1,71 @@
+#include "support/process.h"
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <stdexcept>
+
+namespace Testing {
+
+Process::Process(const std::vector<std::string>& command) {
+  std::vector<char*> arguments;
+  for (const std::string& word : command) arguments.push_back(const_cast<char*>(word.c_str()));
+  arguments.push_back(nullptr);
+
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0 || (m_id = fork()) < 0) throw std::runtime_error("cannot start " + command.at(0));
+  if (m_id == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    dup2(open("/dev/null", O_RDONLY | O_CLOEXEC), STDIN_FILENO);
+    dup2(ends[1], STDOUT_FILENO);
+    dup2(ends[1], STDERR_FILENO);
+    execvp(arguments[0], arguments.data());
+    _exit(127);
+  }
+  close(ends[1]);
+  m_output = fdopen(ends[0], "r");
+}
+
+Process::~Process() {
+  Signal(SIGKILL);
+  Wait();
+  std::fclose(m_output);
+}
+
+std::optional<std::string> Process::ReadLine() {
+  std::string line;
+  for (int c; (c = std::fgetc(m_output)) != EOF; line += static_cast<char>(c)) {
+    if (c == '\n') return line;
+  }
+  return line.empty() ? std::nullopt : std::optional(line);
+}
+
+std::string Process::ReadToEnd() {
+  std::string rest;
+  for (int c; (c = std::fgetc(m_output)) != EOF;) rest += static_cast<char>(c);
+  return rest;
+}
+
+void Process::Signal(int signal) const {
+  if (!m_exitCode) kill(m_id, signal);
+}
+
+int Process::Wait() {
+  if (!m_exitCode) {
+    int status = 0;
+    TEMP_FAILURE_RETRY(waitpid(m_id, &status, 0));
+    m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  return *m_exitCode;
+}
+
+Outcome RunProgram(const std::vector<std::string>& command) {
+  Process process(command);
+  std::string output = process.ReadToEnd();
+  return {process.Wait(), std::move(output)};
+}
+
+}  // namespace Testing
