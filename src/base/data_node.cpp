@@ -35,6 +35,7 @@ DataNode::DataNode(std::shared_ptr<const Document> document, const nlohmann::jso
 
 bool DataNode::IsNull() const { return m_value->is_null(); }
 bool DataNode::IsText() const { return m_value->is_string(); }
+bool DataNode::IsList() const { return m_value->is_array(); }
 bool DataNode::IsObject() const { return m_value->is_object(); }
 
 bool DataNode::Bool() const {

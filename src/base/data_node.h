@@ -20,6 +20,7 @@ class DataNode {
 
   bool IsNull() const;
   bool IsText() const;
+  bool IsList() const;
   bool IsObject() const;
 
   bool Bool() const;

@@ -6,6 +6,7 @@
 
 #include "base/file.h"
 #include "base/global.h"
+#include "host/gfx/render_loop.h"
 #include "host/scene/asset_files.h"
 #include "host/scene/built_in_resources.h"
 #include "host/scene/world.h"
@@ -49,6 +50,7 @@ Application::Application(const std::string& packageFolder, const std::string& pe
     Tessaroc::DestroyGlobals();
     throw;
   }
+  Graphics::RegisterTypes();
 }
 
 Application::~Application() {
@@ -56,6 +58,7 @@ Application::~Application() {
   Scenes::DestroyAll();
   Routines::StopAll();
   World::Get().FinishFrame();
+  Graphics::DestroyPipeline();
   Lifecycle::RunShutdownActions();
   Preferences::Save();
   m_startupHooks.clear();
@@ -64,6 +67,7 @@ Application::~Application() {
 
 void Application::Start() {
   for (const Tessaroc::Action& hook : std::exchange(m_startupHooks, {})) Console::Guard(hook);
+  Graphics::ApplyBuiltInSettings();
 
   const std::string path = Package::DataFolder() + "/" + Package::Settings().firstScene;
   const std::unique_ptr<Asset> asset = ReadAsset(path, Tessaroc::ReadFile(path), &BuiltInResources::Find);
@@ -82,6 +86,7 @@ void Application::Step() {
   Routines::ResumeDue();
   AdvanceTweens();
   world.RunLateUpdates();
+  Graphics::RenderFrame();
   Routines::ResumeEndOfFrame();
   world.FinishFrame();
 }
