@@ -64,6 +64,27 @@ class IoError : public Error {
   using Error::Error;
 };
 
+class FileNotFoundError : public IoError {
+ public:
+  using IoError::IoError;
+};
+
+class EndOfStreamError : public IoError {
+ public:
+  using IoError::IoError;
+};
+
+class OverflowError : public Error {
+ public:
+  using Error::Error;
+};
+
+/// No type is registered under a name.
+class TypeLoadError : public Error {
+ public:
+  using Error::Error;
+};
+
 /// The exception's type and message, as in "IoError: cannot open save.dat".
 std::string ErrorText(const std::exception& error);
 

@@ -167,6 +167,13 @@ void RemoveFile(const std::string& path) {
   if (::remove(path.c_str()) != 0 && errno != ENOENT) Fail("remove", path, errno);
 }
 
+void MakeWritable(const std::string& path) {
+  const auto status = Status(path);
+  if (!status || (status->st_mode & S_IWUSR)) return;
+  PassSeam(FileOperation::Write, "unprotect", path);
+  if (::chmod(path.c_str(), status->st_mode | S_IWUSR) != 0) Fail("unprotect", path, errno);
+}
+
 void RemoveFolder(const std::string& path) {
   std::error_code error;
   if (std::filesystem::is_directory(std::filesystem::symlink_status(path, error))) {

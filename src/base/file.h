@@ -62,6 +62,9 @@ void RenameFile(const std::string& from, const std::string& to);
 /// A missing file is no failure.
 void RemoveFile(const std::string& path);
 
+/// Lets the owner write a file that was read-only.
+void MakeWritable(const std::string& path);
+
 /// Removes a folder with all that it holds, following no link. A missing folder is no failure.
 void RemoveFolder(const std::string& path);
 

@@ -51,6 +51,14 @@ Date Local() {
   return now + std::chrono::seconds(local.tm_gmtoff);
 }
 
+std::string DateText(Date date, const char* format) {
+  const std::time_t seconds = system_clock::to_time_t(date);
+  std::tm fields{};
+  gmtime_r(&seconds, &fields);
+  char text[128];
+  return {text, std::strftime(text, sizeof text, format, &fields)};
+}
+
 bool SleepFor(Duration duration, std::stop_token stop) {
   Source& source = TheSource();
   std::unique_lock lock(source.sleepMutex);

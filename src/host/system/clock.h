@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <stop_token>
+#include <string>
 
 #include "base/delegate.h"
 
@@ -25,6 +26,9 @@ Date Utc();
 
 /// Utc() moved by the time zone's offset: read it as a calendar date without a zone.
 Date Local();
+
+/// Writes a date as it stands, in a format of strftime such as "%Y-%m-%d %H:%M:%S".
+std::string DateText(Date date, const char* format);
 
 /// Waits on this clock, so Advance shortens the wait. False when it was stopped first. Not for the main thread.
 bool SleepFor(Duration duration, std::stop_token stop = {});

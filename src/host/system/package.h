@@ -11,6 +11,8 @@ inline constexpr int kLayerCount = 32;
 /// The same on every machine, because remote file names are built from it.
 inline constexpr std::string_view kPlatformName = "Android";
 
+inline constexpr std::string_view kHostVersion = "1.0.0";
+
 /// The content of a package's settings.json.
 struct Settings {
   std::string applicationId;
