@@ -1,14 +1,10 @@
 #pragma once
 
-#include "base/global.h"
+#include "core/singletons/toolkit_singleton.h"
 
 namespace Tessaroc::Framework::Base {
 
-/// Made on first use, from any thread. A T whose constructor is not public befriends Tessaroc::Access.
-template <class T>
-class Singleton {
- public:
-  static T& Instance() { return Global<T>(); }
-};
+/// The module framework's name for the singleton that is made on first use.
+using Core::Primitives::Singleton;
 
 }  // namespace Tessaroc::Framework::Base

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <memory>
+
+#include "core/fsm/states_factory.h"
+
+namespace Tessaroc::Core::FSM {
+
+/// Runs a current and an optional global state for its owner, who calls Update every frame. A state may change the
+/// state from inside any of its operations, and lives until that returns. Main thread only.
+template <class T>
+class StateMachine {
+ public:
+  using StatePtr = std::shared_ptr<State<T>>;
+
+  explicit StateMachine(T& owner) : m_owner(owner) {}
+
+  StatePtr& CurrentState() { return m_current; }
+  StatePtr& PreviousState() { return m_previous; }
+  StatePtr& GlobalState() { return m_global; }
+
+  /// Enters a state without leaving the old one. An absent type changes nothing.
+  void SetCurrentState(StatePtr state) { Enter(m_current, std::move(state), {}); }
+  void SetCurrentState(StateType<T> type) {
+    if (type) SetCurrentState(States::CreateState(type));
+  }
+  template <class V>
+  void SetCurrentState() {
+    SetCurrentState(StateType<T>::template Of<V>());
+  }
+
+  void SetGlobalState(StatePtr state) { Enter(m_global, std::move(state), {}); }
+  void SetGlobalState(StateType<T> type) {
+    if (type) SetGlobalState(States::CreateState(type));
+  }
+  template <class V>
+  void SetGlobalState() {
+    SetGlobalState(StateType<T>::template Of<V>());
+  }
+
+  /// The state that is left goes back to the factory before its Exit.
+  void ChangeState(StatePtr newState, const ValueList& args = {}) {
+    const StatePtr left = m_current;
+    States::ReturnState(left);
+    m_previous = left;
+    if (!left) throw NullReferenceError("the machine has no current state to leave");
+    left->Exit(m_owner);
+    Enter(m_current, std::move(newState), args);
+  }
+  void ChangeState(StateType<T> type, const ValueList& args = {}) { ChangeState(States::CreateState(type), args); }
+  template <class V>
+  void ChangeState(const ValueList& args = {}) {
+    ChangeState(StateType<T>::template Of<V>(), args);
+  }
+
+  /// Enters the very object that was left last, without a Reset. Throws when another machine has taken it meanwhile.
+  void RevertToPreviousState() {
+    if (m_previous && m_previous != m_current && m_previous->InternalCode() == StateInternalCode::IN_USEING) {
+      throw InvalidOperationError("the previous state is in use elsewhere");
+    }
+    ChangeState(m_previous);
+  }
+
+  void Update() {
+    if (const StatePtr global = m_global) global->Execute(m_owner);
+    if (const StatePtr current = m_current) current->Execute(m_owner);
+  }
+
+  /// The current state sees only what the global one has not handled.
+  bool HandleMessage(IRoutedEventArgs& msg) {
+    if (const StatePtr global = m_global; global && global->OnMessage(m_owner, msg)) return true;
+    const StatePtr current = m_current;
+    return current && current->OnMessage(m_owner, msg);
+  }
+
+ private:
+  using States = FSMStatesFactory<T>;
+
+  void Enter(StatePtr& slot, StatePtr state, const ValueList& args) {
+    slot = state;
+    if (!state) throw NullReferenceError("the state to enter is absent");
+    States::Claim(state);
+    state->SetTarget(&m_owner);
+    state->Enter(m_owner, args);
+  }
+
+  T& m_owner;
+  StatePtr m_current;
+  StatePtr m_previous;
+  StatePtr m_global;
+};
+
+/// An owner that exposes its machine.
+template <class T>
+class IFSMOwner {
+ public:
+  virtual ~IFSMOwner() = default;
+
+  virtual StateMachine<T>& FSM() = 0;
+  /// Sets the first current and global states.
+  virtual void InitializeFSM() = 0;
+  virtual void Update() = 0;
+  virtual bool HandleMessage(IRoutedEventArgs& msg) = 0;
+};
+
+}  // namespace Tessaroc::Core::FSM

@@ -1,0 +1,106 @@
+#include <gmock/gmock.h>
+
+#include "core/lua/lua_access_manager.h"
+#include "core/pools/resource_pool.h"
+#include "core/services/service_container.h"
+#include "core/singletons/toolkit_mono_singleton.h"
+#include "support/recorded_log.h"
+#include "support/test_app.h"
+
+namespace Tessaroc {
+namespace {
+
+using Core::ResourcePools::ResourcePool;
+using ServiceLocation::Runtime::ServiceContainer;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class Toolkit : public testing::Test {
+ protected:
+  Toolkit() { Testing::LogToConsole(); }
+  Testing::TestApp app;
+};
+
+TEST_F(Toolkit, APoolHandsAnObjectOutOnceHoweverOftenItCameBack) {
+  ResourcePool<int> pool([] { return std::make_shared<int>(); }, [](int& n) { n += 1; }, [](int& n) { n += 10; });
+  const auto item = pool.Obtain();
+  pool.Recycle(item);
+  pool.Recycle(item);
+  pool.Recycle(nullptr);
+  EXPECT_EQ(pool.ToString(), "ResourcePool`1 cache count : 1");
+  EXPECT_EQ(pool.Obtain(), item);
+  EXPECT_EQ(*item, 22);
+  EXPECT_NE(pool.Obtain(), item);
+  EXPECT_THAT(app.Errors(), ElementsAre(HasSubstr("already in the resource pool"), HasSubstr("called with null")));
+}
+
+TEST_F(Toolkit, SwitchingPoolingOffEmptiesEveryPool) {
+  ResourcePool<int> pool([] { return std::make_shared<int>(); });
+  int clearings = 0;
+  ResourcePool<>::AddClearingAll([&] { ++clearings; });
+  const auto item = pool.Obtain();
+  pool.Recycle(item);
+  ResourcePool<>::SetEnabled(false);
+  ResourcePool<>::SetEnabled(false);
+  pool.Recycle(item);
+  EXPECT_EQ(item.use_count(), 1);
+  EXPECT_EQ(clearings, 1);
+}
+
+struct IMail {
+  virtual ~IMail() = default;
+};
+struct Mail : IMail, IDisposable {
+  void Dispose() override { ++disposals; }
+  int disposals = 0;
+};
+
+TEST_F(Toolkit, AContainerDisposesOnlyWhatWasLookedUp) {
+  ServiceContainer container;
+  const auto used = std::make_shared<Mail>(), unused = std::make_shared<Mail>();
+  container.Register<IMail>({}, used);
+  container.Register<IMail>("", unused);
+  EXPECT_THROW(container.Register<IMail>({}, used), InvalidOperationError);
+  EXPECT_THROW(container.Register<Mail>({}, std::make_shared<IMail>()), InvalidOperationError);
+  EXPECT_EQ(container.GetInstance<IMail>(), used);
+  EXPECT_FALSE(container.GetInstance<IMail>("other"));
+  EXPECT_TRUE(app.Logged("[WARN][ServiceContainer] The instance you want to get is not registed"));
+
+  container.Dispose();
+  container.Dispose();
+  EXPECT_EQ(std::pair(used->disposals, unused->disposals), std::pair(1, 0));
+  EXPECT_THROW(container.GetInstance<IMail>(), DisposedError);
+}
+
+TEST_F(Toolkit, ACreationFunctionIsAskedUntilItGivesSomething) {
+  ServiceContainer container;
+  int calls = 0;
+  container.Register<int>("a", [&] { return ++calls < 2 ? nullptr : std::make_shared<int>(7); });
+  container.Register<int>({}, [] { return std::make_shared<int>(8); });
+  EXPECT_THAT(container.GetAllInstances<int>(), ElementsAre(nullptr, testing::Pointee(8)));
+  container.Unregister<int>();
+  EXPECT_THAT(container.GetAllInstances<int>(), ElementsAre(testing::Pointee(7)));
+  container.GetInstance<int>("a");
+  EXPECT_EQ(calls, 2);
+}
+
+class Runner : public Core::Primitives::MonoSingleton<Runner> {};
+
+TEST_F(Toolkit, ABehaviourSingletonNeverComesBack) {
+  EXPECT_EQ(Runner::Instance()->Owner().Name(), "Tessaroc.Runner (Singleton)");
+  Runner::Instance()->Owner().DestroyNow();
+  EXPECT_FALSE(Runner::Instance());
+  EXPECT_TRUE(app.Logged("[WARN][Runner] [Singleton] Instance 'Tessaroc.Runner' already destroyed. Returning null."));
+}
+
+TEST_F(Toolkit, LuaIsGuardedUntilTheGameBringsIt) {
+  using namespace LuaModule::Runtime;
+  EXPECT_THAT(
+      [] { LuaAccessManager::GetGlobalTable("ui"); },
+      testing::ThrowsMessage<NullReferenceError>(HasSubstr("\"func name : GetGlobalTable argument name : ui .\" .")));
+  EXPECT_THROW(LuaAccessManager::Init(nullptr), ArgumentNullError);
+  EXPECT_THROW(LuaPluginCreateFactory::Create("No.Such"), TypeLoadError);
+}
+
+}  // namespace
+}  // namespace Tessaroc
