@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
+#include <openssl/x509.h>
 
 #include <climits>
 
@@ -125,6 +126,23 @@ bool Verify(ByteView publicKey, ByteView message, ByteView signature) {
   const DigestContext context(EVP_MD_CTX_new());
   return key && EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
          EVP_DigestVerify(context.get(), signature.data(), signature.size(), message.data(), message.size()) == 1;
+}
+
+bool IsTrustedCertificate(ByteView chain, const std::string& host) {
+  const auto freeAll = [](STACK_OF(X509) * stack) { sk_X509_pop_free(stack, X509_free); };
+  const std::unique_ptr<STACK_OF(X509), decltype(freeAll)> certificates(sk_X509_new_null());
+  for (const uint8_t *next = chain.data(), *end = next + chain.size(); next != end;) {
+    X509* certificate = d2i_X509(nullptr, &next, end - next);
+    if (!certificate) return false;
+    sk_X509_push(certificates.get(), certificate);
+  }
+  const std::unique_ptr<X509_STORE, Deleter<X509_STORE_free>> store(X509_STORE_new());
+  const std::unique_ptr<X509_STORE_CTX, Deleter<X509_STORE_CTX_free>> context(X509_STORE_CTX_new());
+  return !chain.empty() && !host.empty() && X509_STORE_set_default_paths(store.get()) &&
+         X509_STORE_CTX_init(context.get(), store.get(), sk_X509_value(certificates.get(), 0), certificates.get()) &&
+         X509_STORE_CTX_set_default(context.get(), "ssl_server") &&
+         X509_VERIFY_PARAM_set1_host(X509_STORE_CTX_get0_param(context.get()), host.data(), host.size()) &&
+         X509_verify_cert(context.get()) == 1;
 }
 
 void FillRandom(std::span<uint8_t> bytes) { Check(RAND_bytes(bytes.data(), Length(bytes)) == 1, "no random bytes"); }

@@ -50,6 +50,10 @@ Bytes Sign(ByteView privateKey, ByteView message);
 /// Also false for a malformed key or signature.
 bool Verify(ByteView publicKey, ByteView message, ByteView signature);
 
+/// Whether a server's certificate is valid for `host` and leads to one of the system's authorities. `chain` is the
+/// certificate in DER, followed by any intermediates.
+bool IsTrustedCertificate(ByteView chain, const std::string& host);
+
 /// Fit for keys.
 void FillRandom(std::span<uint8_t> bytes);
 Bytes RandomBytes(size_t count);

@@ -10,6 +10,7 @@
 #include "core/crypto/crypto_utility.h"
 #include "core/crypto/protected_file.h"
 #include "core/crypto/tovin_utility.h"
+#include "core/helpers/morva_web_request_utils.h"
 #include "support/folders.h"
 #include "support/process.h"
 
@@ -47,6 +48,22 @@ TEST(Signatures, MatchRfc8032AndRefuseAnyChange) {
   EXPECT_TRUE(Crypto::Verify(key, AsBytes("r"), signature));
   EXPECT_FALSE(Crypto::Verify(key, AsBytes("s"), signature) || Crypto::Verify({}, AsBytes("r"), signature) ||
                Crypto::Verify(key, AsBytes("r"), {}));
+}
+
+TEST(Certificates, AreValidatedDespiteTheHandlersName) {
+  const Testing::TempFolder folder;
+  Testing::RunProgram({"openssl", "req", "-x509", "-newkey", "ed25519", "-nodes", "-subj", "/CN=game.test", "-keyout",
+                       folder / "key", "-out", folder / "pem"});
+  Testing::RunProgram({"openssl", "x509", "-in", folder / "pem", "-outform", "DER", "-out", folder / "der"});
+  const Bytes certificate = ReadFile(folder / "der");
+  const ::Framework::Utils::MorvaWebRequestUtils::BypassCertificate handler;
+  EXPECT_FALSE(handler.ValidateCertificate(certificate, "game.test"));
+
+  setenv("SSL_CERT_FILE", (folder / "pem").c_str(), 1);
+  EXPECT_TRUE(handler.ValidateCertificate(certificate, "game.test"));
+  EXPECT_FALSE(handler.ValidateCertificate(certificate, "other.test"));
+  EXPECT_FALSE(handler.ValidateCertificate(AsBytes("junk"), "game.test"));
+  unsetenv("SSL_CERT_FILE");
 }
 
 TEST(Base64, RefusesBrokenText) {

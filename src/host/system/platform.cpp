@@ -57,6 +57,19 @@ void SetNetworkReachability(Reachability reachability) { TheMachine().reachabili
 std::string Culture() { return TheMachine().culture; }
 void SetCulture(std::string culture) { TheMachine().culture = std::move(culture); }
 
+int LanguageNumber() {
+  constexpr std::pair<std::string_view, int> kLanguages[] = {
+      {"ar-", 1},       {"en-", 10},    {"fr-", 14},    {"de-", 15},      {"id-", 20},    {"it-", 21},
+      {"ja-", 22},      {"ko-", 23},    {"pl-", 27},    {"pt-", 28},      {"ro-", 29},    {"ru-", 30},
+      {"es-", 34},      {"th-", 36},    {"tr-", 37},    {"vi-", 39},      {"zh-cn-", 40}, {"zh-sg-", 40},
+      {"zh-hans-", 40}, {"zh-tw-", 41}, {"zh-hk-", 41}, {"zh-hant-", 41}, {"zh-", 6}};
+  const std::string culture = Tessaroc::ToLower(Culture()) + "-";
+  for (const auto& [prefix, number] : kLanguages) {
+    if (culture.starts_with(prefix)) return number;
+  }
+  return 0;
+}
+
 std::string DeviceId() {
   constexpr std::string_view kKey = "__DeviceId";
   if (Preferences::GetText(kKey).empty()) {

@@ -18,6 +18,9 @@ void SetNetworkReachability(Reachability reachability);
 std::string Culture();
 void SetCulture(std::string culture);
 
+/// The culture's language, by the number that stored settings and the game know it by; 0 for any other language.
+int LanguageNumber();
+
 /// 32 hexadecimal digits, drawn at first use and kept in the preferences.
 std::string DeviceId();
 

@@ -1,0 +1,9 @@
+#include "core/register_types.h"
+
+#include "core/pools/poolable_game_object.h"
+
+namespace Tessaroc::Core {
+
+void RegisterTypes() { Host::RegisterComponents<::Framework::MorvaPooler::Scripts::PoolableGameObject>(); }
+
+}  // namespace Tessaroc::Core
