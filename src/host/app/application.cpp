@@ -17,6 +17,8 @@
 #include "host/system/package.h"
 #include "host/system/preferences.h"
 #include "host/ui/tween.h"
+#include "host/ui/ui_dispatcher.h"
+#include "host/ui/ui_types.h"
 
 namespace Host {
 namespace {
@@ -51,6 +53,7 @@ Application::Application(const std::string& packageFolder, const std::string& pe
     throw;
   }
   Graphics::RegisterTypes();
+  RegisterUiTypes();
 }
 
 Application::~Application() {
@@ -80,6 +83,8 @@ void Application::Step() {
   World& world = World::Get();
   const int fixedSteps = FrameTime::BeginFrame();
   MainThread::RunPosted();
+  Input::BeginFrame();
+  UiDispatcher::DispatchFrame();
   world.RunFirstFrames();
   for (int i = 0; i < fixedSteps; ++i) world.RunFixedUpdates();
   world.RunUpdates();
