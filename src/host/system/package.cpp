@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/crypto.h"
 #include "base/data_node.h"
 #include "base/file.h"
 #include "base/global.h"
@@ -32,6 +33,18 @@ std::string ReadKey(const DataNode& node) {
   return key;
 }
 
+Tessaroc::Bytes ReadPublicKey(const DataNode& node) {
+  const std::string& text = node.Text();
+  Tessaroc::Bytes key;
+  try {
+    key = Tessaroc::Crypto::FromBase64(text);
+  } catch (const Tessaroc::FormatError&) {
+    node.Fail("expected Base64");
+  }
+  if (key.size() != 32) node.Fail("expected a key of 32 bytes");
+  return key;
+}
+
 Host::Settings ReadSettings(const std::string& path) {
   const DataNode root = DataNode::Parse(Tessaroc::ReadTextFile(path), path);
   Host::Settings settings{
@@ -44,6 +57,14 @@ Host::Settings ReadSettings(const std::string& path) {
   if (const auto development = root.Find("development")) settings.development = development->Bool();
   if (const auto layers = root.Find("layers")) {
     for (const auto& [name, layer] : layers->Members()) settings.layerNames[layer.Integer(0, kLayerCount - 1)] = name;
+  }
+  if (const auto contentKey = root.Find("contentKey")) settings.contentKey = ReadPublicKey(*contentKey);
+  if (const auto cdn = root.Find("cdn")) {
+    settings.masterCdn = ReadName((*cdn)["master"]);
+    settings.backupCdn = ReadName((*cdn)["backup"]);
+  }
+  if (const auto servers = root.Find("servers")) {
+    for (const auto& [name, endpoint] : servers->Members()) settings.servers[name] = ReadName(endpoint);
   }
   return settings;
 }

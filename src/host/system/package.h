@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/bytes.h"
+#include "base/ordered_map.h"
+
 namespace Host {
 
 inline constexpr int kLayerCount = 32;
@@ -22,6 +25,10 @@ struct Settings {
   std::string preferencesKey;
   std::string preferencesIv;
   std::array<std::string, kLayerCount> layerNames;
+  Tessaroc::Bytes contentKey;  ///< The Ed25519 public key of the catalogues. Without one, none verifies.
+  std::string masterCdn;       ///< A host, as it stands in the content's addresses.
+  std::string backupCdn;
+  Tessaroc::TextMap servers;  ///< Endpoints by the server's name.
 };
 
 /// The installed application: its settings and folders. Fixed from the start on, so any thread may read it.

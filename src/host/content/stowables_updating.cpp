@@ -1,0 +1,197 @@
+#include "base/file.h"
+#include "base/format.h"
+#include "base/text.h"
+#include "host/content/bundle_cache.h"
+#include "host/content/stowables_state.h"
+#include "host/system/console.h"
+#include "host/system/package.h"
+
+namespace Host::Stowables {
+namespace {
+
+using Host::Detail::BackgroundTask;
+using Host::Detail::Operation;
+using Tessaroc::Format;
+using Tessaroc::FormatError;
+using BundleEntry = Catalogue::BundleEntry;
+namespace BundleCache = Host::Detail::BundleCache;
+
+constexpr size_t kLargestHashFile = 1024;
+constexpr size_t kLargestCatalogue = 256 << 20;
+
+struct Source {
+  CataloguePtr catalogue;
+  Tessaroc::Delegate<std::string(const Location&)> transform;
+  Tessaroc::Delegate<void(Http::Request&)> hook;
+};
+
+Source& TheSource() { return Tessaroc::Global<Source>(); }
+
+std::string CataloguePathIn(const std::string& folder) { return Format("{0}/{1}", folder, Catalogue::kFileName); }
+
+CataloguePtr Parse(std::string_view file) { return std::make_shared<Catalogue>(file, Package::Settings().contentKey); }
+
+CataloguePtr ReadLocalCatalogue() {
+  if (const std::string cached = CataloguePathIn(CacheFolder()); Tessaroc::FileExists(cached)) {
+    try {
+      return Parse(Tessaroc::ReadTextFile(cached));
+    } catch (const Tessaroc::Error& error) {
+      Console::Warning(Format("ignoring {0}: {1}", cached, error.what()));
+    }
+  }
+  return Parse(Tessaroc::ReadTextFile(CataloguePathIn(RuntimeFolder())));
+}
+
+std::string Locate(const Location& location) {
+  return TheSource().transform ? TheSource().transform(location) : location.internalId;
+}
+
+std::string Locate(const BundleEntry& bundle) {
+  const size_t dependencyHash = std::hash<std::string>()(Tessaroc::Join(bundle.dependencies, "\n"));
+  return Locate({bundle.key, bundle.internalId, true, static_cast<int>(dependencyHash)});
+}
+
+std::string LocateHash() { return Locate(Location{"catalogue hash", Detail::NeedCatalogue()->HashId()}); }
+
+std::string LocateCatalogue() {
+  std::string address = LocateHash();
+  const size_t extension = address.rfind(Catalogue::kHashExtension);
+  if (extension == address.npos) throw FormatError(Format("{0} is no address of a hash file", address));
+  return address.replace(extension, Catalogue::kHashExtension.size(), Catalogue::kExtension);
+}
+
+bool IsRemote(std::string_view id) { return id.starts_with("http://") || id.starts_with("https://"); }
+
+Http::Request RequestFor(std::string url) {
+  Http::Request request{.url = std::move(url)};
+  TheSource().hook(request);
+  return request;
+}
+
+std::shared_ptr<BackgroundTask> FetchText(std::string url, size_t largest) {
+  return std::make_shared<BackgroundTask>(
+      BackgroundTask::Lane::Network, [request = RequestFor(std::move(url)), largest](BackgroundTask::Context& context) {
+        Http::Stream stream(request, context.stop.get_token());
+        for (Tessaroc::ByteView piece = stream.Read(); !piece.empty(); piece = stream.Read()) {
+          context.output += Tessaroc::AsText(piece);
+          if (context.output.size() > largest) throw FormatError(Format("{0} is too large", request.url));
+        }
+      });
+}
+
+/// Fetches a remote text, and gives what `use` makes of it.
+template <class Use>
+auto StartFetching(std::string (*locate)(), size_t largest, Use use) {
+  return Handle<decltype(use(""))>(
+      Operation::Start([=, task = std::shared_ptr<BackgroundTask>()](Operation& operation) mutable {
+        if (!task) task = FetchText(locate(), largest);
+        if (!task->IsDone()) return false;
+        operation.result = use(task->Output());
+        return true;
+      }));
+}
+
+/// Calls `visit(bundle, address)` for each bundle of the keys that must be downloaded. Returns their size.
+template <class Visit>
+int64_t ForEachMissingBundle(std::span<const std::string> keys, Visit visit) {
+  const CataloguePtr catalogue = Detail::NeedCatalogue();
+  int64_t size = 0;
+  for (const BundleEntry* bundle : catalogue->BundlesOf(keys)) {
+    if (BundleCache::Holds(*bundle)) continue;
+    std::string id = Locate(*bundle);
+    if (!IsRemote(id)) continue;
+    size += static_cast<int64_t>(bundle->size);
+    visit(*bundle, std::move(id));
+  }
+  return size;
+}
+
+class Downloading {
+ public:
+  explicit Downloading(std::vector<std::string> keys) : m_keys(std::move(keys)) {}
+
+  bool operator()(Operation& operation) {
+    if (!m_size) {
+      m_size = ForEachMissingBundle(m_keys, [&](const BundleEntry& bundle, std::string address) {
+        m_tasks.push_back(BundleCache::Obtain(bundle, RequestFor(std::move(address))));
+      });
+    }
+    double bytesDone = 0;
+    for (const auto& task : m_tasks) bytesDone += static_cast<double>(task->BytesDone());
+    if (*m_size > 0) operation.progress = static_cast<float>(bytesDone / static_cast<double>(*m_size));
+
+    // One failure does not stop the others, so that a retry has less to do.
+    if (!std::ranges::all_of(m_tasks, &BackgroundTask::IsDone)) return false;
+    for (const auto& task : m_tasks) task->Output();
+    operation.result = *m_size;
+    return true;
+  }
+
+ private:
+  std::vector<std::string> m_keys;
+  std::optional<int64_t> m_size;
+  std::vector<std::unique_ptr<BackgroundTask>> m_tasks;
+};
+
+}  // namespace
+
+CataloguePtr Detail::NeedCatalogue() {
+  if (!TheSource().catalogue) TheSource().catalogue = ReadLocalCatalogue();
+  return TheSource().catalogue;
+}
+
+std::unique_ptr<BackgroundTask> Detail::FetchBundle(const BundleEntry& bundle) {
+  std::string id = Locate(bundle);
+  return IsRemote(id) ? BundleCache::Obtain(bundle, RequestFor(std::move(id)))
+                      : BundleCache::Verify(bundle, std::move(id));
+}
+
+std::string CacheFolder() { return BundleCache::Folder(); }
+std::string RuntimeFolder() { return Package::BuiltInFolder() + "/Stowables"; }
+
+void SetInternalIdTransform(Tessaroc::Delegate<std::string(const Location&)> transform) {
+  TheSource().transform = std::move(transform);
+}
+
+void SetRequestHook(Tessaroc::Delegate<void(Http::Request&)> hook) { TheSource().hook = std::move(hook); }
+
+Handle<CataloguePtr> Initialize() {
+  return Handle<CataloguePtr>(Operation::Start([](Operation& operation) {
+    operation.result = TheSource().catalogue = ReadLocalCatalogue();
+    return true;
+  }));
+}
+
+CataloguePtr CurrentCatalogue() { return TheSource().catalogue; }
+void ForgetCatalogue() { TheSource().catalogue.reset(); }
+
+Handle<std::optional<std::string>> CheckForCatalogueUpdate() {
+  return StartFetching(&LocateHash, kLargestHashFile, [](std::string_view file) {
+    const std::string hash(Tessaroc::Trim(file));
+    if (!Catalogue::IsDigest(hash)) throw FormatError("the catalogue's hash file holds no SHA-256");
+    return hash == Detail::NeedCatalogue()->Hash() ? std::nullopt : std::optional(hash);
+  });
+}
+
+Handle<CataloguePtr> UpdateCatalogue(std::string hash) {
+  return StartFetching(&LocateCatalogue, kLargestCatalogue, [hash](std::string_view file) {
+    const CataloguePtr catalogue = Parse(file);
+    if (catalogue->Hash() != hash) throw FormatError("the catalogue does not match its hash file");
+    Tessaroc::MakeFolders(CacheFolder());
+    Tessaroc::ReplaceFile(CataloguePathIn(CacheFolder()), file);
+    return TheSource().catalogue = catalogue;
+  });
+}
+
+Handle<int64_t> DownloadSize(std::vector<std::string> keys) {
+  return Handle<int64_t>(Operation::Start([keys = std::move(keys)](Operation& operation) {
+    operation.result = ForEachMissingBundle(keys, [](const BundleEntry&, const std::string&) {});
+    return true;
+  }));
+}
+
+Handle<int64_t> Download(std::vector<std::string> keys) {
+  return Handle<int64_t>(Operation::Start(Downloading(std::move(keys))));
+}
+
+}  // namespace Host::Stowables
