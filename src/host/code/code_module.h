@@ -1,0 +1,90 @@
+#pragma once
+
+#include <any>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "base/delegate.h"
+#include "base/format.h"
+#include "base/value.h"
+#include "host/scene/scene_object.h"
+
+namespace Host {
+
+/// Raise it with every change to a header that would break a module built before.
+inline constexpr int kModuleAbi = 1;
+
+/// What a module offers under one class name.
+class CodeClass {
+ public:
+  using Function = Tessaroc::Delegate<Tessaroc::Value(const Tessaroc::ValueList&)>;
+  using Method = Tessaroc::Delegate<Tessaroc::Value(Component&, const Tessaroc::ValueList&)>;
+
+  explicit CodeClass(std::string name) : m_name(std::move(name)) {}
+  const std::string& Name() const { return m_name; }
+
+  /// The field must last as long as the application: put it in a Global.
+  template <class T>
+  CodeClass& AddStaticField(std::string name, T& field) {
+    m_fields[std::move(name)] = &field;
+    return *this;
+  }
+  CodeClass& AddFunction(std::string name, Function function);
+  CodeClass& AddMethod(std::string name, Method method);
+
+  /// Null when there is no such field. Throws InvalidCastError when it is no T.
+  template <class T>
+  T* FindStaticField(std::string_view name) const {
+    const auto found = m_fields.find(name);
+    if (found == m_fields.end()) return nullptr;
+    if (T* const* field = std::any_cast<T*>(&found->second)) return *field;
+    throw Tessaroc::InvalidCastError(Tessaroc::Format("{0}.{1} has another type", m_name, name));
+  }
+
+  // These throw KeyNotFoundError for what is missing.
+  Tessaroc::Value Call(std::string_view function, const Tessaroc::ValueList& arguments = {}) const;
+  /// Calls a method of the component of exactly this class on `object`.
+  Tessaroc::Value CallOn(const SceneObject& object, std::string_view method,
+                         const Tessaroc::ValueList& arguments = {}) const;
+
+ private:
+  std::string m_name;
+  std::map<std::string, std::any, std::less<>> m_fields;
+  Tessaroc::OrderedMap<std::string, Function> m_functions;
+  Tessaroc::OrderedMap<std::string, Method> m_methods;
+};
+
+/// A loaded shared object, as its entry describes it. The entry also registers the module's components and other types
+/// in the usual way; its message schemas join the process's pool when it is loaded.
+class CodeModule {
+ public:
+  const std::string& Name() const { return m_name; }
+  void SetName(std::string name) { m_name = std::move(name); }
+
+  /// Adds T under its dotted name.
+  template <class T>
+  CodeClass& AddClass() {
+    const std::string name = Tessaroc::FullTypeName(typeid(T));
+    return m_classes.Set(name, CodeClass(name));
+  }
+
+  /// Throws KeyNotFoundError when there is none.
+  const CodeClass& Class(std::string_view name) const;
+
+ private:
+  std::string m_name;
+  Tessaroc::OrderedMap<std::string, CodeClass> m_classes;
+};
+
+}  // namespace Host
+
+/// Defines the entry of a module. `describe` takes a CodeModule&, and runs once in each application that loads it.
+#define TESSAROC_CODE_MODULE(name, describe)                                  \
+  extern "C" int TessarocModuleEntry(int hostAbi, Host::CodeModule* module) { \
+    if (hostAbi == Host::kModuleAbi) {                                        \
+      module->SetName(name);                                                  \
+      describe(*module);                                                      \
+    }                                                                         \
+    return Host::kModuleAbi;                                                  \
+  }

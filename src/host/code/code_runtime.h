@@ -1,0 +1,29 @@
+#pragma once
+
+#include <boost/describe/enum.hpp>
+
+#include "base/bytes.h"
+#include "host/code/code_module.h"
+
+/// Loads code while the application runs.
+namespace Host::CodeRuntime {
+
+/// Runs the code in `image`, a shared object, so pass only bytes that have been verified. It is never unloaded; a
+/// second load of the same bytes only calls its entry again. Throws FormatError for what is no module of our ABI.
+const CodeModule& Load(Tessaroc::ByteView image);
+
+/// The module of that name which was loaded last. Throws KeyNotFoundError when there is none.
+const CodeModule& Module(std::string_view name);
+
+BOOST_DEFINE_ENUM_CLASS(MetadataMode, Consistent, SuperSet)
+
+struct MetadataRecord {
+  size_t size;
+  MetadataMode mode;
+};
+
+/// Native code needs no supplementary metadata, so it is only recorded. Returns 0, or 1 for an empty image.
+int AddMetadata(Tessaroc::ByteView image, MetadataMode mode);
+const std::vector<MetadataRecord>& Metadata();
+
+}  // namespace Host::CodeRuntime
