@@ -1,7 +1,9 @@
 #include "core/helpers/morva_extension.h"
 
 #include "base/errors.h"
+#include "host/gfx/material.h"
 #include "host/scene/scene.h"
+#include "host/ui/graphics.h"
 
 namespace Framework::Utils::MorvaExtension {
 
@@ -23,6 +25,12 @@ void SetLayerRecursively(SceneObject& gameObject, int layer) {
   gameObject.SetLayer(layer);
   for (const auto& child : gameObject.Children()) SetLayerRecursively(*child, layer);
 }
+
+void ToGray(Host::Image& image) {
+  if (const auto shader = Host::Shader::Find("FX/Gray")) image.SetOwnMaterial(std::make_unique<Host::Material>(shader));
+}
+
+void ToColored(Host::Image& image) { image.SetOwnMaterial(nullptr); }
 
 void ExecuteAll(SceneObject& transform, const Visit& action, const Check& check) {
   for (const auto& child : transform.Children()) {

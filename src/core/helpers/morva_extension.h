@@ -6,6 +6,10 @@
 
 #include "host/scene/scene_object.h"
 
+namespace Host {
+class Image;
+}
+
 /// Small helpers on scene objects. Main thread only.
 namespace Framework::Utils::MorvaExtension {
 
@@ -37,6 +41,10 @@ auto GetChildComponents(const Host::Ref<Host::Component>& component) {
 bool InScene(const Host::SceneObject& gameObject);
 void SetLayerRecursively(Host::SceneObject& gameObject, int layer);
 inline void SetActive(Host::Component& component, bool active) { component.Owner().SetActive(active); }
+
+/// Does nothing without the shader "FX/Gray".
+void ToGray(Host::Image& image);
+void ToColored(Host::Image& image);
 
 using Visit = std::function<void(Host::SceneObject&)>;
 using Check = std::function<bool(Host::SceneObject&)>;
