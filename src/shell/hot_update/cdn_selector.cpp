@@ -1,0 +1,39 @@
+#include "shell/hot_update/cdn_selector.h"
+
+#include "base/format.h"
+#include "base/global.h"
+#include "base/text.h"
+#include "host/system/console.h"
+#include "host/system/package.h"
+#include "host/system/preferences.h"
+
+namespace Framework::Resource::HotUpdate::CdnSelector {
+namespace {
+
+constexpr std::string_view kKey = "__CdnSelector";
+
+struct Choice {
+  bool backup = false;
+};
+
+}  // namespace
+
+std::string ValidateAddressableURL(const std::string& url) {
+  const bool backup = Tessaroc::Global<Choice>().backup = Host::Preferences::GetInt(kKey) == 1;
+  const std::string chosen = OnChosenHost(url);
+  if (backup) Host::Console::Log(Tessaroc::Format("[module] CdnSelector change cdn from {0} to {1}", url, chosen));
+  return chosen;
+}
+
+std::string OnChosenHost(const std::string& url) {
+  const Host::Settings& settings = Host::Package::Settings();
+  if (!Tessaroc::Global<Choice>().backup || settings.masterCdn.empty()) return url;
+  return Tessaroc::ReplaceAll(url, settings.masterCdn, settings.backupCdn);
+}
+
+void Roll() {
+  Host::Preferences::SetInt(kKey, Host::Preferences::GetInt(kKey) % 2 == 0 ? 1 : 0);
+  Host::Preferences::Save();
+}
+
+}  // namespace Framework::Resource::HotUpdate::CdnSelector

@@ -1,0 +1,77 @@
+#include "shell/hot_update/hot_internal_id.h"
+
+#include "base/text.h"
+#include "core/logging/xlog.h"
+#include "host/net/http.h"
+#include "host/system/package.h"
+#include "shell/hot_update/cdn_selector.h"
+#include "shell/hot_update/hot_helper.h"
+#include "shell/hot_update/hot_manager.h"
+
+namespace Framework::Resource::HotUpdate {
+
+using Debug::XLog;
+using Tessaroc::Format;
+using Tessaroc::ReplaceAll;
+
+Host::Routine HotInternalId::OnExecute() {
+  m_hotContext.Info("HotInternalId", "Start");
+  const std::string address = Format("{0}/{1}/{1}.json", Host::Package::BuiltInFolder(), HotHelper::Caching);
+  XLog::Info(address);
+  HotHelper::SetContentTimeout(180);
+
+  Host::Http::Transfer transfer({.url = address});
+  co_await Host::Finished(&transfer);
+  std::string error = transfer.Result().error;
+  if (error.empty()) {
+    const std::string_view body = Tessaroc::AsText(transfer.Result().body);
+    m_hotContext.Info("BundleCache:", body);
+    try {
+      m_bundleCacheList = HotHelper::Serialization<std::string>::FromJson(body, address).ToList();
+    } catch (const Tessaroc::FormatError& malformed) {
+      error = malformed.what();
+    }
+  }
+  if (!error.empty()) co_return Fail(address + " requset fair", error, HotUpdateErrorType::LocalBundleCacheFair);
+
+  SetCustomAddress();
+  Host::Stowables::SetInternalIdTransform([this, keep = shared_from_this()](const Host::Stowables::Location& location) {
+    return Stowables_InternalIdTransformFunc(location);
+  });
+  m_hotContext.Info("HotInternalId", "End");
+  co_await Succeed();
+}
+
+std::string HotInternalId::SetAssetUrl() {
+  m_hotContext._assettUrl = Format("{0}/{1}/Bundle", m_hotContext._addressableURL, m_hotContext._remoteVersion);
+  XLog::Info("AssetUrl:" + m_hotContext._assettUrl);
+  return m_hotContext._assettUrl;
+}
+
+void HotInternalId::SetCustomAddress() {
+  m_manager = &m_hotContext.Manager();
+  m_assetUrl = SetAssetUrl();
+  m_addressableUrl = m_hotContext._addressableURL;
+}
+
+std::string HotInternalId::Stowables_InternalIdTransformFunc(const Host::Stowables::Location& location) const {
+  const std::string& key = location.primaryKey;
+  if (location.isBundle && std::ranges::find(m_bundleCacheList, key) != m_bundleCacheList.end()) {
+    return Format("{0}/{1}/{2}", Host::Stowables::RuntimeFolder(), HotHelper::Caching,
+                  key.substr(key.find_last_of("/\\") + 1));
+  }
+  if (!location.internalId.starts_with("http")) return location.internalId;
+
+  const std::string id = CdnSelector::OnChosenHost(location.internalId);
+  if (location.isBundle) {
+    const std::string versioned = ReplaceAll(id, m_addressableUrl, m_assetUrl);
+    XLog::Info("[hotupdate] trans: bundle {0} {1} {2} {3}", key, location.internalId, location.dependencyHash,
+               versioned);
+    return versioned;
+  }
+  if (!Tessaroc::Contains(id, ".hash")) return id;
+  const std::string folder = "/" + m_manager->_content.GetRemoteResVersion() + "/Catalog";
+  return HotUpdateUtils::WrapUrlWithTimePostfix(ReplaceAll(id, "/catalog", folder + "/catalog"));
+}
+
+}  // namespace Framework::Resource::HotUpdate

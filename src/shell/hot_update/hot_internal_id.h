@@ -1,0 +1,27 @@
+#pragma once
+
+#include "host/content/stowables.h"
+#include "shell/hot_update/hot_step.h"
+
+namespace Framework::Resource::HotUpdate {
+
+/// From here on, sends shipped bundles to the package, and all else to the remote version's folder.
+class HotInternalId final : public HotStep {
+ public:
+  using HotStep::HotStep;
+  HotState GetHotState() const override { return HotState::InternalId; }
+
+  std::string SetAssetUrl();
+  void SetCustomAddress();
+  std::string Stowables_InternalIdTransformFunc(const Host::Stowables::Location& location) const;
+
+ private:
+  Host::Routine OnExecute() override;
+
+  Host::Ref<HotManager> m_manager;  // The transform outlives a manager that the game destroys.
+  std::vector<std::string> m_bundleCacheList;
+  std::string m_addressableUrl;
+  std::string m_assetUrl;
+};
+
+}  // namespace Framework::Resource::HotUpdate
