@@ -59,10 +59,11 @@ std::string DateText(Date date, const char* format) {
   return {text, std::strftime(text, sizeof text, format, &fields)};
 }
 
-bool SleepFor(Duration duration, std::stop_token stop) {
+bool SleepFor(Duration duration, std::stop_token stop) { return SleepUntil(Monotonic() + duration, std::move(stop)); }
+
+bool SleepUntil(Duration deadline, std::stop_token stop) {
   Source& source = TheSource();
   std::unique_lock lock(source.sleepMutex);
-  const Duration deadline = Monotonic() + duration;
   while (!stop.stop_requested() && Monotonic() < deadline) {
     const Duration skipped = source.skipped;
     source.sleepers.wait_for(lock, stop, deadline - Monotonic(), [&] { return source.skipped.load() != skipped; });
