@@ -1,0 +1,82 @@
+#include "resources/http_request.h"
+
+#include "core/logging/logger.h"
+#include "host/net/http.h"
+#include "host/system/frame_time.h"
+
+constexpr Tessaroc::LazyLogger<"HttpRequest"> kLog;
+
+HttpRequest::HttpRequest() = default;
+HttpRequest::~HttpRequest() = default;
+
+void HttpRequest::Load(std::string url, Callback callback) {
+  if (m_state != LoadState::Idle) return;
+  m_url = std::move(url);
+  m_callback = std::move(callback);
+  m_retryCount = 0;
+  BeginAttempt();
+}
+
+void HttpRequest::Update() {
+  switch (m_state) {
+    case LoadState::Idle:
+      return;
+    case LoadState::Begin:
+      return BeginAttempt();
+    case LoadState::InFlight:
+      return WatchAttempt();
+    case LoadState::AttemptFailed:
+      return RetryOrGiveUp();
+    case LoadState::Succeeded:
+      return Report(std::move(m_attempt->Result().body));
+    case LoadState::Failed:
+      return Report(std::nullopt);
+  }
+}
+
+void HttpRequest::Clear() {
+  m_state = LoadState::Idle;
+  m_attempt.reset();
+  m_callback = nullptr;
+}
+
+uint64_t HttpRequest::LoadSize() { return m_attempt ? m_lastSize = m_attempt->ReceivedBytes() : m_lastSize; }
+
+void HttpRequest::BeginAttempt() {
+  m_lastProgress = 0;
+  m_stalledFor = 0;
+  kLog->DebugFormat("Downloading {0}", m_url);
+  m_attempt = std::make_unique<Host::Http::Transfer>(Host::Http::Request{m_url});
+  m_state = LoadState::InFlight;
+}
+
+void HttpRequest::WatchAttempt() {
+  if (m_attempt->IsDone()) {
+    const Host::Http::Response& response = m_attempt->Result();
+    if (response.IsError()) return FailAttempt(response.error);
+    kLog->DebugFormat("responseCode : {0}", response.status);
+    m_state = response.status == 200 || response.status == 304 ? LoadState::Succeeded : LoadState::AttemptFailed;
+  } else if (const double progress = m_attempt->Progress(); progress != m_lastProgress) {
+    m_lastProgress = progress;
+    m_stalledFor = 0;
+  } else if ((m_stalledFor += Host::FrameTime::Delta()) >= allDuration) {
+    FailAttempt("no progress");
+  }
+}
+
+void HttpRequest::FailAttempt(std::string_view error) {
+  kLog->ErrorFormat("{0}:{1}:{2}", m_attempt->Status(), error, m_url);
+  m_state = LoadState::AttemptFailed;
+}
+
+void HttpRequest::RetryOrGiveUp() {
+  m_attempt.reset();
+  m_state = ++m_retryCount < retryAllCount ? LoadState::Begin : LoadState::Failed;
+  if (m_state == LoadState::Begin) kLog->InfoFormat("retry:{0},url：{1}", m_retryCount, m_url);
+}
+
+void HttpRequest::Report(std::optional<Tessaroc::Bytes> data) {
+  const Callback callback = m_callback;
+  Clear();
+  callback(data);
+}

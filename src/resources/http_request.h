@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/bytes.h"
+#include "base/delegate.h"
+
+namespace Host::Http {
+class Transfer;
+}
+
+/// Loads one address or built-in file at a time, in up to three attempts. Its owner calls Update once a frame.
+class HttpRequest {
+ public:
+  /// Gets the body, or nothing after the last failed attempt. It may start the next load, or destroy the loader.
+  using Callback = Tessaroc::Delegate<void(const std::optional<Tessaroc::Bytes>&)>;
+
+  HttpRequest();
+  ~HttpRequest();
+
+  /// Sends the first attempt at once. Ignored while another load runs.
+  void Load(std::string url, Callback callback);
+  void Update();
+
+  /// Abandons the load: its callback never runs.
+  void Clear();
+
+  const std::string& CurrentUrl() const { return m_url; }
+
+  /// The bytes that the present attempt, or else the last one asked about, has received.
+  uint64_t LoadSize();
+
+  int retryAllCount = 3;
+  float allDuration = 4;  ///< Scaled seconds without progress that fail an attempt.
+
+ private:
+  enum class LoadState { Idle, Begin, InFlight, AttemptFailed, Succeeded, Failed };
+
+  void BeginAttempt();
+  void WatchAttempt();
+  void FailAttempt(std::string_view error);
+  void RetryOrGiveUp();
+  void Report(std::optional<Tessaroc::Bytes> data);
+
+  LoadState m_state = LoadState::Idle;
+  std::string m_url;
+  Callback m_callback;
+  std::unique_ptr<Host::Http::Transfer> m_attempt;
+  double m_lastProgress = 0;
+  float m_stalledFor = 0;
+  int m_retryCount = 0;
+  uint64_t m_lastSize = 0;
+};

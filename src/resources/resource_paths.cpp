@@ -1,0 +1,51 @@
+#include "resources/resource_paths.h"
+
+#include "base/crypto.h"
+#include "base/file.h"
+#include "base/format.h"
+#include "base/text.h"
+#include "resources/app_updater_config.h"
+#include "resources/app_updater_hints.h"
+#include "resources/assets_file_system.h"
+#include "resources/common_const.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime {
+
+std::string ResourcePaths::GetResManifestName(std::string_view version, UpdateResourceType type, bool remote) {
+  const bool tables = type == UpdateResourceType::TableData;
+  const std::string local =
+      tables ? AssetsFileSystem::AppDataResManifestName : AssetsFileSystem::MorvaResManifestName();
+  if (!remote) return local;
+  const bool likeLocal = tables || AppUpdaterHints::Instance().EnableLegacyVersionSystem;
+  return Format("{0}{1}{2}", likeLocal ? local : "res_resource.json", CommonConst::WellNumUtf8, version);
+}
+
+bool ResourcePaths::IsMorvaResFile(const FileDesc& desc) {
+  if (desc.RN.starts_with("resource/")) return true;
+  const std::string& remoteRoot = AppUpdaterConfigManager::AppUpdaterConfig().remoteRoot;
+  return !Trim(remoteRoot).empty() && desc.RN.starts_with(remoteRoot + "/resource/");
+}
+
+std::string ResourcePaths::GetUpdateFileRelativeLocalPath(const FileDesc& desc) {
+  std::string ext;
+  std::string name = desc.GetLocalFileName(ext);
+  if (IsMorvaResFile(desc)) return ext == CommonConst::EXT_JSON ? desc.N : name;
+  if (AppUpdaterHints::Instance().LowerLuaName) name = ToLower(name);
+  const std::string& dataRoot = AppUpdaterConfigManager::AppUpdaterConfig().localDataRoot;
+  return dataRoot.empty() ? name : dataRoot + "/" + name;
+}
+
+std::string ResourcePaths::GetUpdateFileLocalPath(const FileDesc& desc) {
+  return AssetsFileSystem::GetWritePath(GetUpdateFileRelativeLocalPath(desc));
+}
+
+std::optional<std::string> Md5OfFile(const std::string& path) {
+  if (!FileExists(path)) return std::nullopt;
+  try {
+    return ToHex(Crypto::DigestFile(Crypto::Hash::Md5, path));
+  } catch (const IoError&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime

@@ -1,0 +1,91 @@
+#include "resources/update_res_map.h"
+
+#include "base/file.h"
+#include "base/format.h"
+#include "base/global.h"
+#include "host/system/console.h"
+#include "resources/assets_file_system.h"
+#include "resources/json_walk.h"
+#include "resources/resource_paths.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime {
+namespace {
+
+struct LoadersMap {
+  std::optional<UpdateResMap> map;
+};
+
+std::string StoredPath() { return AssetsFileSystem::RootFolder() + "/" + AssetsFileSystem::UpdateResMap; }
+
+void Store(const UpdateResMap& map) {
+  if (!map.ResMap.empty()) {
+    ReplaceFile(AssetsFileSystem::GetWritePath(AssetsFileSystem::UpdateResMap), UpdateResMapParser::Serialize(map));
+  } else if (FileExists(StoredPath())) {
+    RemoveFile(StoredPath());
+  }
+}
+
+UpdateResMap ReadStoredOrEmpty() {
+  try {
+    return UpdateResMapParser::Parse(ReadTextFile(StoredPath()));
+  } catch (const Error&) {
+    return {};
+  }
+}
+
+}  // namespace
+
+void UpdateResMap::SetUpdateResItem(const FileDesc& fileDesc, std::string localFileName) {
+  ResMap.Set(fileDesc.N, {fileDesc.N, std::move(localFileName)});
+}
+
+std::string UpdateResMap::GetResLocalFileName(std::string_view ResName) const {
+  const UpdateResItem* item = ResMap.Find(ResName);
+  return item ? item->FileName : "";
+}
+
+UpdateResMap UpdateResMap::RegenUpdateResMap(const InstalledManifests& manifests, bool overwrite) {
+  UpdateResMap map;
+  const auto add = [&](const VersionManifestPtr& builtIn, const VersionManifestPtr& local) {
+    if (!builtIn || !local) return;
+    for (const FileDescPtr& entry : builtIn->CalculateDifference(*local)) {
+      map.SetUpdateResItem(*entry, ResourcePaths::GetUpdateFileRelativeLocalPath(*entry));
+    }
+  };
+  add(manifests.BuiltInResManifest, manifests.LocalResManifest);
+  add(manifests.BuiltInDataManifest, manifests.LocalDataManifest);
+  if (overwrite) Store(map);
+  return map;
+}
+
+UpdateResMap UpdateResMapParser::Parse(std::string_view content) {
+  UpdateResMap map;
+  WalkTextMembers(content, [&](const std::string& name, std::string_view file) {
+    if (!map.ResMap.TryAdd(name, {name, std::string(file)})) throw FormatError(Format("\"{0}\" is mapped twice", name));
+  });
+  return map;
+}
+
+std::string UpdateResMapParser::Serialize(const UpdateResMap& resMap) {
+  JsonObjectWriter document;
+  for (const auto& [name, item] : resMap.ResMap) document.Add(item.ResName, item.FileName);
+  return std::move(document).Finish();
+}
+
+void UpdateResMapParser::ReadUpdateResMap(const InstalledManifests& manifests) {
+  UpdateResMap& map = ResLoadMap().emplace();
+  if (!FileExists(StoredPath())) return;
+  map = ReadStoredOrEmpty();
+  if (!map.ResMap.empty()) return;
+  map = UpdateResMap::RegenUpdateResMap(manifests, false);
+  // The game can start without the repair being saved.
+  Host::Console::Guard([&] { Store(map); });
+}
+
+std::optional<UpdateResMap>& UpdateResMapParser::ResLoadMap() { return Global<LoadersMap>().map; }
+
+std::string UpdateResMapParser::UpdatedPathOf(std::string_view resName) {
+  return ResLoadMap() ? AssetsFileSystem::GetWritePath(ResLoadMap()->GetResLocalFileName(resName)) : "";
+}
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime

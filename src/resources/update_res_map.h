@@ -1,0 +1,52 @@
+#pragma once
+
+#include "base/ordered_map.h"
+#include "resources/version_manifest.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime {
+
+struct UpdateResItem {
+  std::string ResName;
+  std::string FileName;  ///< Below the persistent root.
+};
+
+/// What the package brought and what is installed, for both kinds of resource. Any may be null.
+struct InstalledManifests {
+  VersionManifestPtr BuiltInResManifest;
+  VersionManifestPtr LocalResManifest;
+  VersionManifestPtr BuiltInDataManifest;
+  VersionManifestPtr LocalDataManifest;
+};
+
+/// Maps each updated resource to the file that holds it. Every other name is served from the package.
+class UpdateResMap {
+ public:
+  void SetUpdateResItem(const FileDesc& fileDesc, std::string localFileName);
+
+  /// Empty when the built-in copy is current.
+  std::string GetResLocalFileName(std::string_view ResName) const;
+
+  /// The difference between the built-in and the local manifests. With `overwrite` it replaces the stored map, and an
+  /// empty one removes it; that may throw IoError.
+  static UpdateResMap RegenUpdateResMap(const InstalledManifests& manifests, bool overwrite);
+
+  OrderedMap<std::string, UpdateResItem> ResMap;
+};
+
+class UpdateResMapParser {
+ public:
+  /// Throws FormatError.
+  static UpdateResMap Parse(std::string_view content);
+  static std::string Serialize(const UpdateResMap& resMap);
+
+  /// Sets ResLoadMap from the stored map. One that is empty or damaged is made anew from `manifests`.
+  static void ReadUpdateResMap(const InstalledManifests& manifests);
+
+  /// The map that the loaders use; nothing until it is first read.
+  static std::optional<UpdateResMap>& ResLoadMap();
+
+  /// The downloaded copy that ResLoadMap names for a resource, whether or not it exists; empty without one.
+  static std::string UpdatedPathOf(std::string_view resName);
+};
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime

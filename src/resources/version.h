@@ -1,0 +1,53 @@
+#pragma once
+
+#include <boost/describe/enum.hpp>
+#include <string>
+#include <string_view>
+
+namespace Tessaroc::AppUpdaterLib::Runtime {
+
+/// Major.Minor.Patch, each of up to four digits. Major and Minor are the application's; Patch is the resource revision.
+class Version {
+ public:
+  /// What `a.CompareTo(b)` says about a. Ordered: above Equal, a is newer.
+  enum class VersionCompareResult {
+    UnKnow = -1,
+    LowerForMajor,
+    LowerForMinor,
+    LowerForPatch,
+    Equal,
+    HigherForPatch,
+    HigherForMinor,
+    HigherForMajor,
+  };
+
+  Version() = default;
+  explicit Version(std::string_view versionStr) { Prase(versionStr); }
+
+  /// Throws InvalidVersionStringException, and then changes nothing.
+  void Prase(std::string_view versionStr);
+
+  /// Whether Prase would accept `text` as one of the three parts. An empty one passes.
+  static bool IsPart(std::string_view text);
+
+  // An empty part throws FormatError.
+  int MajorNum() const;
+  int MinorNum() const;
+  int PatchNum() const;
+
+  VersionCompareResult CompareTo(const Version& other) const;
+  void IncrementOneForPatch() { Patch = std::to_string(PatchNum() + 1); }
+  Version Clone() const { return *this; }
+
+  std::string GetVersionString() const { return Major + "." + Minor + "." + Patch; }
+  std::string ToString() const { return "Version : " + GetVersionString(); }
+
+  std::string Major;
+  std::string Minor;
+  std::string Patch = "1";
+};
+
+/// `version` with another Patch.
+std::string WithRevision(std::string_view version, std::string revision);
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <boost/describe/enum.hpp>
+#include <unordered_map>
+
+#include "base/delegate.h"
+#include "resources/file_desc.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime {
+
+enum class ResSyncMode {
+  FULL,         ///< Everything that is new or changed.
+  LOCAL,        ///< What is changed, and of the new only what the local-mode filter lets through.
+  SUB_GROUP,    ///< What the filter lets through.
+  FULL_FILTER,  ///< As FULL, but the files of deferred packs are set aside.
+};
+BOOST_DESCRIBE_ENUM(ResSyncMode, FULL, LOCAL, SUB_GROUP, FULL_FILTER)
+
+/// True leaves the entry out. It may rewrite the name in the entry.
+using AppUpdaterFileUpdateRuleFilter = Delegate<bool(std::string& remoteName)>;
+
+/// The files of one kind of resource. Main thread only.
+class VersionManifest {
+ public:
+  using Filter = AppUpdaterFileUpdateRuleFilter;
+
+  size_t Count() const { return Datas.size(); }
+  uint64_t GetTotalSize() const { return TotalSizeOf(Datas); }
+
+  /// Indexes the entries by name, once. Of two with one name the later counts.
+  void InitDic();
+  const std::unordered_map<std::string, FileDescPtr>& FileDscsDic() const { return m_byName; }
+
+  /// Copies `desc` into the entry of its name, or adds `desc` itself.
+  void UpdateInnerFile(const FileDescPtr& desc);
+
+  /// The entries of `other` that must be fetched to reach it from this one. What `other` lacks is never reported.
+  /// `filter` and `localModeFilter` see remote names; the language filter sees resource names.
+  FileDescList CalculateDifference(const VersionManifest& other, ResSyncMode mode = ResSyncMode::FULL,
+                                   const Filter& filter = {}, const Filter& localModeFilter = {},
+                                   const Filter& lanDataTableUpdateRuleFilter = {}, bool isCalcRemoteManifest = false);
+
+  /// Takes `desc` over, and answers true, when its file is already on the disk and the hint allows that.
+  bool CalcDiff_CheckLocalFile(const FileDescPtr& desc, bool isCalcRemoteManifest);
+
+  /// Empties the manifest. Entries that nobody else holds go back to the pool.
+  void Recycle();
+
+  std::string CdnAddress;
+  std::string RemoteAddress;
+  std::string CryptCompressMagic;
+  FileDescList Datas;
+
+ private:
+  FileDesc* Find(const std::string& name) const;
+
+  std::unordered_map<std::string, FileDescPtr> m_byName;
+  bool m_indexed = false;
+};
+
+using VersionManifestPtr = std::shared_ptr<VersionManifest>;
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/pools/resource_pool.h"
+#include "resources/version_manifest.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime {
+
+enum class ResManifestType { LegacyManifest, VmsManifest };
+
+/// Reads and writes manifests. The legacy form is one object, {"name": "path#size#md5", ...}; the VMS form holds that
+/// as "file_list", beside the download addresses. The hint VMS_MANIFEST_FORMAT chooses, never the content.
+///
+/// Reading throws FormatError, also for an entry whose file would lie outside the persistent root.
+class VersionManifestParser {
+ public:
+  static Core::ResourcePools::ResourcePool<FileDesc>& Pools();
+  static void Init() { Pools(); }
+
+  static VersionManifestPtr Parse(std::string_view manifestContent);
+  static VersionManifestPtr ParseVmsManifest(std::string_view manifestContent);
+  static VersionManifestPtr ParseLegacyManifest(std::string_view manifestContent);
+
+  /// The manifest of this name under the persistent root; null when there is none.
+  static VersionManifestPtr LoadLocal(std::string_view manifestName);
+
+  static std::string Serialize(const VersionManifest& manifest);
+  static std::string SerializeVms(const VersionManifest& manifest);
+  static std::string SerializeLegacy(const VersionManifest& manifest);
+};
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime
