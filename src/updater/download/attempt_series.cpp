@@ -1,0 +1,100 @@
+#include "updater/download/attempt_series.h"
+
+#include "base/crypto.h"
+#include "base/file.h"
+#include "base/text.h"
+#include "resources/assets_file_system.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime::Download {
+namespace {
+constexpr std::chrono::seconds kRetryInterval{3};
+}
+
+std::string NameWithoutExtension(std::string_view path) {
+  const std::string_view name = Split(path, '/').back();
+  return std::string(name.substr(0, name.rfind('.')));
+}
+
+std::string TemporaryPathOf(std::string_view name) {
+  return Format("{0}/g_caches/{1}_tmp", AssetsFileSystem::RootFolder(), name);
+}
+
+void AttemptSeries::Begin(std::string url, std::string filePath, std::string md5,
+                          Delegate<void(bool)> downloadCompleted) {
+  if (!IsCanWorking()) return;
+  m_url = std::move(url);
+  m_filePath = std::move(filePath);
+  m_md5 = std::move(md5);
+  m_completed = std::move(downloadCompleted);
+  OnStartDownload();
+}
+
+void AttemptSeries::OnStartDownload() {
+  m_state = DownloadState::Downloading;
+  m_log.DebugFormat("Downloading {0}", m_url);
+  StartAttempt();
+}
+
+void AttemptSeries::UpdateState() {
+  switch (m_state) {
+    case DownloadState::DownloadAgain:
+      return OnDownloadAgain();
+    case DownloadState::WaitToRetry:
+      if (Host::Clock::Monotonic() < m_retryTime) return;
+      m_log.DebugFormat("Start retry download file , retry time : {0} .", m_retryCount);
+      return OnStartDownload();
+    case DownloadState::DownloadSuccess:
+    case DownloadState::DownloadFailure:
+      return Report(m_state == DownloadState::DownloadSuccess);
+    default:
+      return;
+  }
+}
+
+void AttemptSeries::OnDownloadAgain() {
+  if (m_retryCount >= MAX_RETRY_COUNT) {
+    m_state = DownloadState::DownloadFailure;
+    return;
+  }
+  m_state = DownloadState::WaitToRetry;
+  // One tick on, as the wait must be more than the interval.
+  m_retryTime = Host::Clock::Monotonic() + kRetryInterval + Host::Clock::Duration(1);
+  ++m_retryCount;
+  m_log.DebugFormat("Download the file that url is \"{0}\" after {1} seconds .", m_url, kRetryInterval.count());
+}
+
+void AttemptSeries::Report(bool success) {
+  const auto completed = m_completed;
+  Clear();
+  completed(success);
+}
+
+void AttemptSeries::Clear() {
+  m_state = DownloadState::Idle;
+  m_retryCount = 0;
+  m_completed = nullptr;
+}
+
+void AttemptSeries::PrepareTemporaryFile() const {
+  MakeFolders(FolderOf(m_temporaryPath));
+  if (m_md5.empty()) RemoveFile(m_temporaryPath);
+}
+
+bool AttemptSeries::VerifyAndInstall() const {
+  if (m_md5.empty()) {
+    m_log.Debug("Download file success.");
+  } else if (const auto digest = ToHex(Crypto::DigestFile(Crypto::Hash::Md5, m_temporaryPath));
+             EqualsIgnoringCase(digest, m_md5)) {
+    m_log.DebugFormat("Verify file that was downloaded successful! MD5 : {0}", digest);
+  } else {
+    m_log.DebugFormat("Target md5 : {0} , temporary file md5 : {1} .", m_md5, digest);
+    RemoveFile(m_temporaryPath);
+    m_log.DebugFormat("Download failure , delete it and retry download. Original file path is \"{0}\" .", m_filePath);
+    return false;
+  }
+  MakeFolders(FolderOf(m_filePath));
+  RenameFile(m_temporaryPath, m_filePath);
+  return true;
+}
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime::Download

@@ -1,0 +1,56 @@
+#include "updater/download/download_driver.h"
+
+#include "base/file.h"
+#include "resources/assets_file_system.h"
+#include "resources/resource_paths.h"
+#include "updater/download/attempt_series.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime::Download {
+
+std::string DownloadDriver::GetRemoteResFileUrl(std::string_view fileName, FileServerType fileServerType) const {
+  return Format("{0}/{1}", fileServerType == FileServerType::CDN ? m_cdnUrl : m_ossUrl, fileName);
+}
+
+void DownloadDriver::Prepare(const FileDesc& file, std::string cdnUrl, std::string ossUrl, std::string_view suffix) {
+  m_file = file;
+  m_cdnUrl = std::move(cdnUrl);
+  m_ossUrl = std::move(ossUrl);
+  const std::string localName = ResourcePaths::GetUpdateFileRelativeLocalPath(file);
+  m_localPath = AssetsFileSystem::RootFolder() + "/" + localName;
+  m_temporaryName = NameWithoutExtension(localName).append(suffix);
+
+  if (!StaysInsideFolder(localName) || !StaysInsideFolder(m_temporaryName)) {
+    m_log.ErrorFormat("The file that name is \"{0}\" would lie outside the resource folder.", file.N);
+    m_state = InnerState::DownloadFailure;
+  } else if (Md5OfFile(m_localPath) == file.H) {
+    m_log.InfoFormat("The file that path is \"{0}\" is already downloaded.", m_localPath);
+    m_state = InnerState::DownloadSuccess;
+  } else {
+    m_state = InnerState::StartDownloadFromCDN;
+  }
+}
+
+void DownloadDriver::Advance() {
+  if (m_state == InnerState::StartDownloadFromCDN) return OnStartDownloadFromCDN();
+  if (m_state != InnerState::StartDownloadFromOSS) return;
+  m_log.Debug("Start download file form oss .");
+  m_state = InnerState::DownloadingFromOSS;
+  StartSeries(GetRemoteResFileUrl(m_file.GetRNUTF8(), FileServerType::OSS));
+}
+
+void DownloadDriver::OnStartDownloadFromCDN() {
+  m_state = InnerState::DownloadingFromCDN;
+  StartSeries(GetRemoteResFileUrl(m_file.GetRNUTF8(), FileServerType::CDN));
+}
+
+void DownloadDriver::OnDownloadCompleted(bool result, bool tryOss) {
+  if (result) {
+    m_state = InnerState::DownloadSuccess;
+  } else if (m_state == InnerState::DownloadingFromCDN && tryOss) {
+    m_state = InnerState::StartDownloadFromOSS;
+  } else {
+    m_state = InnerState::DownloadFailure;
+  }
+}
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime::Download

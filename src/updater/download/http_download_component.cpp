@@ -1,0 +1,109 @@
+#include "updater/download/http_download_component.h"
+
+#include "base/text.h"
+#include "host/system/frame_time.h"
+#include "updater/records/app_updater_progress_data.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime::Download {
+
+using Host::Http::Transfer;
+
+constexpr LazyLogger<"HttpDownloadComponent"> kLog;
+
+HttpDownloadComponent::HttpDownloadComponent() : AttemptSeries(OrSilent(kLog.Get())) {}
+
+void HttpDownloadComponent::Download(std::string url, std::string filePath, std::string md5,
+                                     Delegate<void(bool)> downloadCompleted) {
+  if (!IsCanWorking()) return;
+  m_progress = 0;
+  m_temporaryPath = TemporaryPathOf(NameWithoutExtension(filePath));
+  Begin(std::move(url), std::move(filePath), std::move(md5), std::move(downloadCompleted));
+}
+
+void HttpDownloadComponent::Abandon() {
+  StopAllRoutines();
+  Clear();
+}
+
+void HttpDownloadComponent::OnUpdate() {
+  UpdateState();
+  if (m_state == DownloadState::Downloading) {
+    AppUpdaterProgressData::Current()->AddSpeedTime(Host::FrameTime::UnscaledDelta());
+  }
+}
+
+void HttpDownloadComponent::StartAttempt() { StartRoutine(DownloadInternal()); }
+
+Host::Routine HttpDownloadComponent::DownloadInternal() {
+  Transfer headRequest({.url = m_url, .method = "HEAD", .stallTimeout = kSilenceLimit});
+  co_await Host::Finished(&headRequest);
+  const Host::Http::Response& head = headRequest.Result();
+  if (head.IsError()) {
+    kLog->ErrorFormat("Network error, error message : {0} . ResponseCode : {1}", head.error, head.status);
+    co_return EndAttempt(false);
+  }
+  try {
+    const auto totalLength = ParseNumber<uint64_t>(head.Header("Content-Length").value_or(""));
+    if (!totalLength) throw FormatError("the server gives no usable Content-Length");
+    co_await Fetch(*totalLength);
+  } catch (const Error& error) {
+    kLog->ErrorFormat("Download failed. exception:{0}", error);
+    EndAttempt(false);
+  }
+}
+
+Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
+  PrepareTemporaryFile();
+  File file(m_temporaryPath, File::Mode::Append);
+  Host::Http::Request request = ResumingRequest(file.Size(), totalLength);
+  if (file.Size() < totalLength) {
+    Transfer get(std::move(request), Transfer::Body::Pieces);
+    while (!get.IsDone()) {
+      co_await Host::NextFrame();
+      // The bytes first: once there are any, the status is known.
+      const Bytes bytes = get.TakeBytes();
+      if (!bytes.empty() && get.Status() < 400) Store(file, bytes, totalLength);
+    }
+    if (const Host::Http::Response& response = get.Result(); response.IsError()) {
+      kLog->FatalFormat("Network error , error message : {0} . ResponseCode : {1}", response.error, response.status);
+      co_return EndAttempt(false);
+    }
+  }
+  file.Close();
+  EndAttempt(CheckAndInstall(totalLength));
+}
+
+Host::Http::Request HttpDownloadComponent::ResumingRequest(uint64_t fileLength, uint64_t totalLength) const {
+  Host::Http::Request request{.url = m_url, .stallTimeout = kSilenceLimit};
+  if (fileLength > 0) {
+    kLog->DebugFormat("Resume an interrupted file download , original file path is \"{0}\".", m_filePath);
+    request.headers["Range"] = Format("bytes={0}-{1}", fileLength, totalLength);
+  }
+  return request;
+}
+
+void HttpDownloadComponent::Store(File& file, ByteView bytes, uint64_t totalLength) {
+  file.Write(bytes);
+  const uint64_t fileLength = file.Size();
+  AppUpdaterProgressData& progress = *AppUpdaterProgressData::Current();
+  progress.AddSpeedSize(bytes.size());
+  progress.CurrentRealTimeFileDownloadSize = fileLength;
+  m_progress = static_cast<float>(fileLength) / static_cast<float>(totalLength);
+}
+
+bool HttpDownloadComponent::CheckAndInstall(uint64_t totalLength) {
+  if (const auto fileLength = FileSize(m_temporaryPath); fileLength != totalLength) {
+    kLog->FatalFormat(
+        "The size of file that downloaded is not equal to the target file ,  "
+        "the downloaded file size is {0}  , taget size is {1} .",
+        fileLength, totalLength);
+    RemoveFile(m_temporaryPath);
+    return false;
+  }
+  if (!VerifyAndInstall()) return false;
+  m_progress = 1;
+  kLog->DebugFormat("Save file to local. Path is \"{0}\" .", m_filePath);
+  return true;
+}
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime::Download

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "base/file.h"
+#include "host/net/http.h"
+#include "host/scene/component.h"
+#include "updater/download/attempt_series.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime::Download {
+
+/// Fetches one file from one address on the main thread: HEAD for its size, then a GET that resumes the temporary file,
+/// also one of an earlier process.
+class HttpDownloadComponent final : public Host::Component, public AttemptSeries {
+ public:
+  HttpDownloadComponent();
+
+  /// Ignored unless idle. An empty `md5` accepts any content.
+  void Download(std::string url, std::string filePath, std::string md5, Delegate<void(bool)> downloadCompleted);
+
+  /// Drops the download without a report. The temporary file stays.
+  void Abandon();
+
+  float Progress() const { return IsCanWorking() ? 0 : m_progress; }
+
+ private:
+  void OnUpdate() override;
+  void StartAttempt() override;
+
+  Host::Routine DownloadInternal();
+  Host::Routine Fetch(uint64_t totalLength);
+  Host::Http::Request ResumingRequest(uint64_t fileLength, uint64_t totalLength) const;
+  void Store(File& file, ByteView bytes, uint64_t totalLength);
+  bool CheckAndInstall(uint64_t totalLength);
+
+  float m_progress = 0;
+};
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime::Download

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "updater/download/download_driver.h"
+#include "updater/download/download_services.h"
+#include "updater/download/mt_http_download_component.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime::MTDownload {
+
+/// Serves one file: PreDownload on the main thread, then Download on a worker.
+class MTFileDownloader final : public Runtime::Download::DownloadDriver {
+ public:
+  explicit MTFileDownloader(std::unique_ptr<IMTHttpDownloadComponent> downloadCore);
+
+  /// The callback runs once, on the worker, with a copy of the entry.
+  void SetDownloadCallback(Runtime::Download::MTFileDownloadCallback callback) { m_callback = std::move(callback); }
+
+  void PreDownload(const FileDesc& fileDesc, std::string cdnUrl, std::string ossUrl);
+
+  /// Returns once the file has succeeded or failed.
+  void Download();
+  void Update();
+
+  bool IsSucceed() const { return m_state == InnerState::DownloadSuccess; }
+  float GetProgress() const { return m_core->GetProgress(); }
+
+ private:
+  void StartSeries(const std::string& url) override;
+
+  std::unique_ptr<IMTHttpDownloadComponent> m_core;
+  Runtime::Download::MTFileDownloadCallback m_callback;
+  bool m_reported = false;
+};
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime::MTDownload

@@ -1,0 +1,162 @@
+#include "updater/download/mt_http_download_component.h"
+
+#include <condition_variable>
+#include <set>
+#include <thread>
+
+#include "base/global.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime::MTDownload {
+namespace {
+
+constexpr LazyLogger<"MTHttpDownloadComponent"> kLog;
+
+/// Files of equal content and equal names share a temporary path, and so take turns with it.
+class TemporaryPathClaim {
+ public:
+  TemporaryPathClaim(const std::string& path, std::stop_token stop) : m_path(path) {
+    std::unique_lock lock(m_claims.mutex);
+    if (!m_claims.released.wait(lock, stop, [&] { return !m_claims.paths.contains(path); })) {
+      throw IoError("the download was abandoned");
+    }
+    m_claims.paths.insert(path);
+  }
+  TemporaryPathClaim(const TemporaryPathClaim&) = delete;
+  TemporaryPathClaim& operator=(const TemporaryPathClaim&) = delete;
+  ~TemporaryPathClaim() {
+    const std::lock_guard lock(m_claims.mutex);
+    m_claims.paths.erase(m_path);
+    m_claims.released.notify_all();
+  }
+
+ private:
+  struct Claims {
+    std::mutex mutex;
+    std::condition_variable_any released;
+    std::set<std::string> paths;
+  };
+
+  Claims& m_claims = Global<Claims>();
+  std::string m_path;
+};
+
+}  // namespace
+
+MTHttpDownloadComponent::MTHttpDownloadComponent(std::stop_token stop)
+    : AttemptSeries(OrSilent(kLog.Get())), m_stop(std::move(stop)), m_progressData(AppUpdaterProgressData::Current()) {}
+
+void MTHttpDownloadComponent::SetTemporaryPath(std::string_view fileName) {
+  m_temporaryPath = Runtime::Download::TemporaryPathOf(fileName);
+}
+
+void MTHttpDownloadComponent::Download(std::string url, std::string filePath, int32_t size, std::string md5,
+                                       Delegate<void(bool)> downloadCompleted) {
+  if (!IsCanWorking()) return;
+  m_size = size;
+  Begin(std::move(url), std::move(filePath), std::move(md5), std::move(downloadCompleted));
+}
+
+void MTHttpDownloadComponent::Update() {
+  if (m_stop.stop_requested() && !IsCanWorking()) m_state = DownloadState::DownloadFailure;
+  if (m_state == DownloadState::Downloading) {
+    EndAttempt(RunAttempt());
+    m_progressData->TakeBackRealTimeSize(m_haveDownSize.exchange(0));
+    return;
+  }
+  if (m_state == DownloadState::WaitToRetry) Host::Clock::SleepUntil(RetryTime(), m_stop);
+  UpdateState();
+}
+
+float MTHttpDownloadComponent::GetProgress() const {
+  const std::lock_guard lock(m_segmentsMutex);
+  float sum = 0;
+  for (const FileSegment& segment : m_segments) sum += segment.Progress();
+  return m_segments.empty() ? 0 : sum / static_cast<float>(m_segments.size());
+}
+
+bool MTHttpDownloadComponent::RunAttempt() {
+  try {
+    const TemporaryPathClaim claim(m_temporaryPath, m_stop);
+    Stream first = Connect(FileSegment(0, 0));
+    PrepareTemporaryFile();
+    File file(m_temporaryPath, File::Mode::Update);
+    FetchSegments(std::move(first), file);
+    file.Close();
+    if (!SegmentsAreSound() || !VerifyAndInstall()) return false;
+  } catch (const std::exception& error) {
+    if (!m_stop.stop_requested()) kLog->WarnFormat("Download failed. exception:{0}", error.what());
+    return false;
+  }
+  kLog->InfoFormat("Move File From {0} to {1}", m_temporaryPath, m_filePath);
+  kLog->DebugFormat("Save file to local. Path is \"{0}\" . TemporyPath:{1}", m_filePath, m_temporaryPath);
+  return true;
+}
+
+void MTHttpDownloadComponent::FetchSegments(Stream first, File& file) {
+  {
+    const std::lock_guard lock(m_segmentsMutex);
+    m_segments.clear();
+    for (const auto [start, end] : SegmentCalculator::GetSegments(MaxThreadCount, m_size)) {
+      m_segments.emplace_back(start, end);
+    }
+  }
+  std::vector<std::jthread> threads;
+  for (size_t i = 1; i < m_segments.size(); ++i) {
+    threads.emplace_back([this, i, &file] { FetchSegment(m_segments[i], nullptr, file); });
+  }
+  FetchSegment(m_segments[0], std::move(first), file);
+}
+
+void MTHttpDownloadComponent::FetchSegment(FileSegment& segment, Stream input, File& file) {
+  for (;; ++segment.RetriedCount) {
+    try {
+      CopySegment(segment, std::exchange(input, nullptr), file);
+      segment.State = SegmentState::Finished;
+      return;
+    } catch (const std::exception& error) {
+      segment.State = SegmentState::Error;
+      const Host::Clock::Duration restart = Host::Clock::Monotonic() + FileSegment::RetryDelay;
+      if (!m_stop.stop_requested()) kLog->WarnFormat("{0}", error);
+      if (!segment.CanRetry() || !Host::Clock::SleepUntil(restart, m_stop)) return;
+    }
+  }
+}
+
+void MTHttpDownloadComponent::CopySegment(FileSegment& segment, Stream input, File& file) {
+  segment.State = SegmentState::Connecting;
+  if (!input) input = Connect(segment);
+  segment.RangeIgnored |= segment.StartPos() > 0 && input->Status() != 206;
+  segment.State = SegmentState::Downloading;
+  for (ByteView bytes; !segment.IsComplete() && !(bytes = input->Read()).empty();) {
+    if (segment.HasEnd()) bytes = bytes.first(std::min<size_t>(bytes.size(), segment.LeftSize()));
+    {
+      const std::lock_guard lock(m_fileMutex);
+      file.Seek(segment.StartPos());
+      file.Write(bytes);
+    }
+    segment.IncreaseStartPos(std::ssize(bytes));
+    m_progressData->AddSpeedSize(bytes.size());
+    m_progressData->CurrentRealTimeFileDownloadSize += bytes.size();
+    m_haveDownSize += bytes.size();
+  }
+}
+
+MTHttpDownloadComponent::Stream MTHttpDownloadComponent::Connect(const FileSegment& segment) const {
+  using Runtime::Download::kSilenceLimit;
+  Host::Http::Request request{.url = m_url, .headerTimeout = kSilenceLimit, .stallTimeout = kSilenceLimit};
+  if (segment.StartPos() > 0) {
+    const auto end = segment.HasEnd() ? std::optional(segment.EndPos()) : std::nullopt;
+    request.headers["Range"] = Format("bytes={0}-{1}", segment.StartPos(), end);
+  }
+  return std::make_unique<Host::Http::Stream>(std::move(request), m_stop);
+}
+
+bool MTHttpDownloadComponent::SegmentsAreSound() const {
+  return std::ranges::all_of(m_segments, [&](const FileSegment& segment) {
+    // A digest catches short and misplaced bytes; without one, nothing else would.
+    const bool vouchedFor = !m_md5.empty() || (segment.LeftSize() == 0 && !segment.RangeIgnored);
+    return segment.State == SegmentState::Finished && vouchedFor;
+  });
+}
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime::MTDownload

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <deque>
+#include <mutex>
+#include <stop_token>
+
+#include "base/file.h"
+#include "host/net/http.h"
+#include "updater/download/attempt_series.h"
+#include "updater/download/file_segment.h"
+#include "updater/records/app_updater_progress_data.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime::MTDownload {
+
+/// Fetches one file from one address, on a worker thread that calls Update until it is called back.
+class IMTHttpDownloadComponent {
+ public:
+  virtual ~IMTHttpDownloadComponent() = default;
+
+  /// One step, which blocks for as long as there is nothing else to do.
+  virtual void Update() = 0;
+  /// Ignored unless idle. An empty `md5` accepts any content of the right size.
+  virtual void Download(std::string url, std::string filePath, int32_t size, std::string md5,
+                        Delegate<void(bool)> downloadCompleted) = 0;
+  /// Any thread.
+  virtual float GetProgress() const = 0;
+  virtual void SetTemporaryPath(std::string_view fileName) = 0;
+};
+
+/// Splits the file by its expected size, and fetches the segments side by side into one temporary file. The first comes
+/// from a plain GET on the calling thread, so a small file costs neither a range nor a thread.
+class MTHttpDownloadComponent final : public IMTHttpDownloadComponent, public Download::AttemptSeries {
+ public:
+  static constexpr int MaxThreadCount = 8;
+
+  /// Made on the main thread. After a `stop`, whatever is left of a download fails without waiting.
+  explicit MTHttpDownloadComponent(std::stop_token stop = {});
+
+  void Update() override;
+  void Download(std::string url, std::string filePath, int32_t size, std::string md5,
+                Delegate<void(bool)> downloadCompleted) override;
+  float GetProgress() const override;
+  void SetTemporaryPath(std::string_view fileName) override;
+
+ private:
+  using Stream = std::unique_ptr<Host::Http::Stream>;
+
+  void StartAttempt() override {}
+  bool RunAttempt();
+  void FetchSegments(Stream first, File& file);
+  void FetchSegment(FileSegment& segment, Stream input, File& file);
+  void CopySegment(FileSegment& segment, Stream input, File& file);
+  Stream Connect(const FileSegment& segment) const;
+  bool SegmentsAreSound() const;
+
+  const std::stop_token m_stop;
+  const std::shared_ptr<AppUpdaterProgressData> m_progressData;
+  int32_t m_size = 0;
+  std::atomic<uint64_t> m_haveDownSize = 0;
+  std::mutex m_fileMutex;
+  mutable std::mutex m_segmentsMutex;
+  std::deque<FileSegment> m_segments;
+};
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime::MTDownload

@@ -1,0 +1,21 @@
+#include "updater/records/deferred_packs.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime {
+
+void PartialFileDescInfo::Add(FileDescPtr file) {
+  totalDownloadSize += file->S;
+  const auto [place, isNew] = m_places.try_emplace(file->N, list.size());
+  if (isNew) return list.push_back(std::move(file));
+  totalDownloadSize -= std::exchange(list.at(place->second), std::move(file))->S;
+}
+
+void DeferredPacks::Defer(const std::string& pack, FileDescPtr file) {
+  PartialFileDescInfoPtr& info = pending[pack];
+  if (!info) {
+    info = std::make_shared<PartialFileDescInfo>();
+    info->ModuleName = pack;
+  }
+  info->Add(std::move(file));
+}
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime

@@ -1,0 +1,79 @@
+#include "updater/run/app_update_data_res_states.h"
+
+#include "updater/download/download_services.h"
+#include "updater/download/service_lookup.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime {
+
+using Download::IMTRemoteFileDownloadService;
+using Download::IRemoteFileDownloadService;
+using Download::RequireService;
+
+AppUpdateDataResState::AppUpdateDataResState()
+    : UpdateRoundState(
+          "Start sync morva resource , syncMode : {0}  , filter null : {1}, local mode filter null : {2}") {}
+
+void AppUpdateDataResState::Exit(AppUpdaterFsmOwner& owner) {
+  m_tasks.clear();
+  UpdateRoundState::Exit(owner);
+}
+
+void AppUpdateDataResState::StartDownloads(std::shared_ptr<FileDescList> files) {
+  m_tasks = std::move(*files);
+  m_index = 0;
+  m_fileState = FileDownLoadState::StartDownLoad;
+  RequireService<IRemoteFileDownloadService>()->SetDownloadCallBack(
+      WhileHere<bool>([this](bool result) { OnFileDownloaded(result); }));
+}
+
+void AppUpdateDataResState::ProcessDownloadAndApplyDiff() {
+  if (m_fileState == FileDownLoadState::StartDownLoad) return ProcessFileStartDownLoad();
+  if (m_fileState != FileDownLoadState::DownLoadCompleted) return;
+  m_fileState = FileDownLoadState::StartDownLoad;
+  ++m_index;
+}
+
+void AppUpdateDataResState::ProcessFileStartDownLoad() {
+  const FileDesc& file = *m_tasks.at(m_index);
+  Context().ProgressData->CurrentDownloadingFileSize = file.S;
+  m_fileState = FileDownLoadState::DownLoading;
+  const auto service = RequireService<IRemoteFileDownloadService>();
+  service->SetRemoteAddress(Context().DownloadAddress.cdnUrl, Context().DownloadAddress.ossUrl);
+  service->StartDownload(file);
+}
+
+void AppUpdateDataResState::OnFileDownloaded(bool result) {
+  const bool isLast = m_index + 1 == m_tasks.size();
+  m_fileState = result && !isLast ? FileDownLoadState::DownLoadCompleted : FileDownLoadState::Idle;
+  if (result) Context().ProgressData->CurrentRealTimeFileDownloadSize = 0;
+  RecordFile(result, m_tasks.at(m_index), isLast);
+}
+
+AppUpdateMTDataResState::AppUpdateMTDataResState()
+    : UpdateRoundState("Start sync morva resource , syncMode : {0}, filter null : {1}, local mode filter null : {2}") {}
+
+void AppUpdateMTDataResState::Reset() {
+  UpdateRoundState::Reset();
+  if (const auto service = Download::FindService<IMTRemoteFileDownloadService>()) service->ResetService();
+}
+
+void AppUpdateMTDataResState::StartDownloads(std::shared_ptr<FileDescList> files) {
+  const auto service = RequireService<IMTRemoteFileDownloadService>();
+  service->SetDownloadCallBack(WhileHere<bool, const FileDescPtr&>(
+      [this](bool result, const FileDescPtr& handle) { OnFileDownloaded(result, handle); }));
+  service->SetStartCallback(
+      WhileHere<const FileDescPtr&>([this](const FileDescPtr& handle) { OnFileStartDownload(handle); }));
+  service->SetRemoteAddress(Context().DownloadAddress.cdnUrl, Context().DownloadAddress.ossUrl);
+  service->StartDownload(std::move(files));
+}
+
+void AppUpdateMTDataResState::OnFileStartDownload(const FileDescPtr& handle) {
+  Context().ProgressData->CurrentDownloadingFileSize += handle->S;
+}
+
+void AppUpdateMTDataResState::OnFileDownloaded(bool result, const FileDescPtr& handle) {
+  if (result) Context().ProgressData->CurrentDownloadingFileSize -= handle->S;
+  RecordFile(result, handle, RequireService<IMTRemoteFileDownloadService>()->IsDownloadCompleted());
+}
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime

@@ -1,0 +1,127 @@
+#include "updater/run/app_updater_fsm_owner.h"
+
+#include "base/text.h"
+#include "resources/app_updater_hints.h"
+#include "updater/download/download_services.h"
+#include "updater/download/service_lookup.h"
+#include "updater/records/app_version_manager.h"
+#include "updater/run/sequencing_states.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime {
+namespace {
+
+constexpr LazyLogger<"AppUpdaterFsmOwner"> kLog;
+
+void Notify(const auto& callback, const auto&... arguments) {
+  Host::Console::Guard([&] { callback(arguments...); });
+}
+
+}  // namespace
+
+void AppUpdaterFsmOwner::InitializeFSM() {
+  m_machine.SetCurrentState<AppUpdateInitState>();
+  m_machine.SetGlobalState<AppUpdaterGlobalState>();
+}
+
+void AppUpdaterFsmOwner::Update() {
+  Guarded([&] { Request.Update(); });
+  Guarded([&] { m_machine.Update(); });
+}
+
+void AppUpdaterFsmOwner::Send(AppUpdaterInnerEventType message) {
+  Core::FSM::RoutedEventArgs<> args(static_cast<int>(message));
+  HandleMessage(args);
+}
+
+void AppUpdaterFsmOwner::StartupFsm() {
+  if (!m_machine.CurrentState()) {
+    InitializeFSM();
+    Context.IsFirstRun = false;
+  } else {
+    Clear();
+    ChangeState<AppUpdateInitState>();
+  }
+}
+
+void AppUpdaterFsmOwner::ManualStartAppUpdate() {
+  Guarded([&] { Send(AppUpdaterInnerEventType::PerformAppUpdate); });
+}
+
+void AppUpdaterFsmOwner::StartUpdateOperationAgain() {
+  StartupFsm();
+  if (AppUpdaterHints::Instance().ManualPerformAppUpdate) ManualStartAppUpdate();
+}
+
+void AppUpdaterFsmOwner::StartDownloadPartialDataRes() {
+  Clear();
+  Guarded([&] { Send(AppUpdaterInnerEventType::StartPerformResPartialUpdateOperation); });
+}
+
+void AppUpdaterFsmOwner::Clear() {
+  ++m_run;
+  Request.Clear();
+  if (const auto service = Download::FindService<Download::IRemoteFileDownloadService>()) service->ResetService();
+  if (const auto service = Download::FindService<Download::IMTRemoteFileDownloadService>()) service->ResetService();
+  Context.Clear();
+}
+
+void AppUpdaterFsmOwner::OnException(const std::exception& exception, int run, AppUpdaterErrorType error) {
+  kLog->ErrorFormat("Error stackTrace : {0}", exception);
+  if (run == m_run && Context.ErrorType == AppUpdaterErrorType::None) Context.ErrorType = error;
+}
+
+void AppUpdaterFsmOwner::ProcessSaveCurrentConfig() const {
+  const std::optional<AppInfoManifest>& target = AppVersionManager::TargetAppInfo();
+  if (!target) throw NullReferenceError("no version check has named a target yet");
+  GetResManifestParserByType(UpdateResourceType::NormalResource)
+      .WriteToAppInfo(target->morvaDataResVersion, Context.ResUpdateTarget.TargetResVersionNum);
+}
+
+const BaseResManifestParser& AppUpdaterFsmOwner::GetResManifestParserByType(UpdateResourceType type) {
+  if (type == UpdateResourceType::NormalResource) return Global<MorvaResManifestParser>();
+  if (type == UpdateResourceType::TableData) return Global<DataResManifestParser>();
+  throw ArgumentError(Format("UpdateResourceType : {0}", type));
+}
+
+void AppUpdaterFsmOwner::SetConfigLanDataDownLoadFolderName(std::string_view folderNames, bool isClearList) {
+  if (isClearList) CalcDiffLanConfigFolderNameList.clear();
+  for (const std::string_view name : Split(folderNames, ',')) CalcDiffLanConfigFolderNameList.emplace_back(name);
+}
+
+void AppUpdaterFsmOwner::OnErrorCallback(AppUpdaterErrorType errorType, const std::string& desc) {
+  State = AppUpdaterState::Error;
+  Notify(CallBacks.ErrorCallback, errorType, desc);
+}
+
+void AppUpdaterFsmOwner::OnMaintenanceCallBack(std::optional<WendrilConfig::MaintenanceInfo> info) {
+  State = AppUpdaterState::Maintenance;
+  Notify(CallBacks.ServermaintenanceCallback, info);
+}
+
+void AppUpdaterFsmOwner::OnForceUpdateCallBack(std::optional<WendrilConfig::UpdateDataInfo> info) {
+  State = AppUpdaterState::ForceUpdate;
+  Notify(CallBacks.ForceUpdateCallback, info);
+}
+
+void AppUpdaterFsmOwner::OnCompletedCallback(const AppUpdateCompleteInfo& info) {
+  State = AppUpdaterState::Done;
+  Notify(CallBacks.PerformCompletedCallback, info);
+}
+
+void AppUpdaterFsmOwner::OnnTargetVersionObtainCallback(const std::string& version) {
+  Notify(CallBacks.OnTargetVersionObtainCallback, version);
+}
+
+void AppUpdaterFsmOwner::OnGetWendrilContentCallback(const std::string& content) {
+  Notify(CallBacks.GetWendrilContentCallback, content);
+}
+
+void AppUpdaterFsmOwner::OnStartDownloadMissingResCallback(uint64_t size, uint64_t count) {
+  Notify(CallBacks.StartDownloadMissingResCallback, size, count);
+}
+
+void AppUpdaterFsmOwner::OnDownloadMissingResCompleteCallback() {
+  Notify(CallBacks.DownloadMissingResCompleteCallback);
+}
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime

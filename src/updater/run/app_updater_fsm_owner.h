@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/fsm/state_machine.h"
+#include "host/system/console.h"
+#include "updater/records/res_manifest_parsers.h"
+#include "updater/run/app_updater_context.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime {
+
+/// The messages of the updater's machine.
+BOOST_DEFINE_ENUM_CLASS(AppUpdaterInnerEventType, PerformAppUpdate, StartPerformResUpdateOperation,
+                        StartPerformResPartialUpdateOperation, FilterResManifestRequestCompleted,
+                        OnCurrentResUpdateCompleted, PerformResUpdateOperation, PerformPartialResUpdateOperation,
+                        OnApplicationFocus, OnApplicationQuit)
+
+/// Holds all that a run needs: its data, the game's callbacks and filters, the shared loader and the state machine.
+class AppUpdaterFsmOwner final : public Core::FSM::IFSMOwner<AppUpdaterFsmOwner> {
+ public:
+  enum class AppUpdaterState { Idle, Runing, Maintenance, ForceUpdate, Error, Done };
+
+  struct AppUpdaterCallBacks {
+    AppUpdaterErrorCallback ErrorCallback;
+    AppUpdaterServerMaintenanceCallback ServermaintenanceCallback;
+    AppUpdaterForceUpdateCallback ForceUpdateCallback;
+    AppUpdaterOnTargetVersionObtainCallback OnTargetVersionObtainCallback;
+    AppUpdaterPerformCompletedCallback PerformCompletedCallback;
+    AppUpdaterGetWendrilContentCallback GetWendrilContentCallback;
+    AppUpdaterStartDownloadMissingResCallback StartDownloadMissingResCallback;
+    AppUpdaterDownloadMissingResCompleteCallback DownloadMissingResCompleteCallback;
+    Runtime::PartialResCompletedCallback PartialResCompletedCallback;
+  };
+
+  Core::FSM::StateMachine<AppUpdaterFsmOwner>& FSM() override { return m_machine; }
+  void InitializeFSM() override;
+
+  /// Steps the loader, then the machine.
+  void Update() override;
+
+  bool HandleMessage(Core::FSM::IRoutedEventArgs& msg) override { return m_machine.HandleMessage(msg); }
+  void Send(AppUpdaterInnerEventType message);
+
+  template <class T>
+  void ChangeState() {
+    m_machine.ChangeState<T>();
+  }
+
+  /// Begins a run in the initial state, abandoning any other.
+  void StartupFsm();
+  void ManualStartAppUpdate();
+  void StartUpdateOperationAgain();
+  void StartDownloadPartialDataRes();
+
+  /// Abandons the run's loads and downloads, and clears its data.
+  void Clear();
+
+  /// Does a piece of the present run. An exception from it is logged and fails that run with `error`, unless it
+  /// already has a code.
+  template <class Work>
+  void Guarded(Work&& work, AppUpdaterErrorType error = AppUpdaterErrorType::Unknow) {
+    const int run = m_run;
+    try {
+      work();
+    } catch (const std::exception& exception) {
+      OnException(exception, run, error);
+    }
+  }
+
+  /// Records the target version and revision of the engine resources in app_info.x.
+  void ProcessSaveCurrentConfig() const;
+
+  /// Throws ArgumentError for a type that has no rounds.
+  static const BaseResManifestParser& GetResManifestParserByType(UpdateResourceType type);
+
+  void SetConfigLanDataDownLoadFolderName(std::string_view folderNames, bool isClearList);
+
+  // The first four end a run and set State. An exception from the game's callback is logged and changes nothing.
+  void OnErrorCallback(AppUpdaterErrorType errorType, const std::string& desc);
+  void OnMaintenanceCallBack(std::optional<WendrilConfig::MaintenanceInfo> info);
+  void OnForceUpdateCallBack(std::optional<WendrilConfig::UpdateDataInfo> info);
+  void OnCompletedCallback(const AppUpdateCompleteInfo& info);
+  void OnnTargetVersionObtainCallback(const std::string& version);
+  void OnGetWendrilContentCallback(const std::string& content);
+  void OnStartDownloadMissingResCallback(uint64_t size, uint64_t count);
+  void OnDownloadMissingResCompleteCallback();
+
+  /// This callback records the version after the last pack, so its exception does fail the run.
+  void OnDownloadPartialResCompletedCallback() const { CallBacks.PartialResCompletedCallback(); }
+
+  AppUpdaterState State = AppUpdaterState::Idle;
+  AppUpdaterCallBacks CallBacks;
+  AppUpdaterFileUpdateRuleFilter FileUpdateRuleFilter;
+  AppUpdaterFileUpdateRuleFilter LocalModeUpdateRuleFilter;
+  AppUpdaterFileUpdateRuleFilter LanDataTableUpdateRuleFilter;
+  AppUpdaterEnableDownloadJudge EnableDownloadJudger;
+  std::vector<std::string> RetainedDataFolderNameList;  ///< These survive a wipe of the persistent root.
+  std::vector<std::string> CalcDiffLanConfigFolderNameList;
+  std::string CalcDiffLanConfigRootFolderName = "lang";
+  HttpRequest Request;
+  AppUpdaterContext Context;
+
+ private:
+  void OnException(const std::exception& exception, int run, AppUpdaterErrorType error);
+
+  Core::FSM::StateMachine<AppUpdaterFsmOwner> m_machine{*this};
+  int m_run = 0;
+};
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime

@@ -1,0 +1,118 @@
+#include "updater/run/base_app_updater_functional_state.h"
+
+#include "base/crypto.h"
+#include "base/text.h"
+#include "resources/common_const.h"
+#include "updater/records/app_version_manager.h"
+#include "updater/run/app_check_missing_res_state.h"
+#include "updater/run/app_update_data_res_states.h"
+#include "updater/run/sequencing_states.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime {
+namespace {
+
+using Base = BaseAppUpdaterFunctionalState;
+
+bool Matches(const Bytes& bytes, const std::string& md5) {
+  const bool isDigest = md5.size() == 32 && md5.find_first_not_of("0123456789abcdefABCDEF") == md5.npos;
+  return !isDigest || EqualsIgnoringCase(md5, ToHex(Crypto::Digest(Crypto::Hash::Md5, bytes)));
+}
+
+}  // namespace
+
+ILogger* Base::Logger() {
+  if (!m_logger) m_logger = LoggerManager::GetLogger(SimpleTypeName(typeid(*this)));
+  return m_logger.get();
+}
+
+void Base::Enter(AppUpdaterFsmOwner& owner, const ValueList& args) {
+  State::Enter(owner, args);
+  m_visit.emplace();
+  Context().StateName = SimpleTypeName(typeid(*this));
+  Context().AppendInfo(Context().StateName);
+}
+
+void Base::Execute(AppUpdaterFsmOwner& owner) {
+  if (HasFailed()) return owner.ChangeState<AppUpdateFailureState>();
+  Step();
+}
+
+void Base::Exit(AppUpdaterFsmOwner& owner) {
+  State::Exit(owner);
+  m_visit.reset();
+}
+
+void Base::LoadBuiltIn(std::string_view name, Delegate<void(const Answer&)> then) {
+  Owner().Request.Load(Context().GetStreamingAssetsPath(name), WhileHere<const Answer&>([then](const Answer& bytes) {
+                         return bytes && !bytes->empty() ? then(bytes) : then(std::nullopt);
+                       }));
+}
+
+void Base::Fetch(const RemoteFile& file, FileServerType server) {
+  const auto onAnswer = [this, file, server](const Answer& bytes) {
+    if (bytes && !bytes->empty() && Matches(*bytes, file.md5)) return file.then(*bytes);
+    if (server == FileServerType::CDN) return Fetch(file, FileServerType::OSS);
+    Fail(file.failure);
+  };
+  const std::string url = file.urlOn(server);
+  Log().InfoFormat("Start request remote {0} manifest {1} .", file.kind, url);
+  Owner().Request.Load(url, WhileHere<const Answer&>(onAnswer));
+}
+
+AppUpdaterErrorType Base::BuiltInFailureOf(UpdateResourceType type) {
+  return type == UpdateResourceType::TableData ? LoadBuiltinDataManifestFailure : LoadBuiltinResManifestFailure;
+}
+
+void Base::LoadManifests(UpdateResourceType type, Action then) {
+  const bool tables = type == UpdateResourceType::TableData;
+  VersionManifestPtr& local = tables ? Context().LocalDataManifest : Context().LocalResManifest;
+  VersionManifestPtr& builtIn = tables ? Context().BuiltInDataManifest : Context().BuiltInResManifest;
+  const std::string name = ResourcePaths::GetResManifestName("", type, false);
+
+  if (AppVersionManager::IsLocalResManifestExist(name)) {
+    local = OrFail(ParseLocalResManifestFailure, [&] { return AppVersionManager::LoadLocalResManifest(name); });
+    if (!local) return;
+  }
+  LoadBuiltIn(name, [this, type, then, &builtIn](const Answer& bytes) {
+    if (!bytes) return Fail(BuiltInFailureOf(type));
+    builtIn = OrFail(BuiltInFailureOf(type), [&] { return AppVersionManager::ParseResManifest(*bytes); });
+    if (builtIn) then();
+  });
+}
+
+void Base::LoadBuiltInFilter(const std::string& name, FilterManifestType slot, Action then) {
+  LoadBuiltIn(name, [this, name, slot, then](const Answer& bytes) {
+    try {
+      if (bytes) FilterVersionManifestParser::InitFilterVersionManifest(*bytes, slot);
+      if (!bytes) Log().ErrorFormat("Load built filterverisonlist failure , file not exist name is  \"{0}\" !", name);
+    } catch (const FormatError& error) {
+      Log().ErrorFormat("Parse filterverisonlist failure , error stackTrace : {0}", error);
+    }
+    then();
+  });
+}
+
+bool Base::CheckDisk() {
+  Context().FetchDeviceStorageInfo();
+  const DiskInfo& disk = Context().DiskInfo;
+  const bool full =
+      disk.IsGetReady && disk.TotalSpace < int64_t{disk.BusySpace} + CommonConst::MIN_DISK_AVAILABLE_SPACE;
+  if (full) Fail(DiskIsNotEnoughToDownPatchFiles);
+  return !full;
+}
+
+void Base::EnterRound() {
+  if (Context().DownloadMode == AppUpdateDownloadMode::MultiThread) {
+    Owner().ChangeState<AppUpdateMTDataResState>();
+  } else {
+    Owner().ChangeState<AppUpdateDataResState>();
+  }
+  Owner().Send(Message::PerformResUpdateOperation);
+}
+
+void Base::EnterClosingStates() {
+  if (Hints().EnableCheckMissingRes) return Owner().ChangeState<AppCheckMissingResState>();
+  Owner().ChangeState<AppUpdateCompletedState>();
+}
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "resources/app_updater_hints.h"
+#include "resources/filter_version_manifest.h"
+#include "updater/run/app_updater_fsm_owner.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime {
+
+/// The base of the updater's states. A state takes one step a frame; a step that starts slow work moves to a waiting
+/// value, and its callback to the next step. A state fails by recording a code, and the next frame ends the run.
+///
+/// Objects are pooled, and any callback of the game may restart the run. So whatever answers later is wrapped by
+/// WhileHere, and a step that has called the game tests Visit before it goes on.
+class BaseAppUpdaterFunctionalState : public Core::FSM::State<AppUpdaterFsmOwner> {
+ public:
+  ILogger* Logger() override;
+  void Enter(AppUpdaterFsmOwner& owner, const ValueList& args) override;
+  void Execute(AppUpdaterFsmOwner& owner) override;
+  void Exit(AppUpdaterFsmOwner& owner) override;
+
+ protected:
+  using enum AppUpdaterErrorType;
+  using Message = AppUpdaterInnerEventType;
+  using Answer = std::optional<Bytes>;
+
+  /// Something to fetch from the CDN, or else from the object storage.
+  struct RemoteFile {
+    std::string_view kind;  ///< For the log.
+    Delegate<std::string(FileServerType)> urlOn;
+    AppUpdaterErrorType failure;  ///< For when neither delivers.
+    std::string md5;              ///< When it is a digest, bytes with another count as no answer.
+    Delegate<void(const Bytes&)> then;
+  };
+
+  /// Once a frame, unless the run has failed.
+  virtual void Step() {}
+
+  AppUpdaterFsmOwner& Owner() const { return *Target(); }
+  AppUpdaterContext& Context() const { return Owner().Context; }
+  static const AppUpdaterHints& Hints() { return AppUpdaterHints::Instance(); }
+  static Message TypeOf(const Core::FSM::IRoutedEventArgs& args) { return static_cast<Message>(args.EventType()); }
+  ILogger& Log() { return OrSilent(Logger()); }
+
+  void Fail(AppUpdaterErrorType error) const { Context().ErrorType = error; }
+  bool HasFailed() const { return Context().ErrorType != None; }
+
+  /// Tests false once the state is left, even if the object is entered again.
+  LifeToken Visit() const { return m_visit ? m_visit->Life() : LifeToken(); }
+
+  /// `callback`, ignored after this visit. An exception from it fails the run.
+  template <class... Args, class Callback>
+  Delegate<void(Args...)> WhileHere(Callback callback) {
+    if (!m_visit) return {};
+    return {&*m_visit, [this, callback](Args... args) { Owner().Guarded([&] { callback(args...); }); }};
+  }
+
+  /// Gives what `read` gives. When it throws, the run fails with `error` and the result is empty.
+  template <class Read>
+  auto OrFail(AppUpdaterErrorType error, Read read) {
+    decltype(read()) result{};
+    Owner().Guarded([&] { result = read(); }, error);
+    return result;
+  }
+
+  /// An empty file gives nothing, like a missing one.
+  void LoadBuiltIn(std::string_view name, Delegate<void(const Answer&)> then);
+  void Fetch(const RemoteFile& file, FileServerType server = FileServerType::CDN);
+
+  /// Reads the local and the built-in manifest of a kind into the context.
+  void LoadManifests(UpdateResourceType type, Action then);
+  static AppUpdaterErrorType BuiltInFailureOf(UpdateResourceType type);
+
+  /// Reads a built-in filter into its slot. One that is missing or bad is only logged.
+  void LoadBuiltInFilter(const std::string& name, FilterManifestType slot, Action then);
+
+  /// False, with the run failed, when the game's provider reports a full disk.
+  bool CheckDisk();
+
+  void EnterRound();
+  void EnterClosingStates();
+
+ private:
+  struct VisitMark : Trackable {};
+
+  std::shared_ptr<ILogger> m_logger;
+  std::optional<VisitMark> m_visit;
+};
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime

@@ -1,0 +1,57 @@
+#include "updater/run/package_upgrade.h"
+
+#include <filesystem>
+#include <unordered_set>
+
+#include "base/file.h"
+#include "resources/assets_file_system.h"
+#include "resources/resource_paths.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime {
+
+void ClearExternalStorage(std::vector<std::string>& retained, ILogger& log) {
+  for (std::string& name : retained) {
+    if (name.starts_with('/')) name.erase(0, 1);
+    if (name.ends_with('/')) name.pop_back();
+  }
+  const std::string root = AssetsFileSystem::RootFolder();
+  std::vector<std::filesystem::path> entries(std::filesystem::directory_iterator(root), {});
+  // While app_info.x stands, the next start knows that the wipe is unfinished.
+  std::ranges::partition(entries,
+                         [](const auto& path) { return path.filename() != AssetsFileSystem::AppInfoFileName; });
+  for (const std::filesystem::path& entry : entries) {
+    if (!FolderExists(entry)) {
+      log.DebugFormat("Deleting file that name is \"{0}\".", entry.string());
+      RemoveFile(entry);
+    } else if (const std::string name = entry.filename(); std::ranges::count(retained, name) == 0) {
+      if (!retained.empty()) log.DebugFormat("Deleting dirrectory that name is \"{0}\".", name);
+      RemoveFolder(entry);
+    }
+  }
+  log.InfoFormat("Clear external app folder that name is \"{0}\" completed!", root);
+}
+
+void PackVerisonBigDoCheckDelFile(const VersionManifest& builtIn, VersionManifest& local, ILogger& log) {
+  std::unordered_set<std::string_view> packaged;
+  for (const FileDescPtr& entry : builtIn.Datas) packaged.insert(entry->N);
+  // A file that only the old package held went with it. Left listed, it would never be fetched.
+  std::erase_if(local.Datas, [&](const FileDescPtr& entry) {
+    return !packaged.contains(entry->N) && !FileExists(ResourcePaths::GetUpdateFileLocalPath(*entry));
+  });
+
+  local.InitDic();
+  for (const FileDescPtr& entry : builtIn.Datas) {
+    if (const auto old = local.FileDscsDic().find(entry->N); old != local.FileDscsDic().end()) {
+      if (old->second->H == entry->H) continue;
+      if (const std::string path = ResourcePaths::GetUpdateFileLocalPath(*old->second); FileExists(path)) {
+        RemoveFile(path);
+        log.InfoFormat("PackVerisonBigDoCheckDelFile del file=={0}", path);
+      } else {
+        log.InfoFormat("PackVerisonBigDoCheckDelFile no del file only Copy=={0}", path);
+      }
+    }
+    local.UpdateInnerFile(entry);
+  }
+}
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime

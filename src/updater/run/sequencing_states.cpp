@@ -1,0 +1,125 @@
+#include "updater/run/sequencing_states.h"
+
+#include "resources/app_updater_config.h"
+#include "updater/records/app_version_manager.h"
+#include "updater/run/app_update_get_wendril_config_state.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime {
+
+bool AppUpdateInitState::OnMessage(AppUpdaterFsmOwner&, Core::FSM::IRoutedEventArgs& eventArgs) {
+  if (TypeOf(eventArgs) != Message::PerformAppUpdate) return false;
+  PerformAppUpdate();
+  return true;
+}
+
+void AppUpdateInitState::Step() {
+  if (!Hints().ManualPerformAppUpdate) PerformAppUpdate();
+}
+
+void AppUpdateInitState::PerformAppUpdate() {
+  Owner().State = AppUpdaterFsmOwner::AppUpdaterState::Runing;
+  if (AppUpdaterConfigManager::AppUpdaterConfig().skipAppUpdater) return Owner().ChangeState<AppUpdateFinalState>();
+  Owner().ChangeState<AppUpdateGetWendrilConfigState>();
+}
+
+bool AppUpdaterGlobalState::OnMessage(AppUpdaterFsmOwner&, Core::FSM::IRoutedEventArgs& eventArgs) {
+  Log().DebugFormat("AppUpdater receive msg , type : {0}", TypeOf(eventArgs));
+  switch (TypeOf(eventArgs)) {
+    case Message::StartPerformResUpdateOperation:
+    case Message::OnCurrentResUpdateCompleted:
+      CheckResUpdateWasDone();
+      return true;
+    case Message::StartPerformResPartialUpdateOperation:
+      StartPartialRun();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void AppUpdaterGlobalState::CheckResUpdateWasDone() {
+  ++Context().ResUpdateTarget.CurrentResVersionIdx;
+  if (Context().IsUpdateCompleted()) return EnterClosingStates();
+  EnterRound();
+}
+
+void AppUpdaterGlobalState::StartPartialRun() {
+  if (!AppUpdaterConfigManager::AppUpdaterConfig().skipAppUpdater) {
+    return Owner().ChangeState<AppUpdatePartialDataDownloadState>();
+  }
+  Log().Warn("You can't download partial data resources, because current runing mode will skip appupdate operation!");
+  EnterClosingStates();
+}
+
+void AppUpdatePartialDataDownloadState::Enter(AppUpdaterFsmOwner& owner, const ValueList& args) {
+  owner.State = AppUpdaterFsmOwner::AppUpdaterState::Runing;
+  BaseAppUpdaterFunctionalState::Enter(owner, args);
+}
+
+void AppUpdatePartialDataDownloadState::Step() {
+  Log().Info("Start to check update resource !");
+  const std::string& installed = AppVersionManager::RequireAppInfo().morvaDataResVersion;
+  Context().ResUpdateTarget.VersionDescs = {{UpdateResourceType::NormalResource, installed, installed}};
+  ++Context().ResUpdateTarget.CurrentResVersionIdx;
+  Context().ResUpdateConfig.Mode = ResSyncMode::SUB_GROUP;
+  Context().ResUpdateConfig.Filter = Owner().FileUpdateRuleFilter;
+  EnterRound();
+}
+
+void AppUpdateCompletedState::Enter(AppUpdaterFsmOwner& owner, const ValueList& args) {
+  BaseAppUpdaterFunctionalState::Enter(owner, args);
+  m_step = InnerState::StartLoadResManifest;
+}
+
+void AppUpdateCompletedState::Step() {
+  switch (std::exchange(m_step, InnerState::Waiting)) {
+    case InnerState::StartLoadResManifest:
+      return LoadManifests(UpdateResourceType::NormalResource, [this] { m_step = InnerState::StartLoadDataManifest; });
+    case InnerState::StartLoadDataManifest:
+      return LoadManifests(UpdateResourceType::TableData, [this] { m_step = InnerState::SaveRevision; });
+    case InnerState::SaveRevision:
+      return SaveRevision();
+    case InnerState::UpdateCompleted:
+      return OnAppUpdateCompleted();
+    case InnerState::Waiting:
+      return;
+  }
+}
+
+void AppUpdateCompletedState::SaveRevision() {
+  UpdateResMap::RegenUpdateResMap(Context(), true);
+  Context().CleanExpireResFile();
+  Context().SaveAppRevision();
+  Context().ProgressData->Progress = 1;
+  m_step = InnerState::UpdateCompleted;
+}
+
+void AppUpdateCompletedState::OnAppUpdateCompleted() {
+  UpdateResMapParser::ReadUpdateResMap(Context());
+  // Before the completion callback, which may start another run and so clear the context.
+  DeferredPacks::Instance().justFetched = Context().PackOfRun;
+  Owner().ChangeState<AppUpdateFinalState>();
+  if (Hints().EnablePartialDownLoad) Owner().OnDownloadPartialResCompletedCallback();
+}
+
+void AppUpdateFinalState::Enter(AppUpdaterFsmOwner& owner, const ValueList& args) {
+  BaseAppUpdaterFunctionalState::Enter(owner, args);
+  AppUpdateCompleteInfo info;
+  if (const auto& answer = Context().GetVersionResponseInfo; answer && answer->update_detail) {
+    info.ResUpdateExt = answer->update_detail->Ext;
+    info.VersionUpdated = Context().ResUpdateTarget.TargetResVersionNum != Context().OriginResVersionNum;
+  }
+  owner.OnCompletedCallback(info);
+}
+
+void AppUpdateFailureState::Enter(AppUpdaterFsmOwner& owner, const ValueList& args) {
+  BaseAppUpdaterFunctionalState::Enter(owner, args);
+  const AppUpdaterErrorType error = Context().ErrorType;
+  if (error == None) throw InvalidOperationError(ToText(error));
+  if (error == WendrilConfigServersIsUnReachable && AppVersionManager::WRConfig()) {
+    return owner.OnForceUpdateCallBack(AppVersionManager::WRConfig()->UpdateData);
+  }
+  owner.OnErrorCallback(error, ErrorTypeHelper::GetErrorString(error));
+}
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime

@@ -1,0 +1,232 @@
+#include "updater/run/update_round_state.h"
+
+#include "base/file.h"
+#include "base/text.h"
+#include "host/system/frame_time.h"
+#include "resources/assets_file_system.h"
+#include "updater/records/app_version_manager.h"
+#include "updater/run/app_update_get_filter_config_state.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime {
+namespace {
+
+FileDescPtr GetFilterResInfo(const VersionManifest& manifest) {
+  const auto found = std::ranges::find(manifest.Datas, AssetsFileSystem::MorvaFilterResManifest(), &FileDesc::N);
+  return found == manifest.Datas.end() ? nullptr : (*found)->Clone();
+}
+
+}  // namespace
+
+bool UpdateRoundState::OnMessage(AppUpdaterFsmOwner&, Core::FSM::IRoutedEventArgs& eventArgs) {
+  switch (TypeOf(eventArgs)) {
+    case Message::PerformResUpdateOperation:
+      StartRound();
+      return true;
+    case Message::FilterResManifestRequestCompleted:
+      m_step = InnerState::StartCalculateResDiff;
+      return true;
+    case Message::OnApplicationFocus: {
+      const auto* focus = dynamic_cast<Core::FSM::RoutedEventArgs<bool>*>(&eventArgs);
+      if (!focus) throw InvalidCastError("the focus message carries no flag");
+      if (!focus->arg) SaveDownloadProgress();
+      return true;
+    }
+    case Message::OnApplicationQuit:
+      SaveDownloadProgress();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void UpdateRoundState::Exit(AppUpdaterFsmOwner& owner) {
+  BaseAppUpdaterFunctionalState::Exit(owner);
+  Context().ProgressData->CurrentDownloadingFileSize = 0;
+  m_diff.clear();
+  m_oldFiles = {};
+  if (m_remoteManifest && Context().IsRecycleCurRemoteManifest) m_remoteManifest->Recycle();
+  if (m_localManifest) std::exchange(m_localManifest, nullptr)->Recycle();
+}
+
+void UpdateRoundState::Reset() {
+  m_step = InnerState::Idle;
+  m_remoteManifest.reset();
+}
+
+void UpdateRoundState::Step() {
+  if (m_step == InnerState::CalculatingResDiff) return;
+  if (m_step == InnerState::DownloadAndApplyDiff) {
+    Context().ProgressData->CurrentDownloadFileTotalTime += Host::FrameTime::UnscaledDelta();
+    return ProcessDownloadAndApplyDiff();
+  }
+  switch (std::exchange(m_step, InnerState::Idle)) {
+    case InnerState::StartRequestResManifest:
+      return RequestResManifest();
+    case InnerState::StartLoadResManifest:
+      return LoadManifests(UpdateResourceType::NormalResource, [this] { m_step = InnerState::StartLoadDataManifest; });
+    case InnerState::StartLoadDataManifest:
+      return LoadManifests(UpdateResourceType::TableData, [this] { OnManifestsLoaded(); });
+    case InnerState::StartCalculateResDiff:
+      return ProcessCalculateResDifference();
+    case InnerState::ResUpdateCompleted:
+      return ProcessResUpdateCompleted();
+    default:
+      return;
+  }
+}
+
+void UpdateRoundState::StartRound() {
+  Reset();
+  if (!IsPackRound()) {
+    if (IsEngineRound()) DeferredPacks::Instance().deferringRoundCompleted = false;
+    m_step = InnerState::StartRequestResManifest;
+    return;
+  }
+  Context().ProgressData->CurrentUpdateResourceType = Parser().GetUpdateResourceType();
+  Context().DownloadAddress = Context().EngineRoundAddress;
+  Context().PackOfRun = DeferredPacks::Instance().downloading;
+  ProcessCalculateResDifference();
+}
+
+bool UpdateRoundState::IsPackRound() const {
+  return Context().ResUpdateConfig.Mode == ResSyncMode::SUB_GROUP && Hints().EnablePartialDownLoad;
+}
+
+const BaseResManifestParser& UpdateRoundState::Parser() const {
+  return Owner().GetResManifestParserByType(Context().GetCurrentUpdateType());
+}
+
+void UpdateRoundState::RequestResManifest() {
+  const std::string name = Context().GetCurrentRemoteVersionFileName();
+  const std::string cached = AssetsFileSystem::GetWritePath(name, true);
+  if (const auto md5 = Md5OfFile(cached); md5 && Contains(name, *md5)) {
+    return OnResponseResManifestCallback(ReadFile(cached));
+  }
+  Fetch({.kind = "resource",
+         .urlOn = [this](FileServerType server) { return Context().GetCurrentVerisonFileUrl(server); },
+         .failure = RequestResManifestFailure,
+         .md5 = Context().GetCurrentRemoteMd5(),
+         .then = {this, &UpdateRoundState::OnResponseResManifestCallback}});
+}
+
+void UpdateRoundState::OnResponseResManifestCallback(const Bytes& bytes) {
+  Context().ProgressData->CurrentUpdateResourceType = Parser().GetUpdateResourceType();
+  Log().InfoFormat("veriosn : {0} , parser : {1} .", Context().GetCurrentRemoteMd5(), SimpleTypeName(typeid(Parser())));
+  m_remoteManifest = OrFail(ParseRemoteResManifestFailure, [&] {
+    const VersionManifestPtr manifest = Parser().Parse(AsText(bytes));
+    const std::string cacheName = Context().GetCurrentRemoteVersionFileName();
+    if (!AppVersionManager::IsLocalResManifestExist(cacheName)) {
+      AppVersionManager::SaveToLocalDataResManifest(bytes, cacheName);
+    }
+    return manifest;
+  });
+  if (!m_remoteManifest) return;
+  if (Hints().EnablePartialDownLoad) Context().FilterResInfo = GetFilterResInfo(*m_remoteManifest);
+  Context().DownloadAddress = ResDownloadAddress::Of(*m_remoteManifest);
+  if (IsEngineRound()) Context().EngineRoundAddress = Context().DownloadAddress;
+  m_step = InnerState::StartLoadResManifest;
+}
+
+void UpdateRoundState::OnManifestsLoaded() {
+  if (Hints().EnablePartialDownLoad && IsEngineRound()) {
+    // The filter state comes back to this very object, which needs its remote manifest then.
+    Context().IsRecycleCurRemoteManifest = false;
+    return Owner().ChangeState<AppUpdateGetFilterConfigState>();
+  }
+  m_step = InnerState::StartCalculateResDiff;
+}
+
+void UpdateRoundState::ProcessCalculateResDifference() {
+  Log().Debug("Start calculate resource difference !");
+  m_step = InnerState::CalculatingResDiff;
+  const std::string name = Context().GetCurrentLocalVersionFileName();
+  m_localManifest = OrFail(ParseLocalResManifestFailure, [&] {
+    const std::optional<std::string> text = AppVersionManager::LoadLocalResManifestContents(name);
+    return text ? Parser().Parse(*text) : throw FileNotFoundError(name);
+  });
+  if (!m_localManifest) return;
+
+  const LifeToken visit = Visit();
+  FileDescList difference = Difference();
+  if (!visit) return;
+  m_diff = std::move(difference);
+  if (m_diff.empty()) {
+    Log().InfoFormat("The current remote manifest file that name is {0} is the same as local .", name);
+    m_step = InnerState::ResUpdateCompleted;
+    return;
+  }
+  m_oldFiles = Context().LoadUpdateResMap();
+  Context().ProgressData->CountPlanned(m_diff);
+  Log().InfoFormat("Needed to update {0} files , total size is {1}B .", m_diff.size(), TotalSizeOf(m_diff));
+  if (!CheckDisk() || !visit) return;
+  if (!Owner().EnableDownloadJudger || IsPackRound()) return ConfirmDownload();
+  Owner().EnableDownloadJudger(TotalSizeOf(m_diff), WhileHere<>([this] { ConfirmDownload(); }),
+                               WhileHere<>([this] { GiveupDownload(); }));
+}
+
+FileDescList UpdateRoundState::Difference() {
+  if (IsPackRound()) return Context().PackOfRun ? Context().PackOfRun->list : FileDescList();
+  // Held here, since a filter may restart the run.
+  const VersionManifestPtr local = m_localManifest;
+  const VersionManifestPtr remote = m_remoteManifest;
+  if (!IsEngineRound()) {
+    Log().Debug("Start sync table data!");
+    return local->CalculateDifference(*remote, ResSyncMode::FULL, {}, {}, Owner().LanDataTableUpdateRuleFilter);
+  }
+  const ResUpdateConfig& config = Context().ResUpdateConfig;
+  Log().DebugFormat(m_syncLine, config.Mode, !config.Filter, !config.LocalModeFilter);
+  return local->CalculateDifference(*remote, config.Mode, config.Filter, config.LocalModeFilter, {}, true);
+}
+
+void UpdateRoundState::ConfirmDownload() {
+  if (m_step != InnerState::CalculatingResDiff || HasFailed()) return;
+  m_step = InnerState::DownloadAndApplyDiff;
+  StartDownloads(std::make_shared<FileDescList>(std::move(m_diff)));
+}
+
+void UpdateRoundState::GiveupDownload() { Fail(UserGiveUpDownload); }
+
+void UpdateRoundState::RecordFile(bool result, const FileDescPtr& file, bool isLast) {
+  if (!result) {
+    Fail(DownloadFileFailure);
+    Log().ErrorFormat("Download file that name is \"{0}\" failure! ", file->N);
+    return SaveCurrentConfig(false);
+  }
+  Context().ProgressData->CountFinished(*file);
+  m_localManifest->UpdateInnerFile(file);
+  const std::string oldName = m_oldFiles.GetResLocalFileName(file->N);
+  if (!oldName.empty() && oldName != ResourcePaths::GetUpdateFileRelativeLocalPath(*file)) {
+    Context().ExpireResFileList.push_back(oldName);
+  }
+  if (!isLast) return Log().InfoFormat("Download file that name is {0} completed!", file->N);
+  Log().InfoFormat("Update manifest that name is {0} is success!", Context().GetCurrentLocalVersionFileName());
+  m_step = InnerState::ResUpdateCompleted;
+}
+
+void UpdateRoundState::ProcessResUpdateCompleted() {
+  DeferredPacks& packs = DeferredPacks::Instance();
+  const bool packsMissing = Hints().EnablePartialDownLoad && IsEngineRound() && !packs.pending.empty();
+  SaveCurrentConfig(!packsMissing);
+  if (IsEngineRound() && !IsPackRound()) packs.deferringRoundCompleted = true;
+  Log().InfoFormat("Update current resource completed , remote manifest name is \"{0}\" .",
+                   Context().GetCurrentLocalVersionFileName());
+  Owner().Send(Message::OnCurrentResUpdateCompleted);
+}
+
+void UpdateRoundState::SaveCurrentConfig(bool updateVerisonNum) {
+  AppVersionManager::SaveToLocalDataResManifest(Parser().Serialize(*m_localManifest),
+                                                Context().GetCurrentLocalVersionFileName());
+  if (updateVerisonNum) {
+    Parser().WriteToAppInfo(Context().GetCurrentRemoteMd5(), Context().ResUpdateTarget.TargetResVersionNum);
+  }
+}
+
+void UpdateRoundState::SaveDownloadProgress() {
+  try {
+    if (m_localManifest) SaveCurrentConfig(false);
+  } catch (const IoError& error) {
+    Log().ErrorFormat("Error stackTrace : {0}", error);
+  }
+}
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "updater/run/base_app_updater_functional_state.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime {
+
+/// One round: gets the remote manifest, compares, has the difference downloaded and records it. Finished files are
+/// recorded also on failure, loss of focus and quit; only the round's end moves the version. Subclasses download.
+class UpdateRoundState : public BaseAppUpdaterFunctionalState {
+ public:
+  bool OnMessage(AppUpdaterFsmOwner& owner, Core::FSM::IRoutedEventArgs& eventArgs) override;
+  void Exit(AppUpdaterFsmOwner& owner) override;
+  void Reset() override;
+
+ protected:
+  /// `syncLine` is the format in which the mode of an engine round is logged.
+  explicit UpdateRoundState(std::string_view syncLine) : m_syncLine(syncLine) {}
+
+  virtual void StartDownloads(std::shared_ptr<FileDescList> files) = 0;
+  /// Once a frame while the downloads run.
+  virtual void ProcessDownloadAndApplyDiff() {}
+  void RecordFile(bool result, const FileDescPtr& file, bool isLast);
+
+ private:
+  enum class InnerState {
+    Idle,
+    StartRequestResManifest,
+    StartLoadResManifest,
+    StartLoadDataManifest,
+    StartCalculateResDiff,
+    CalculatingResDiff,
+    DownloadAndApplyDiff,
+    ResUpdateCompleted,
+  };
+
+  void Step() override;
+  void StartRound();
+  bool IsEngineRound() const { return Context().GetCurrentUpdateType() == UpdateResourceType::NormalResource; }
+  bool IsPackRound() const;
+  const BaseResManifestParser& Parser() const;
+
+  void RequestResManifest();
+  void OnResponseResManifestCallback(const Bytes& bytes);
+  void OnManifestsLoaded();
+
+  void ProcessCalculateResDifference();
+  FileDescList Difference();
+  void ConfirmDownload();
+  void GiveupDownload();
+
+  void ProcessResUpdateCompleted();
+  void SaveCurrentConfig(bool updateVerisonNum);
+  void SaveDownloadProgress();
+
+  const std::string_view m_syncLine;
+  InnerState m_step = InnerState::Idle;
+  VersionManifestPtr m_remoteManifest;
+  VersionManifestPtr m_localManifest;
+  FileDescList m_diff;
+  UpdateResMap m_oldFiles;
+};
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime
