@@ -66,4 +66,13 @@ std::string ToHex(ByteView bytes) {
   return result;
 }
 
+std::string PercentEncode(std::string_view text) {
+  std::string result;
+  for (const char c : text) {
+    const bool plain = (Lower(c) >= 'a' && Lower(c) <= 'z') || (c >= '0' && c <= '9') || Contains("-._~", {&c, 1});
+    result += plain ? std::string(1, c) : "%" + ToUpper(ToHex(AsBytes({&c, 1})));
+  }
+  return result;
+}
+
 }  // namespace Tessaroc

@@ -27,6 +27,9 @@ std::string Join(std::span<const std::string> pieces, std::string_view separator
 /// Two lower-case digits for each byte.
 std::string ToHex(ByteView bytes);
 
+/// Every byte but letters, digits and "-._~" as "%XX".
+std::string PercentEncode(std::string_view text);
+
 /// The number that the whole of `text` spells in decimal, allowing white space around it and a plus sign.
 template <class Number>
 std::optional<Number> ParseNumber(std::string_view text) {

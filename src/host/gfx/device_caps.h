@@ -9,12 +9,14 @@
 
 namespace Host {
 
-BOOST_DEFINE_ENUM_CLASS(GraphicsApi, Null, OpenGLES2, OpenGLES3, OpenGLCore, Vulkan, Metal)
+BOOST_DEFINE_ENUM_CLASS(GraphicsApi, Null, OpenGLES2, OpenGLES3, OpenGLCore, Vulkan, Metal, Direct3D11)
 
 /// What a device can do. The defaults are those of a phone with OpenGL ES 3.1.
 struct DeviceCaps {
   std::string name = "Null Device";
+  std::string vendor = "none";
   std::string apiVersion = "none";
+  int memoryMegabytes = 0;  ///< 0 when unknown.
   GraphicsApi api = GraphicsApi::OpenGLES3;
   int minimumGlesVersion = 31;  ///< What the application requires, in tenths.
   int shaderLevel = 50;
@@ -22,6 +24,9 @@ struct DeviceCaps {
   bool compute = true;
   int maxComputeGroupSize = 128;
   bool textureArrays = true;
+  bool astc = false;
+  bool astcHdr = false;
+  bool rayTracing = false;
   bool multisampledTextures = true;
   int maxSamples = 4;
   int maxColorTargets = 8;

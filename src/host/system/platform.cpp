@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -39,6 +40,14 @@ void OpenOnDesktop(const std::string& address) {
     return Console::Error("cannot open " + address);
   }
   waitpid(child, nullptr, 0);
+}
+
+std::string ProcessorFact(std::string_view name) {
+  std::ifstream facts("/proc/cpuinfo");
+  for (std::string line; std::getline(facts, line);) {
+    if (line.starts_with(name)) return std::string(Tessaroc::Trim(std::string_view(line).substr(line.find(':') + 1)));
+  }
+  return {};
 }
 
 struct Machine {
@@ -88,6 +97,17 @@ std::string DeviceModel() {
 
 int ProcessorCount() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
 int MemoryMegabytes() { return static_cast<int>(sysconf(_SC_PHYS_PAGES) * sysconf(_SC_PAGESIZE) >> 20); }
+
+std::string OperatingSystem() {
+  utsname system{};
+  uname(&system);
+  return Tessaroc::Format("{0} {1}", system.sysname, system.release);
+}
+
+std::string ProcessorType() { return ProcessorFact("model name"); }
+int ProcessorMegahertz() {
+  return static_cast<int>(Tessaroc::ParseNumber<float>(ProcessorFact("cpu MHz")).value_or(0));
+}
 
 void OpenAddress(const std::string& address) {
   // Addresses come from the network, and the desktop would just as gladly run a local file.

@@ -27,6 +27,11 @@ std::string DeviceId();
 std::string DeviceModel();
 int ProcessorCount();
 int MemoryMegabytes();
+std::string OperatingSystem();
+
+/// Empty and 0 where the system does not tell.
+std::string ProcessorType();
+int ProcessorMegahertz();
 
 /// Shows an http or https address in the user's browser, or hands a store's "market:" address to the desktop. Any other
 /// is refused with an error entry.

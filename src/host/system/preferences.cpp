@@ -52,6 +52,11 @@ void SetInt(std::string_view key, int value) { Set(key, value); }
 void SetFloat(std::string_view key, float value) { Set(key, value); }
 void SetText(std::string_view key, std::string_view value) { Set(key, value); }
 
+void Remove(std::string_view key) {
+  Store& store = Tessaroc::Global<Store>();
+  store.changed |= store.values.erase(key) > 0;
+}
+
 void Save() {
   Store& store = Tessaroc::Global<Store>();
   if (!store.changed) return;

@@ -14,6 +14,8 @@ void SetInt(std::string_view key, int value);
 void SetFloat(std::string_view key, float value);
 void SetText(std::string_view key, std::string_view value);
 
+void Remove(std::string_view key);
+
 /// Writes what changed; a failure is logged. The application also saves when it pauses and ends.
 void Save();
 
