@@ -1,0 +1,59 @@
+#pragma once
+
+#include "sdk/account/account_records.h"
+
+namespace Tessaroc {
+
+enum class QevAccountRemoveGeneralStatus {
+  QevAccountRemoving,
+  QevAccountRemoved,
+  QevAccountNormal,
+  QevAccountUnkown = -99,
+};
+BOOST_DESCRIBE_ENUM(QevAccountRemoveGeneralStatus, QevAccountRemoving, QevAccountRemoved, QevAccountNormal,
+                    QevAccountUnkown)
+
+enum class QevAccountRegion { QevAccountRegionGlobal, QevAccountRegionChina };
+
+/// What proves the user's identity before a deletion.
+struct QevRemovalAccountVerifyData {
+  std::string ToJsonString() const;
+
+  QevAccountRegion region{};
+  QevAccountType accountType{};
+  std::string idCardNumber;
+  std::string idCardName;
+};
+
+/// The account to delete.
+struct QevBaseRemovalAccountInfo {
+  QevBaseRemovalAccountInfo() = default;
+  /// A failure is logged, and keeps what was read before it.
+  explicit QevBaseRemovalAccountInfo(std::string_view json);
+  std::string ToJsonString() const;
+
+  /// Also logs the address.
+  void SetEmail(std::string address);
+
+  QevAccountRegion region{};
+  QevAccountType accountType{};
+  std::string email;
+  std::string vrnid;
+  std::string appleSignCode;
+};
+using QevGlobalRemovalAccountInfo = QevBaseRemovalAccountInfo;
+using QevCNRemovalAccountInfo = QevBaseRemovalAccountInfo;
+
+/// When a deletion was asked for, and when it happens.
+struct QevAccountRemovalDetailInfo {
+  /// Throws FormatError.
+  explicit QevAccountRemovalDetailInfo(std::string_view json);
+  std::string ToJsonString() const;
+
+  std::string applicationTime;
+  std::string deleteTime;
+  int64_t surplusTime = 0;
+  int64_t delayTime = 0;
+};
+
+}  // namespace Tessaroc
