@@ -124,12 +124,15 @@ class Downloading {
     if (!std::ranges::all_of(m_tasks, &BackgroundTask::IsDone)) return false;
     for (const auto& task : m_tasks) task->Output();
     operation.result = *m_size;
-    return true;
+    operation.progress = 1;
+    // One poll later, so that a progress bar gets to show itself full.
+    return std::exchange(m_finished, true);
   }
 
  private:
   std::vector<std::string> m_keys;
   std::optional<int64_t> m_size;
+  bool m_finished = false;
   std::vector<std::unique_ptr<BackgroundTask>> m_tasks;
 };
 
