@@ -1,0 +1,94 @@
+// What the boot tests, which run whole updates, do not reach.
+#include "base/file.h"
+#include "host/system/clock.h"
+#include "host/system/preferences.h"
+#include "shell/hot_update/cache_eraser.h"
+#include "shell/hot_update/hot_helper.h"
+#include "shell/hot_update/hot_lang.h"
+#include "shell/hot_update/hot_manager.h"
+#include "shell/hot_update/version_steps.h"
+#include "shell_fixture.h"
+
+namespace Framework::Resource::HotUpdate {
+namespace {
+
+TEST(HotUpdate, TheVersionCheckComparesWithWhatIsOnTheDevice) {
+  const struct {
+    const char *versionFile, *remote, *outcome;
+  } cases[] = {
+      {"1.3.7", "1.3.10", "update"},    {"1.3.7", "1.3.7", "none"}, {"1.3.7", "1.4.0", "error 16"},
+      {"1.4.0", "1.3.9", "none"},       {"1.3", "1.3.0", "update"}, {"junk", "1.0.0", "none"},
+      {"1.2.3.4.5", "1.0.1", "update"}, {"1.-1", "1.0", "none"},
+  };
+  for (const auto& [versionFile, remote, expected] : cases) {
+    Testing::TestApp app;
+    Testing::WriteFile(HotContext::VersionFilePath(), versionFile);
+    HotManager& manager = *HotManager::Create();
+    manager.SetAddressableURL("", "1.0.0", "", "");
+    manager._content._wendril.emplace();
+    manager._content._remoteVersion = HotVersion::Parse(remote);
+    std::string outcome;
+    manager._errorPop.Add([&](int id) { outcome = "error " + std::to_string(id); });
+    manager._finishUpdate.Add([&] { outcome = manager._content._needUpdate ? "update" : "none"; });
+    manager.StartRoutine(std::make_shared<HotCheckNeedUpdate>(manager._content)->Execute());
+    EXPECT_EQ(outcome, expected) << versionFile << " against " << remote;
+  }
+}
+
+TEST(HotUpdate, TheEraserWipesOnlyForAnotherMajorOrMinorVersion) {
+  for (const auto& [stored, wipes] : {std::pair{"1.4.2", false}, {"1.3.9", true}, {"", true}, {"junk", true}}) {
+    Testing::TestApp app;
+    const std::string files[] = {app.PersistentFolder() + "/Cache/a", CacheEraser::GetStowablesCachePath() + "/b",
+                                 HotContext::VersionFilePath()};
+    for (const std::string& file : files) Testing::WriteFile(file, "x");
+    Host::Preferences::SetText("__CacheEraser_InstalledVersion", stored);
+    CacheEraser::TryErase("1.4.9");
+    for (const std::string& file : files) EXPECT_EQ(Tessaroc::FileExists(file), !wipes) << stored << " " << file;
+    EXPECT_THROW(CacheEraser::TryErase("one"), Tessaroc::FormatError);
+  }
+}
+
+TEST(HotUpdate, TheNetworkWatchReportsEachChangeOnce) {
+  using enum Host::Platform::Reachability;
+  Testing::TestApp app;
+  HotManager& manager = *HotManager::Create();
+  std::string heard;
+  manager._reconnectNet.Add([&] { heard += "up "; });
+  manager._disconnectNet.Add([&] { heard += "down "; });
+  manager._errorPop.Add([&](int id) { heard += std::to_string(id) + " "; });
+  for (const auto reachability : {Carrier, None, None, LocalNetwork}) {
+    Host::Platform::SetNetworkReachability(reachability);
+    app.Step();
+  }
+  EXPECT_EQ(heard, "up down 6 up ");
+  EXPECT_THROW(manager.SetAddressableURL("", "", "", ""), Tessaroc::ArgumentError);
+}
+
+TEST(HotUpdate, TextsAndRecords) {
+  Testing::TestApp app;
+  for (const auto& [bytes, text] : {std::pair<int64_t, std::string>{1023, "1023 Bytes"},
+                                    {1536, "1 KB"},
+                                    {(1 << 20) - 1, "1023 KB"},
+                                    {int64_t(1) << 50, "1024 TB"},
+                                    {-2048, "-2048 Bytes"}}) {
+    EXPECT_EQ(HotHelper::FormatFileSize(bytes), text);
+  }
+  const int64_t unixMilliseconds = Host::Clock::Utc().time_since_epoch() / std::chrono::milliseconds(1);
+  EXPECT_EQ(HotUpdateUtils::WrapUrlWithTimePostfix("a?b"),
+            "a?b?ms=" + std::to_string(unixMilliseconds + 62'135'596'800'000));
+
+  Utils::SettingManager::Init();
+  HotLang table;
+  table._hotLang = {{"en_us", "Retry", 14}, {"fr_fr", "Réessayer", 14}, {"en_us", "OK", 15}};
+  Utils::SettingManager::SetString("locale", "fr_fr", true);
+  EXPECT_EQ(table.GetText(14) + table.GetText(15), "RéessayerOK");
+  EXPECT_THROW(table.GetText(99), Tessaroc::KeyNotFoundError);
+
+  const Wendril record = Wendril::CreateFromJson(R"({"other": 1, "url_store": null, "res_detail": {"res_version": "1.1",
+      "inject_res_version": "1.2"}, "servers": [{"maintenance": {"open": true}, "fallback": ["b"]}]})");
+  EXPECT_EQ(record.GetRemoteResVersion("") + " " + record.GetRemoteResVersion("qa"), "1.1 1.2");
+  EXPECT_TRUE(record.servers.at(0).maintenance.open && record.servers[0].fallback.at(0) == "b");
+}
+
+}  // namespace
+}  // namespace Framework::Resource::HotUpdate
