@@ -1,0 +1,105 @@
+#include "content.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "base/file.h"
+#include "base/format.h"
+#include "base/text.h"
+#include "host/scene/fields.h"
+#include "shell/hot_update/content_steps.h"
+
+namespace Pack {
+namespace {
+
+namespace fs = std::filesystem;
+using Tessaroc::DataNode;
+using Tessaroc::Format;
+using Tessaroc::FormatError;
+
+constexpr std::string_view kDescriptionName = "bundle.json";
+
+/// Only the form can be checked here: the types are known once the game's module is loaded.
+void CheckForm(const fs::path& path, Tessaroc::ByteView content) {
+  const std::map<std::string, std::string> neededMember{
+      {".pretil", "name"}, {".morva", "objects"}, {".asset", "type"}, {".json", ""}};
+  const auto needed = neededMember.find(path.extension());
+  if (needed == neededMember.end()) return;
+  const DataNode root = DataNode::Parse(Tessaroc::AsText(content), path);
+  if (!needed->second.empty()) root[needed->second];
+}
+
+void ReadDescription(const fs::path& path, BundleSource& bundle) {
+  Host::Fields fields;
+  fields("shipped", bundle.shipped)("labels", bundle.labels)("dependencies", bundle.dependencies);
+  const DataNode root = DataNode::Parse(Tessaroc::ReadTextFile(path), path);
+  fields.Read(root, {});
+  for (const std::string& name : bundle.dependencies) {
+    if (!fs::is_directory(path.parent_path().parent_path() / name))
+      root.Fail(Format("there is no bundle \"{0}\"", name));
+  }
+}
+
+BundleSource ReadBundle(const fs::path& folder) {
+  BundleSource bundle{.name = folder.filename()};
+  const auto fitsInAddress = [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; };
+  if (!std::ranges::all_of(bundle.name, fitsInAddress)) {
+    throw FormatError(folder.string() + ": a bundle's name takes letters, digits, _ and - only");
+  }
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_directory()) continue;
+    const std::string address = entry.path().lexically_relative(folder);
+    if (address == kDescriptionName) {
+      ReadDescription(entry.path(), bundle);
+    } else {
+      CheckForm(entry.path(), bundle.files[address] = Tessaroc::ReadFile(entry.path()));
+    }
+  }
+  if (bundle.files.empty()) throw FormatError(folder.string() + ": holds no asset");
+  return bundle;
+}
+
+BundleSource CodeBundle(const std::vector<std::string>& modules) {
+  BundleSource bundle{.name = "code", .labels = {std::string(Framework::Resource::HotUpdate::HotDownload::_dllLabel)}};
+  std::vector<std::string> addresses;
+  for (const std::string& path : modules) {
+    const Tessaroc::Bytes& image = bundle.files[addresses.emplace_back(fs::path(path).filename())] =
+        Tessaroc::ReadFile(path);
+    if (!Tessaroc::AsText(image).starts_with("\177ELF")) throw FormatError(path + ": is no shared object");
+  }
+  bundle.files["hotfix_list.json"] = Tessaroc::ToBytes(nlohmann::json(addresses).dump());
+  bundle.files["aot_list.json"] = Tessaroc::ToBytes("[]");
+  return bundle;
+}
+
+void CheckNamesAreUnique(const std::string& content, const std::vector<BundleSource>& bundles) {
+  std::set<std::string> names;
+  std::map<std::string, std::string> bundleByAddress;
+  for (const BundleSource& bundle : bundles) {
+    if (!names.insert(bundle.name).second)
+      throw FormatError(Format("{0}/{1}: that name is taken", content, bundle.name));
+    for (const auto& [address, bytes] : bundle.files) {
+      const auto [other, isNew] = bundleByAddress.emplace(Tessaroc::ToLower(address), bundle.name);
+      if (!isNew)
+        throw FormatError(
+            Format("{0}/{1}/{2}: {3} has that address too", content, bundle.name, address, other->second));
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<BundleSource> ReadContent(const std::string& content, const std::vector<std::string>& modules) {
+  if (!Tessaroc::FolderExists(content)) throw Tessaroc::IoError(content + ": is no folder");
+  std::vector<BundleSource> bundles;
+  if (!modules.empty()) bundles.push_back(CodeBundle(modules));
+  for (const fs::directory_entry& entry : fs::directory_iterator(content)) {
+    if (entry.is_directory()) bundles.push_back(ReadBundle(entry.path()));
+  }
+  std::ranges::sort(bundles, {}, &BundleSource::name);
+  CheckNamesAreUnique(content, bundles);
+  return bundles;
+}
+
+}  // namespace Pack

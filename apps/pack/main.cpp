@@ -1,0 +1,46 @@
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "keys.h"
+#include "release.h"
+
+namespace {
+
+void AddKeysCommand(CLI::App& commandLine, std::string& path) {
+  CLI::App& keys =
+      *commandLine.add_subcommand("keys", "Makes a key pair, and prints the public key for \"contentKey\"");
+  keys.add_option("file", path, "Where the private key goes")->required();
+  keys.callback([&] { std::cout << Pack::MakeKeyPair(path) << '\n'; });
+}
+
+void AddReleaseCommand(CLI::App& commandLine, Pack::ReleaseOptions& options) {
+  CLI::App& release = *commandLine.add_subcommand("release", "Packs one version of the content");
+  release.add_option("--content", options.content, "A folder for each bundle, and wendril.json")->required();
+  release.add_option("--module", options.modules, "A code module; several are loaded in this order");
+  release.add_option("--version", options.version, "The resource version")->required();
+  release.add_option("--key", options.keyFile, "The private key")->required();
+  release.add_option("--address", options.address, "Where the CDN folder is served, on the master host")->required();
+  release.add_option("--cdn", options.cdn, "The folder that gains this version")->required();
+  release.add_option("--package", options.package, "A package that gains the catalogue and the shipped bundles");
+  release.callback([&] { Pack::Release(options); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App commandLine("Turns content into what the CDN serves and the package holds.", "pack");
+  std::string keyFile;
+  Pack::ReleaseOptions release;
+  AddKeysCommand(commandLine, keyFile);
+  AddReleaseCommand(commandLine, release);
+  commandLine.require_subcommand(1);
+  try {
+    commandLine.parse(argc, argv);
+    return 0;
+  } catch (const CLI::ParseError& error) {
+    return commandLine.exit(error) == 0 ? 0 : 2;
+  } catch (const std::exception& error) {
+    std::cerr << "pack: " << error.what() << '\n';
+    return 1;
+  }
+}
