@@ -1,0 +1,16 @@
+#include "boot/register_types.h"
+
+#include "boot/back_button_manager.h"
+#include "boot/boot.h"
+#include "boot/ui_hot_update_ctrl.h"
+#include "shell/register_types.h"
+
+namespace Boot {
+
+void RegisterTypes() {
+  Framework::RegisterTypes();
+  Host::RegisterComponents<Boot, HotUpdate, UIHotUpdateCtrl, UIHotConfirmSubCtrl, UIBackConfirmSubCtrl,
+                           BackButtonManager>();
+}
+
+}  // namespace Boot
