@@ -37,6 +37,15 @@ function(tessaroc_program name)
   target_link_libraries(${name} PRIVATE ${ARGN})
 endfunction()
 
+# tessaroc_module(name libraries...)
+# Code to be downloaded: modules/<name>.so, which nothing links.
+function(tessaroc_module name)
+  add_library(${name} MODULE)
+  tessaroc_take_sources(${name} common_header)
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/modules)
+  target_link_libraries(${name} PRIVATE ${ARGN})
+endfunction()
+
 # Adds every folder directly below `parent` that has a CMakeLists.txt.
 function(tessaroc_add_folders parent)
   file(GLOB lists CONFIGURE_DEPENDS ${parent}/*/CMakeLists.txt)

@@ -1,0 +1,45 @@
+#include "game_origin.h"
+
+#include "shell/assets/ui_loading_ctrl.h"
+#include "shell/assets/xscene_manager.h"
+#include "shell/views/ui_manager.h"
+#include "views.h"
+
+namespace Game {
+namespace {
+
+using Framework::Resource::AssetManager::UILoadingCtrl;
+using Framework::Resource::AssetManager::XSceneManager;
+using Framework::Utils::AOTEventManager;
+using Framework::XUI::UIManager;
+namespace AOTEventType = Framework::Utils::AOTEventType;
+
+template <class View>
+void GoTo(std::string scene) {
+  UIManager::Instance()->HideAllWithFilter();
+  XSceneManager::Instance()->LoadScene(std::move(scene),
+                                       [](Host::Ref<Host::Scene>) { UIManager::Instance()->ShowView<View>(); });
+}
+
+}  // namespace
+
+void GameOrigin::GoToLogin() { GoTo<UILoginCtrl>("Login.morva"); }
+void GameOrigin::GoToGame() { GoTo<UIHudCtrl>("Game.morva"); }
+
+void GameOrigin::OnCreate() {
+  Owner().KeepAcrossScenes();
+  AOTEventManager::AddListener(AOTEventType::Loading_Scene_Progress, {this, &GameOrigin::OnSceneProgress});
+}
+
+void GameOrigin::OnSceneProgress(const AOTEventManager::Payload& payload) {
+  const float progress = payload->at(1).Get<float>();
+  AOTEventManager::BroadCast(AOTEventType::Loading_Progress_Event, Tessaroc::Value(progress));
+  if (progress < 1) return;
+
+  AOTEventManager::BroadCast(AOTEventType::SDK_TraceEvent_GameInitLoad, Tessaroc::Value("success"));
+  if (m_scenes.size() > 1) return GoToGame();
+  UIManager::Instance()->HideView<UILoadingCtrl>(false);
+  UIManager::Instance()->ShowView<UILoginCtrl>();
+}
+
+}  // namespace Game

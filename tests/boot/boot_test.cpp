@@ -1,0 +1,317 @@
+#include "boot/boot.h"
+
+#include <csignal>
+
+#include "base/crypto.h"
+#include "boot_fixture.h"
+#include "host/code/code_runtime.h"
+#include "host/content/stowables.h"
+#include "host/system/lifecycle.h"
+#include "host/system/preferences.h"
+#include "shell/hot_update/hot_step.h"
+#include "support/faulty_server.h"
+#include "support/loopback.h"
+
+namespace Testing {
+namespace {
+
+using Framework::Resource::HotUpdate::HotState;
+using Host::Platform::Reachability;
+using Host::Platform::SetNetworkReachability;
+using Tessaroc::ReadTextFile;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+
+constexpr const char* kConfiguration = "/wendril_android.json";
+
+using Booting = BootFixture;
+
+TEST_F(Booting, AColdBootDownloadsTheGameAndHandsOverThenOnlyChangesAreFetched) {
+  Install();
+  Edit("package/Assets/Boot.morva", R"("_xowner")", R"("_guide": true, "_injectEnv": "qa", "_xowner")");
+  ASSERT_EQ(Boot(), "login");
+  EXPECT_THAT(app.Errors(), IsEmpty());
+  EXPECT_THAT(events,
+              ElementsAre("18", "19 start", "19 success", "20 start", "500", "998 Login.morva 1", "20 success"));
+  EXPECT_THAT(Fetched(), UnorderedElementsAre(kConfiguration, "/1.0.1/Catalog/catalog.hash",
+                                              "/1.0.1/Bundle/code.bundle", "/1.0.1/Bundle/game.bundle",
+                                              "/1.0.1/Bundle/login.bundle", "/1.0.1/Bundle/shaders.bundle"));
+
+  const Host::CodeClass& config = Host::CodeRuntime::Module("Game").Class("Game.Origin.BootConfig");
+  std::string fields;
+  for (const char* name : {"_channel", "_serverURL", "_xowner", "_injectEnv"})
+    fields += *config.FindStaticField<std::string>(name) + " ";
+  for (const char* name : {"_guide", "_jumpLogin", "_usingGate"})
+    fields += *config.FindStaticField<bool>(name) ? "1" : "0";
+  EXPECT_EQ(fields, "example tcp://127.0.0.1:7100 dev3 qa 101");
+  EXPECT_THAT(config.FindStaticField<Boot::ServerTable>("_tempServerURL")->at(4),
+              ElementsAre("us_pro", "tcp://game.example:7100"));
+
+  Edit("package/Assets/Boot.morva", R"("qa")", R"("")");
+  ASSERT_EQ(Boot(), "login");
+  EXPECT_THAT(Fetched(), ElementsAre(kConfiguration));
+
+  Edit("content/login/UILogin.pretil", "Set sail", "Cast off");
+  Publish("1.0.2");
+  ASSERT_EQ(Boot(), "login");
+  EXPECT_THAT(Fetched(), ElementsAre(kConfiguration, "/1.0.2/Catalog/catalog.hash", "/1.0.2/Catalog/catalog.signed",
+                                     "/1.0.2/Bundle/login.bundle"));
+  Click("Cast off");
+}
+
+TEST_F(Booting, TheExampleCanBePlayedAndLeftByTheBackKey) {
+  Install();
+  Edit("package/Assets/Boot.morva", R"("_jumpLogin": false)", R"("_jumpLogin": true)");
+  Start();
+  ASSERT_TRUE(app.StepUntil([] { return Shows("UIHudCtrl"); }));
+  EXPECT_EQ(Host::Scenes::Active().Name(), "Game");
+  for (const auto& [button, view] : {std::pair{"Leave", "UILoginCtrl"},
+                                     {"Notice", "UINoticeCtrl"},
+                                     {"Close", "UILoginCtrl"},
+                                     {"Set sail", "UIHudCtrl"}}) {
+    Click(button);
+    ASSERT_TRUE(app.StepUntil([view] { return Shows(view); })) << button;
+    app.Step(0.5);
+  }
+  for (const char* answer : {"Stay", "Quit"}) {
+    EXPECT_FALSE(Host::Lifecycle::QuitRequested());
+    Host::Input::Tap(Host::Input::Key::Back);
+    app.StepFrames(2);
+    Click(answer);
+  }
+  EXPECT_TRUE(Host::Lifecycle::QuitRequested());
+  EXPECT_THAT(app.Errors(), IsEmpty());
+}
+
+struct Damage {
+  const char* name;
+  const char* file;
+  /// Gives the file's new content, or nothing to remove it.
+  std::optional<std::string> (*apply)(std::string content);
+  const char* error;
+};
+
+std::optional<std::string> Remove(std::string) { return std::nullopt; }
+std::optional<std::string> Html(std::string) { return "<html>Sign in to this network</html>"; }
+std::optional<std::string> NoVersion(std::string) { return R"({"res_detail": {}})"; }
+std::optional<std::string> AlterMiddle(std::string content) { return content[content.size() / 2] ^= 1, content; }
+std::optional<std::string> AlterStart(std::string content) {
+  return content[0] = content[0] == 'a' ? 'b' : 'a', content;
+}
+
+class Damaged : public BootFixture, public testing::WithParamInterface<Damage> {
+ protected:
+  void Write(const std::string& path, const std::optional<std::string>& content) {
+    content ? WriteFile(path, *content) : Tessaroc::RemoveFile(path);
+    // Whoever can alter the catalogue can also make its hash fit.
+    if (!content || !path.ends_with("Catalog/catalog.signed")) return;
+    using namespace Tessaroc;
+    WriteFile(ReplaceAll(path, ".signed", ".hash"), ToHex(Crypto::Digest(Crypto::Hash::Sha256, AsBytes(*content))));
+  }
+
+  static size_t Mappings() {
+    return Tessaroc::Split(RunProgram({"grep", "code-module", "/proc/" + std::to_string(getpid()) + "/maps"}).output,
+                           '\n')
+        .size();
+  }
+};
+
+TEST_P(Damaged, GivesItsErrorAndRunsNoCodeUntilARetryCompletes) {
+  Install();
+  Edit("content/login/UILogin.pretil", "Set sail", "Cast off");
+  Publish("1.0.2");
+  const std::string path = folder + "/" + GetParam().file;
+  const std::string sound = ReadTextFile(path);
+  const size_t mappings = Mappings();
+  Write(path, GetParam().apply(sound));
+
+  ASSERT_EQ(Boot(), GetParam().error);
+  EXPECT_EQ("(" + events.back().substr(std::strlen("19 fail ")) + ")", GetParam().error);
+  EXPECT_EQ(std::ranges::count(events, "19 start"), GetParam().error == std::string("(5)") ? 4 : 0);
+  EXPECT_EQ(Mappings(), mappings);
+  EXPECT_THROW(Host::CodeRuntime::Module("Game"), Tessaroc::KeyNotFoundError);
+  EXPECT_FALSE(Tessaroc::FileExists(app.PersistentFolder() + "/AssetsVersion.txt"));
+
+  Write(path, sound);
+  EXPECT_EQ(Retry(), "login");
+  EXPECT_EQ(ReadTextFile(app.PersistentFolder() + "/AssetsVersion.txt"), "1.0.2");
+}
+
+constexpr const char* kCacheList = "package/Assets/BuiltIn/BundleCacheList/BundleCacheList.json";
+constexpr Damage kDamages[] = {
+    {"NoBuiltInCatalogue", "package/Assets/BuiltIn/Stowables/catalog.signed", &Remove, "(1)"},
+    {"NoConfiguration", "cdn/wendril_android.json", &Remove, "(1)"},
+    {"HtmlConfiguration", "cdn/wendril_android.json", &Html, "(1)"},
+    {"NoVersion", "cdn/wendril_android.json", &NoVersion, "(1)"},
+    {"NoCacheList", kCacheList, &Remove, "(2)"},
+    {"MalformedCacheList", kCacheList, &Html, "(2)"},
+    {"NoHash", "cdn/1.0.2/Catalog/catalog.hash", &Remove, "(3)"},
+    {"HtmlHash", "cdn/1.0.2/Catalog/catalog.hash", &Html, "(3)"},
+    {"WrongHash", "cdn/1.0.2/Catalog/catalog.hash", &AlterStart, "(4)"},
+    {"AlteredCatalogue", "cdn/1.0.2/Catalog/catalog.signed", &AlterMiddle, "(4)"},
+    {"AlteredSignature", "cdn/1.0.2/Catalog/catalog.signed", &AlterStart, "(4)"},
+    {"NoBundle", "cdn/1.0.2/Bundle/game.bundle", &Remove, "(5)"},
+    {"AlteredCode", "cdn/1.0.2/Bundle/code.bundle", &AlterMiddle, "(5)"},
+};
+INSTANTIATE_TEST_SUITE_P(Content, Damaged, testing::ValuesIn(kDamages), [](const auto& row) { return row.param.name; });
+
+TEST_F(Booting, NetworkLossAtAnyStepGivesOneHandOverAfterARetry) {
+  Install();
+  for (const HotState step : {HotState::WendRil, HotState::InternalId, HotState::UpdateAddressable, HotState::Download,
+                              HotState::SaveVersion}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    app.Restart();
+    Tessaroc::RemoveFolder(app.PersistentFolder());
+    Start();
+    const auto& context = HotManager::Create()->_content;
+    ASSERT_TRUE(app.StepUntil([&] { return context._step && context._step->GetHotState() == step; }));
+    SetNetworkReachability(Reachability::None);
+    app.StepFrames(2);
+    ASSERT_TRUE(Dialog());
+    SetNetworkReachability(Reachability::Carrier);
+    EXPECT_EQ(Retry(), "login");
+    EXPECT_THAT(events, Contains("19 fail 6").Times(1));
+    EXPECT_THAT(events, Contains("19 success").Times(1));
+    EXPECT_THAT(events, Contains("500").Times(1));
+  }
+}
+
+TEST_F(Booting, FailuresOfTheAssetSystemInLaterStepsAreReportedAndASecondErrorReplacesTheFirst) {
+  Install();
+  const std::string catalogue = app.PackageFolder() + "/Assets/BuiltIn/Stowables/catalog.signed";
+  Start();
+  const auto& context = HotManager::Create()->_content;
+  ASSERT_TRUE(app.StepUntil([&] { return context._step && context._step->GetHotState() == HotState::Download; }));
+  Tessaroc::RenameFile(catalogue, catalogue + ".away");
+  Host::Stowables::ForgetCatalogue();
+  EXPECT_EQ(Result(), "(5)");
+  EXPECT_THAT(events, ElementsAre("18", "19 fail 5"));
+  SetNetworkReachability(Reachability::None);
+  app.Step();
+  EXPECT_EQ(Result(), "(6)");
+
+  SetNetworkReachability(Reachability::Carrier);
+  Tessaroc::RenameFile(catalogue + ".away", catalogue);
+  Host::Stowables::Initialize().Wait();
+  Tessaroc::RenameFile(catalogue, catalogue + ".away");
+  EXPECT_EQ(Retry(), "(1)");
+  EXPECT_EQ(context._step->GetHotState(), HotState::SaveVersion);
+  Tessaroc::RenameFile(catalogue + ".away", catalogue);
+  EXPECT_EQ(Retry(), "login");
+}
+
+TEST_F(Booting, ANewMinorVersionLeadsToTheStoreWhoseVersionThenBoots) {
+  Install();
+  ASSERT_EQ(Boot(), "login");
+  Publish("1.1.0");
+  ASSERT_EQ(Boot(), "(16)");
+  std::string opened;
+  Host::Platform::SetAddressOpener([&](const std::string& address) { opened = address; });
+  Click("OK");
+  EXPECT_EQ(opened, "https://store.example/tessaroc");
+  EXPECT_TRUE(Dialog());
+
+  Edit("package/Assets/Boot.morva", "1.0.0", "1.1.0");
+  EXPECT_EQ(Boot(), "login");
+}
+
+TEST_F(Booting, ALaterRunDemandsARestartOnlyWhenCodeChanged) {
+  Install();
+  ASSERT_EQ(Boot(), "login");
+  HotManager& manager = *HotManager::Instance();
+  std::optional<int> outcome;
+  manager._errorPop.Add([&](int id) { outcome = id; });
+  manager._finishUpdate.Add([&] { outcome = 0; });
+  const auto await = [&] {
+    return app.StepUntil([&] { return outcome.has_value(); }) ? std::exchange(outcome, {}) : -1;
+  };
+
+  // The login view lives on while its assets are released.
+  Publish("1.0.2");
+  manager.StartUpdate();
+  EXPECT_EQ(await(), 0);
+  Click("Notice");
+
+  // The code arrives with an attempt that fails, so the last one has none to fetch.
+  WriteFile(folder + "/Game.so", ReadTextFile(folder + "/Game.so") + "new");
+  Edit("content/game/UIHud.pretil", "Leave", "Return");
+  Publish("1.0.3");
+  const std::string bundle = folder + "/cdn/1.0.3/Bundle/game.bundle";
+  Tessaroc::RenameFile(bundle, bundle + ".away");
+  manager.StartUpdate();
+  EXPECT_EQ(await(), 5);
+  Tessaroc::RenameFile(bundle + ".away", bundle);
+  Host::Scenes::Find("LayerNormal")->Find("UIHotUpdate")->SetActive(true);
+  app.Step();
+  manager._content._step->ResNet();
+  EXPECT_EQ(await(), 17);
+  EXPECT_EQ(ReadTextFile(app.PersistentFolder() + "/AssetsVersion.txt"), "1.0.3");
+  EXPECT_FALSE(Dialog()->_btnLeft_Button->Owner().ActiveSelf());
+  Dialog()->OnClickRight();
+  EXPECT_TRUE(Host::Lifecycle::QuitRequested());
+}
+
+TEST_F(Booting, AFailedStartRollsToTheBackupHostWhichServesAWholeUpdate) {
+  Install("http://127.0.0.1:" + std::to_string(Loopback::FreePort()));
+  Edit("content/login/UILogin.pretil", "Set sail", "Cast off");
+  Publish("1.0.2");
+  const std::string catalogue = app.PackageFolder() + "/Assets/BuiltIn/Stowables/catalog.signed";
+  Tessaroc::RenameFile(catalogue, catalogue + ".away");
+  ASSERT_EQ(Boot(), "(1)");
+  Tessaroc::RenameFile(catalogue + ".away", catalogue);
+  EXPECT_EQ(Retry(), "(1)");
+  EXPECT_THAT(Fetched(), IsEmpty());
+
+  EXPECT_EQ(Boot(), "login");
+  EXPECT_THAT(Fetched(), testing::IsSupersetOf({"/1.0.2/Catalog/catalog.signed", "/1.0.2/Bundle/code.bundle"}));
+}
+
+TEST_F(Booting, AModuleThatIsNoneEndsTheSequenceWithAnException) {
+  Install();
+  WriteFile(folder + "/Game.so", "\177ELF and nothing more");
+  Publish("1.0.2");
+  EXPECT_THAT(Boot(), HasSubstr("cannot load a code module"));
+}
+
+class Headless : public BootFixture {
+ protected:
+  std::vector<std::string> Command() const {
+    return {BuildPath("bin/player"), "--package",  app.PackageFolder(), "--data",
+            folder + "/played",      "--headless", "--quit-in",         "Login"};
+  }
+};
+
+TEST_F(Headless, AKillInMidDownloadLosesNoFinishedBundle) {
+  FaultyServer server(nginx.Root());
+  Install(server.Url());
+  server.Script("/1.0.1/Bundle/code.bundle", {{FaultyServer::Fault::Stall, 1000}});
+  Process player(Command());
+  const auto cached = [&] {
+    std::error_code noFolder;
+    return std::ranges::count_if(std::filesystem::directory_iterator(folder + "/played/Stowables", noFolder),
+                                 [](const auto& entry) { return entry.is_regular_file(); });
+  };
+  while (cached() < 3 || server.Requests("/1.0.1/Bundle/code.bundle").empty()) ASSERT_TRUE(player.ReadLine());
+  player.Signal(SIGKILL);
+  player.Wait();
+
+  const Outcome outcome = RunProgram(Command());
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+  EXPECT_THAT(outcome.output, HasSubstr("| Set sail"));
+  EXPECT_EQ(server.Requests("/1.0.1/Bundle/code.bundle").size(), 2u);
+  EXPECT_EQ(server.Requests("/1.0.1/Bundle/login.bundle").size(), 1u);
+}
+
+TEST_F(Headless, AnErrorDialogEndsThePlayerWithItsText) {
+  Install();
+  Tessaroc::RemoveFile(folder + "/cdn/wendril_android.json");
+  const Outcome outcome = RunProgram(Command());
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_THAT(outcome.output, HasSubstr("The update server cannot be reached. (1)"));
+}
+
+}  // namespace
+}  // namespace Testing
