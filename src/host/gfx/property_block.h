@@ -30,6 +30,7 @@ struct ShaderValue {
   ShaderValue(const TextureView& value) : ShaderValue(ValueKind::Texture, std::span(&value, 1)) {}
   ShaderValue(const BufferRange& value) : ShaderValue(ValueKind::Buffer, std::span(&value, 1)) {}
   ShaderValue(std::span<const float> values) : ShaderValue(ValueKind::Float, values) {}
+  ShaderValue(std::span<const int> values) : ShaderValue(ValueKind::Integer, values) {}
   ShaderValue(std::span<const Vec4> values) : ShaderValue(ValueKind::Vector, values) {}
   ShaderValue(std::span<const Mat4> values) : ShaderValue(ValueKind::Matrix, values) {}
 

@@ -43,7 +43,8 @@ int TextureSpec::MipCount() const {
 Texture::Texture(const TextureSpec& spec, std::string name) {
   m_data->spec = spec;
   m_data->owner = this;
-  Rename(name);
+  SetLabel(name);
+  SetName(std::move(name));
 }
 
 void Texture::SetPixels(std::span<const Color> pixels) {
@@ -54,11 +55,6 @@ void Texture::SetPixels(std::span<const Color> pixels) {
   m_data->pixels = pixels.size() == 1 ? std::vector(count, pixels[0]) : std::vector(pixels.begin(), pixels.end());
   ++m_data->updateCount;
   m_data->onDevice.reset();
-}
-
-void Texture::Rename(std::string_view name) {
-  m_data->name = name;
-  if (Name() != name) SetName(std::string(name));
 }
 
 void Texture::Describe(Fields& fields) {

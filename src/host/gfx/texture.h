@@ -72,8 +72,9 @@ class Texture final : public DataAsset {
   /// Moves whenever the content is replaced, so that a copy can tell it is out of date.
   uint32_t UpdateCount() const { return m_data->updateCount; }
 
-  /// Also changes the name that devices report.
-  void Rename(std::string_view name);
+  /// What devices call it; at first its name.
+  const std::string& Label() const { return m_data->name; }
+  void SetLabel(std::string_view label) { m_data->name = label; }
 
   void Describe(Fields& fields) override;
   void OnValidate() override;
