@@ -1,0 +1,91 @@
+#include "backends/jni/jni_bridge.h"
+
+#include <gmock/gmock.h>
+
+#include "host/system/main_thread.h"
+#include "support/test_app.h"
+
+// The JVM never frees what it made at its start.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libjvm.so\nleak:libjava.so\nleak:libjimage.so\nleak:libzip.so\n";
+}
+
+namespace Host::Java {
+namespace {
+
+std::string& Complaints() {
+  static std::string complaints;
+  return complaints;
+}
+
+jint Complain(FILE*, const char* format, va_list arguments) {
+  char line[512];
+  const int length = std::vsnprintf(line, sizeof line, format, arguments);
+  Complaints() += line;
+  return length;
+}
+
+JavaVM& Machine() {
+  static JavaVM* const machine = [] {
+    std::string classPath =
+        "-Djava.class.path=" + Testing::BuildPath("lib/tessaroc_jni.jar:") + Testing::BuildPath("lib/jni_peer.jar");
+    std::string check = "-Xcheck:jni", hook = "vfprintf";
+    JavaVMOption options[] = {{classPath.data()}, {check.data()}, {hook.data(), reinterpret_cast<void*>(&Complain)}};
+    JavaVMInitArgs arguments{JNI_VERSION_1_8, std::size(options), options};
+    JavaVM* made = nullptr;
+    void* env = nullptr;
+    if (JNI_CreateJavaVM(&made, &env, &arguments) != JNI_OK) throw std::runtime_error("cannot start the JVM");
+    return made;
+  }();
+  return *machine;
+}
+
+class Jvm : public testing::Test {
+ protected:
+  Jvm() { Bridge::Install(std::make_shared<JniBridge>(Machine())); }
+  ~Jvm() override { EXPECT_THAT(Complaints(), testing::Not(testing::HasSubstr("WARNING"))); }
+
+  Testing::TestApp app;
+};
+
+TEST_F(Jvm, PassesEveryTypeAndPicksTheOverload) {
+  EXPECT_EQ(CallStatic<Text>("Peer", "describe"), "nothing");
+  EXPECT_EQ(CallStatic<Text>("Peer", "describe", 1), "int 1");
+  EXPECT_EQ(CallStatic<Text>("Peer", "describe", int64_t{1}), "long 1");
+  EXPECT_EQ(CallStatic<Text>("Peer", "describe", true, 2.5, "é😀"), "true 2.5 2 é😀");
+  EXPECT_EQ(CallStatic<Text>("Peer", "describe", false, 0.0, Text()), "false 0.0 null");
+  EXPECT_EQ(CallStatic<Text>("Peer", "describe", false, 0.0, ""), "false 0.0 0 ");
+  EXPECT_TRUE(CallStatic<bool>("Peer", "yes"));
+  EXPECT_EQ(CallStatic<int>("Peer", "small"), -7);
+  EXPECT_EQ(CallStatic<int64_t>("Peer", "large"), int64_t{1} << 40);
+  EXPECT_EQ(CallStatic<double>("Peer", "half"), 0.5);
+  EXPECT_EQ(CallStatic<Text>("Peer", "none"), std::nullopt);
+  const auto peer = CallStatic<Object>("Peer", "make");
+  EXPECT_TRUE(Call<bool>(peer, "is", peer));
+}
+
+TEST_F(Jvm, AFailedCallThrowsAndLeavesTheBridgeUsable) {
+  EXPECT_THAT([] { CallStatic("Peer", "fail"); },
+              testing::ThrowsMessage<JavaError>("calling fail: java.lang.IllegalStateException"));
+  EXPECT_THROW(CallStatic("Nobody", "yes"), JavaError);
+  EXPECT_THROW(CallStatic("Peer", "yes", 1), JavaError);
+  EXPECT_THROW(CallStatic<int>("Peer", "yes"), JavaError);
+  EXPECT_THROW(Call(nullptr, "is"), JavaError);
+  EXPECT_TRUE(CallStatic<bool>("Peer", "yes"));
+}
+
+TEST_F(Jvm, AProxyIsCalledFromAJavaThreadUntilTheApplicationEnds) {
+  std::vector<Text> heard;
+  CallStatic("Peer", "listen", Bridge::Current().MakeProxy("Peer$Listener", "hear", [&](const Text& text) {
+    EXPECT_FALSE(MainThread::IsCurrent());
+    heard.push_back(text);
+  }));
+  CallStatic("Peer", "tellFromThread", "😀");
+  app.Restart();
+  Bridge::Install(std::make_shared<JniBridge>(Machine()));
+  CallStatic("Peer", "tellFromThread", "late");
+  EXPECT_THAT(heard, testing::ElementsAre("😀"));
+}
+
+}  // namespace
+}  // namespace Host::Java
