@@ -1,0 +1,296 @@
+#include "host/net/web_socket.h"
+
+#include <boost/asio/any_completion_handler.hpp>
+#include <boost/asio/append.hpp>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/websocket/stream.hpp>
+#include <deque>
+#include <optional>
+
+#include "base/text.h"
+#include "host/net/io_thread.h"
+#include "host/net/trust.h"
+
+namespace Host {
+namespace {
+
+namespace asio = boost::asio;
+namespace websocket = boost::beast::websocket;
+using asio::ip::tcp;
+using boost::system::error_code;
+
+constexpr size_t kLargestMessage = 64 << 20;
+constexpr uint16_t kNoStatus = 1005;
+
+struct Address {
+  bool secure;
+  std::string authority;
+  std::string host;
+  std::string port;
+  std::string target;
+};
+
+std::optional<Address> ParseAddress(std::string_view text) {
+  const size_t schemeEnd = text.find("://");
+  const std::string scheme = Tessaroc::ToLower(text.substr(0, schemeEnd));
+  if (schemeEnd == text.npos || (scheme != "ws" && scheme != "wss")) return std::nullopt;
+  if (std::ranges::any_of(text, [](uint8_t c) { return c <= ' ' || c == 0x7F; })) return std::nullopt;
+  text = text.substr(0, text.find('#')).substr(schemeEnd + 3);
+
+  Address address{.secure = scheme == "wss", .authority = std::string(text.substr(0, text.find_first_of("/?")))};
+  text.remove_prefix(address.authority.size());
+  address.target = (text.starts_with('/') ? "" : "/") + std::string(text);
+
+  std::string_view host = address.authority;
+  address.port = address.secure ? "443" : "80";
+  if (const size_t colon = host.rfind(':'); colon != host.npos && !host.ends_with(']')) {
+    address.port = host.substr(colon + 1);
+    host = host.substr(0, colon);
+  }
+  address.host = host.starts_with('[') && host.ends_with(']') ? host.substr(1, host.size() - 2) : host;
+  if (address.host.empty() || !Tessaroc::ParseNumber<uint16_t>(address.port)) return std::nullopt;
+  return address;
+}
+
+/// TCP with or without TLS as one stream type, so that Beast, which is slow to compile, is instantiated once.
+class Transport {
+ public:
+  using executor_type = tcp::socket::executor_type;
+
+  explicit Transport(asio::io_context& context) : m_socket(context) {}
+
+  executor_type get_executor() { return m_socket.get_executor(); }
+  tcp::socket& next_layer() { return m_socket; }
+
+  void StartTls(const std::string& host, std::function<void(error_code)> done) {
+    asio::ssl::context settings(asio::ssl::context::tls_client);
+    error_code ignored;
+    settings.set_default_verify_paths(ignored);
+    if (const std::string file = Tls::TrustedCertificates(); !file.empty()) settings.load_verify_file(file, ignored);
+    settings.set_verify_mode(asio::ssl::verify_peer);
+    m_tls.emplace(m_socket, settings);
+    SSL* const ssl = m_tls->native_handle();
+    if (X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), host.c_str()) != 1) {
+      if (SSL_set1_host(ssl, host.c_str()) != 1) return done(asio::error::invalid_argument);
+      SSL_set_tlsext_host_name(ssl, host.c_str());
+    }
+    m_tls->async_handshake(asio::ssl::stream_base::client, std::move(done));
+  }
+
+  template <class Buffers, class Handler>
+  void async_read_some(const Buffers& buffers, Handler&& done) {
+    Read(FirstOf<asio::mutable_buffer>(buffers), std::forward<Handler>(done));
+  }
+
+  template <class Buffers, class Handler>
+  void async_write_some(const Buffers& buffers, Handler&& done) {
+    Write(FirstOf<asio::const_buffer>(buffers), std::forward<Handler>(done));
+  }
+
+  template <class Handler>
+  friend void async_teardown(boost::beast::role_type, Transport& transport, Handler&& done) {
+    error_code ignored;
+    transport.m_socket.shutdown(tcp::socket::shutdown_send, ignored);
+    asio::post(transport.get_executor(), asio::append(std::forward<Handler>(done), error_code()));
+  }
+
+ private:
+  using Done = asio::any_completion_handler<void(error_code, size_t)>;
+  template <class Buffer>
+  using Few = std::array<Buffer, 4>;
+
+  /// Holds a handler of any type, and hides the executor and allocator that the holder would ask to be used.
+  struct Completion {
+    Done done;
+    void operator()(error_code error, size_t count) { std::move(done)(error, count); }
+  };
+
+  template <class Buffer, class Buffers>
+  static Few<Buffer> FirstOf(const Buffers& buffers) {
+    Few<Buffer> few;
+    size_t count = 0;
+    for (const Buffer buffer : boost::beast::buffers_range_ref(buffers)) {
+      if (buffer.size() > 0 && count < few.size()) few[count++] = buffer;
+    }
+    return few;
+  }
+
+  void Read(const Few<asio::mutable_buffer>& buffers, Done done) {
+    if (m_tls) return m_tls->async_read_some(buffers, Completion{std::move(done)});
+    m_socket.async_read_some(buffers, Completion{std::move(done)});
+  }
+
+  void Write(const Few<asio::const_buffer>& buffers, Done done) {
+    if (m_tls) return m_tls->async_write_some(buffers, Completion{std::move(done)});
+    m_socket.async_write_some(buffers, Completion{std::move(done)});
+  }
+
+  tcp::socket m_socket;
+  std::optional<asio::ssl::stream<tcp::socket&>> m_tls;
+};
+
+}  // namespace
+
+/// Used on the I/O thread only.
+class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  struct Outgoing {
+    Kind kind;
+    Tessaroc::Bytes bytes;
+    std::optional<websocket::close_reason> close;
+  };
+
+  Connection(asio::io_context& context, std::weak_ptr<Listener> listener)
+      : m_context(context), m_resolver(context), m_stream(context), m_listener(std::move(listener)) {
+    m_stream.read_message_max(kLargestMessage);
+    m_stream.auto_fragment(false);
+    m_stream.write_buffer_bytes(m_buffer.size());
+  }
+
+  asio::io_context& Context() const { return m_context; }
+
+  void Connect(const std::string& text) {
+    const std::optional<Address> address = ParseAddress(text);
+    if (!address) return Fail("the address is no ws:// or wss:// address");
+    m_address = *address;
+    m_resolver.async_resolve(m_address.host, m_address.port, Then(&Connection::OnResolved));
+  }
+
+  void Enqueue(Outgoing outgoing) {
+    if (!m_writable) return;
+    m_writable = !outgoing.close;
+    m_outgoing.push_back(std::move(outgoing));
+    if (m_open && m_outgoing.size() == 1) WriteNext();
+  }
+
+  /// Ends the connection; returns the listener, when one is still to be told.
+  std::shared_ptr<Listener> Cut() {
+    m_ended = true;
+    m_writable = false;
+    m_resolver.cancel();
+    error_code ignored;
+    Tcp().close(ignored);
+    return std::exchange(m_listener, {}).lock();
+  }
+
+ private:
+  tcp::socket& Tcp() { return m_stream.next_layer().next_layer(); }
+
+  /// A completion that goes on with `step` unless the operation failed.
+  template <class... Results>
+  std::function<void(error_code, Results...)> Then(void (Connection::*step)(Results...)) {
+    return [self = shared_from_this(), step](error_code error, Results... results) {
+      if (self->m_ended) return;
+      error ? self->Fail(error.message()) : ((*self).*step)(results...);
+    };
+  }
+
+  void Fail(const std::string& error) {
+    if (const auto listener = Cut()) listener->OnFailed(error);
+  }
+
+  void OnResolved(tcp::resolver::results_type endpoints) {
+    asio::async_connect(Tcp(), endpoints, Then(&Connection::OnConnected));
+  }
+
+  void OnConnected(tcp::endpoint) {
+    error_code ignored;
+    Tcp().set_option(tcp::no_delay(true), ignored);
+    m_address.secure ? m_stream.next_layer().StartTls(m_address.host, Then(&Connection::Upgrade)) : Upgrade();
+  }
+
+  void Upgrade() {
+    // Beast would send its own name and version.
+    m_stream.set_option(websocket::stream_base::decorator(
+        [](websocket::request_type& request) { request.set(boost::beast::http::field::user_agent, "Tessaroc"); }));
+    m_stream.async_handshake(m_address.authority, m_address.target, Then(&Connection::OnUpgraded));
+  }
+
+  void OnUpgraded() {
+    m_open = true;
+    Read();
+    if (!m_outgoing.empty()) WriteNext();
+    if (const auto listener = m_listener.lock()) listener->OnOpened();
+  }
+
+  void Read() {
+    m_stream.async_read_some(asio::buffer(m_buffer), std::bind_front(&Connection::OnRead, shared_from_this()));
+  }
+
+  void OnRead(error_code error, size_t count) {
+    if (error == websocket::error::closed) return ReportClosed();
+    // Our own closing handshake takes over the reading, and reports the end.
+    if (m_ended || (error == asio::error::operation_aborted && m_closing)) return;
+    if (error) return Fail(error.message());
+    if (const auto listener = m_listener.lock()) {
+      const Kind kind = m_stream.got_text() ? Kind::Text : Kind::Binary;
+      listener->OnReceived(kind, {m_buffer.data(), count}, m_stream.is_message_done());
+    }
+    Read();
+  }
+
+  void ReportClosed() {
+    const websocket::close_reason& peer = m_stream.reason();
+    if (const auto listener = Cut()) listener->OnClosed(peer ? peer.code : kNoStatus, peer.reason.c_str());
+  }
+
+  void WriteNext() {
+    const Outgoing& next = m_outgoing.front();
+    if (next.close) {
+      m_closing = true;
+      return m_stream.async_close(*next.close, Then(&Connection::ReportClosed));
+    }
+    m_stream.text(next.kind == Kind::Text);
+    m_stream.async_write(asio::buffer(next.bytes), std::bind_front(&Connection::OnWritten, shared_from_this()));
+  }
+
+  void OnWritten(error_code error, size_t) {
+    if (m_ended) return;
+    m_outgoing.pop_front();
+    if (!error) return m_outgoing.empty() ? void() : WriteNext();
+    m_writable = false;
+    m_outgoing.clear();
+    const auto listener = m_listener.lock();
+    if (listener && error != asio::error::operation_aborted) listener->OnSendFailed(error.message());
+  }
+
+  asio::io_context& m_context;
+  tcp::resolver m_resolver;
+  websocket::stream<Transport, false> m_stream;
+  std::weak_ptr<Listener> m_listener;
+  Address m_address;
+  std::deque<Outgoing> m_outgoing;
+  std::array<uint8_t, 16384> m_buffer;
+  bool m_open = false;
+  bool m_writable = true;
+  bool m_closing = false;
+  bool m_ended = false;
+};
+
+WebSocket::WebSocket(std::string address, std::weak_ptr<Listener> listener) {
+  const std::shared_ptr<asio::io_context> context = Detail::IoContext();
+  m_context = context;
+  m_connection = std::make_shared<Connection>(*context, std::move(listener));
+  asio::post(*context, std::bind_front(&Connection::Connect, m_connection, std::move(address)));
+}
+
+WebSocket::~WebSocket() {
+  asio::io_context& context = m_connection->Context();
+  asio::post(context, std::bind_front(&Connection::Cut, std::move(m_connection)));
+}
+
+void WebSocket::Send(Kind kind, Tessaroc::Bytes message) {
+  asio::post(m_connection->Context(), [connection = m_connection, kind, message = std::move(message)]() mutable {
+    connection->Enqueue({kind, std::move(message)});
+  });
+}
+
+void WebSocket::Close(uint16_t code, std::string reason) {
+  reason.resize(std::min(reason.size(), websocket::reason_string::static_capacity));
+  const Connection::Outgoing close{.close = websocket::close_reason(websocket::close_code{code}, reason)};
+  asio::post(m_connection->Context(), std::bind_front(&Connection::Enqueue, m_connection, close));
+}
+
+}  // namespace Host
