@@ -15,12 +15,7 @@ using namespace Tessaroc;
 
 Nginx::Nginx(Options options) : m_options(std::move(options)) {
   if (m_options.root.empty()) std::filesystem::create_directory(m_options.root = m_folder / "root");
-  if (m_options.tls) {
-    const Outcome made = RunProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256",
-                                     "-nodes", "-subj", "/CN=test", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
-                                     m_folder / "key.pem", "-out", CertificateFile()});
-    if (made.exitCode != 0) throw std::runtime_error("openssl: " + made.output);
-  }
+  if (m_options.tls) m_certificate.emplace();
   // Another process may take a port between our look and nginx's bind.
   for (int attempt = 0; attempt < 3; ++attempt) {
     if (TryStart()) return;
@@ -39,9 +34,10 @@ std::string Nginx::Configuration() const {
       server {{ listen 127.0.0.1:{0}; access_log off; return 204; }}
       server {{ listen 127.0.0.1:{1} {2}; access_log access.log fields; root "{3}"; limit_rate {4}; {5} }}
     }})";
-  return Format(kPattern, m_controlPort, m_port,
-                m_options.tls ? "ssl; ssl_certificate certificate.pem; ssl_certificate_key key.pem" : "", Root(),
-                m_options.bytesPerSecond, m_options.directives);
+  const std::string tls = m_certificate ? Format("ssl; ssl_certificate {0}; ssl_certificate_key {1}",
+                                                 m_certificate->File(), m_certificate->KeyFile())
+                                        : "";
+  return Format(kPattern, m_controlPort, m_port, tls, Root(), m_options.bytesPerSecond, m_options.directives);
 }
 
 bool Nginx::TryStart() {

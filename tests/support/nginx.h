@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/certificate.h"
 #include "support/folders.h"
 #include "support/process.h"
 
@@ -37,7 +38,7 @@ class Nginx {
   std::string Url(std::string_view path = {}) const;
 
   /// For Host::Tls::TrustCertificates.
-  std::string CertificateFile() const { return m_folder / "certificate.pem"; }
+  std::string CertificateFile() const { return m_certificate.value().File(); }
 
   /// The requests that were answered since the last call.
   std::vector<Access> TakeLog();
@@ -49,6 +50,7 @@ class Nginx {
 
   Options m_options;
   TempFolder m_folder;
+  std::optional<Certificate> m_certificate;
   int m_port = 0;
   int m_controlPort = 0;
   size_t m_logTaken = 0;
