@@ -1,0 +1,157 @@
+#include "wirelet/session/link.h"
+
+#include "host/system/clock.h"
+
+namespace WireletHelper::Session {
+namespace {
+
+constexpr uint32_t kConversation = 1;
+static_assert(Host::Socket::kReceiveSize == Const::Recv_Buffer_Size);
+
+uint32_t KcpTime() { return static_cast<uint32_t>(Host::Clock::Monotonic() / std::chrono::milliseconds(1)); }
+
+}  // namespace
+
+void Link::Log(Level level, std::string_view format, const auto&... args) {
+  if (m_owner) m_owner->OnLog(level, Tessaroc::Format(format, args...));
+}
+
+void Link::SetProcessor(std::shared_ptr<IMessageProcessor> processor) {
+  const std::lock_guard lock(m_mutex);
+  m_processor = std::move(processor);
+}
+
+void Link::Connect(const std::string& host, int port) {
+  const std::lock_guard lock(m_mutex);
+  if (m_socket) Close(SessionCloseReason::Active);
+  m_state = SessionState::Connecting;
+  try {
+    Open(host, port);
+  } catch (const std::exception& error) {
+    Log(Level::Error, m_texts.cannotConnect, host, port, error.what());
+    if (m_owner) m_owner->OnConnectResult(false);
+  }
+}
+
+void Link::Open(const std::string& host, int port) {
+  if (m_closed) throw Tessaroc::InvalidOperationError("a closed connection cannot be used again");
+  if (!m_processor) throw Tessaroc::InvalidOperationError("there is no message processor");
+  const std::vector<std::string> addresses = Host::ResolveHost(host);
+  Log(Level::Debug, m_texts.connecting, host, port, addresses.front());
+  if (m_protocol == TransProtocolType::KCP) {
+    m_kcp.emplace(kConversation, std::bind_front(&Link::SendDatagram, this));
+    m_socket = Host::Socket::ConnectUdp(addresses.front(), port, weak_from_this());
+  } else {
+    m_socket = Host::Socket::ConnectTcp(addresses, port, weak_from_this());
+  }
+}
+
+void Link::OnConnected() {
+  const std::lock_guard lock(m_mutex);
+  if (m_closed) return;
+  m_state = SessionState::Connected;
+  m_owner->OnConnectResult(true);
+}
+
+void Link::OnConnectFailed(const std::string& error) { Fail(m_texts.connectFailed, error); }
+void Link::OnReceiveFailed(const std::string& error) { Fail(m_texts.receiveFailed, error); }
+void Link::OnSendFailed(const std::string& error) { Fail(m_texts.sendFailed, error); }
+
+void Link::OnReceived(ByteView bytes) {
+  const std::lock_guard lock(m_mutex);
+  if (m_closed) return;
+  if (bytes.empty()) return Close(SessionCloseReason::Passive);
+  try {
+    if (m_kcp) {
+      m_kcp->Input(bytes, KcpTime());
+      m_kcp->Receive(m_received.bytes);
+    } else {
+      Tessaroc::Append(m_received.bytes, bytes);
+    }
+    CutFrames();
+  } catch (const std::exception& error) {
+    Fail(m_texts.receiveFailed, error.what());
+  }
+}
+
+void Link::CutFrames() {
+  size_t consumed = m_received.position;
+  for (Bytes payload; !m_closed && m_processor->ReadRecvBytes(m_received, payload); consumed = m_received.position) {
+    m_owner->OnFrame(std::exchange(payload, {}));
+  }
+  Bytes& bytes = m_received.bytes;
+  if (consumed >= bytes.size()) {
+    bytes.clear();
+    consumed = 0;
+  } else if (consumed >= Const::Recv_Buffer_Size) {
+    bytes.erase(bytes.begin(), bytes.begin() + std::exchange(consumed, 0));
+    Log(Level::Debug, "bufferStream overflow");
+  }
+  m_received.position = consumed;
+}
+
+void Link::Send(ByteView payload) {
+  const std::lock_guard lock(m_mutex);
+  try {
+    if (!IsConnected()) throw Tessaroc::InvalidOperationError("the socket is not connected");
+    m_processor->WriteSendBytes(payload, m_frameToSend);
+    m_kcp ? SendThroughKcp(m_frameToSend.bytes) : m_socket->Send(m_frameToSend.bytes);
+  } catch (const std::exception& error) {
+    Log(Level::Warn, m_texts.cannotSend, error.what());
+    Close(SessionCloseReason::Exception);
+  }
+}
+
+void Link::SendThroughKcp(ByteView frame) {
+  const auto isFull = [&] { return m_kcp->WaitingCount() >= std::min(Kcp::kWindow, m_kcp->RemoteWindow()); };
+  if (isFull()) return Log(Level::Warn, "kcp send window is full, frame dropped. length = {0}", frame.size());
+  m_kcp->Send(frame);
+  if (isFull()) m_kcp->Flush(KcpTime());
+}
+
+void Link::SendDatagram(ByteView datagram) {
+  try {
+    if (m_socket) m_socket->Send(datagram);
+  } catch (const std::exception& error) {
+    Fail(m_texts.cannotSendDatagram, error.what());
+  }
+}
+
+void Link::Update() {
+  if (m_protocol != TransProtocolType::KCP) return;
+  const std::lock_guard lock(m_mutex);
+  const uint32_t now = KcpTime();
+  if (m_socket && (m_nextUpdateTime == 0 || Kcp::Distance(now, m_nextUpdateTime) >= 0)) {
+    m_nextUpdateTime = m_kcp->Update(now);
+  }
+}
+
+void Link::Disconnect() {
+  const std::lock_guard lock(m_mutex);
+  if (IsConnected()) Close(SessionCloseReason::Active);
+}
+
+void Link::Abandon() {
+  const std::lock_guard lock(m_mutex);
+  m_owner = nullptr;
+  m_processor.reset();
+  Close(SessionCloseReason::Active);
+}
+
+void Link::Fail(std::string_view text, const std::string& error) {
+  const std::lock_guard lock(m_mutex);
+  if (m_closed) return;
+  Log(Level::Warn, text, error);
+  Close(SessionCloseReason::Exception);
+}
+
+void Link::Close(SessionCloseReason reason) {
+  if (std::exchange(m_closed, true)) return;
+  const SessionState before = m_state.exchange(SessionState::NotConnect);
+  const bool hadSocket = std::exchange(m_socket, nullptr) != nullptr;
+  Log(Level::Debug, "EndConnect.");
+  if (!m_owner || !hadSocket) return;
+  before == SessionState::Connected ? m_owner->OnDisconnect(reason) : m_owner->OnConnectResult(false);
+}
+
+}  // namespace WireletHelper::Session
