@@ -1,0 +1,135 @@
+"""A game server on free loopback ports, which it prints in one line: "tcp=PORT http=PORT ws=PORT ...".
+
+It echoes CmdCheckup, plays the gate and answers the version queries. A reply takes the form and the layers of its
+request, and its metadata "flags" tells which layer flags the last message came with.
+
+WebSocket paths: /fragments sends each reply in pieces with pings between; /mirror returns each message as it is, and
+closes with code 4000 on the text "close".
+"""
+
+import argparse
+import asyncio
+import dataclasses
+import json
+import pathlib
+import ssl
+
+import websockets
+from google.protobuf import json_format
+
+from wire import TYPES, add_layers, read_packet, strip_layers, write_packet
+
+REFUSAL_DETAILS = {"version": "2.0.0", "url_store": "https://store.example/game", "maintenance_url_pattern": "notice"}
+BAD_GATEWAY = b"<html><body><h1>502 Bad Gateway</h1></body></html>"
+
+parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+parser.add_argument("--key-file", type=pathlib.Path, help="32 bytes for the encryption layer")
+parser.add_argument("--tls", nargs=2, metavar=("CERTIFICATE", "KEY"), help="also serve https and wss")
+parser.add_argument("--refuse", metavar="NAME", help="the gate refuses with this name")
+parser.add_argument("--version", default="{}", metavar="JSON", help="the answer to a version query")
+parser.add_argument("--bad-gateway", action="store_true", help="answer like a proxy whose server is down")
+options = parser.parse_args()
+key = options.key_file and options.key_file.read_bytes()
+
+
+def answer_message(uri, body, packet):
+    request = TYPES[uri].FromString(body) if uri in TYPES else None
+    if uri == "netutils.CmdCheckup":
+        return request
+    if uri == "msg.Handshake":
+        assert {"x-gate-client-ver", "x-gate-channel", "x-gate-entry-version"} <= packet.metadata.keys()
+        return TYPES["msg.HandshakeResp"](Code=503 if options.refuse else 0, Desc=options.refuse or "cookie")
+    if uri in ("msg.GetResourceVersionRequest", "msg.EntryPointRequest"):
+        assert request.AppVersion == packet.metadata["AppVersion"]
+        return json_format.Parse(options.version, TYPES[uri.replace("Request", "Response")]())
+    return TYPES["netutils.ErrorResponse"](code=2, message="no handler for " + uri)
+
+
+def answer(data):
+    packet = read_packet(data)
+    reply = dataclasses.replace(packet, metadata=dict(REFUSAL_DETAILS) if options.refuse else {}, entries=[])
+    for uri, passthrough, body in packet.entries:
+        body, flags = strip_layers(packet, body, key)
+        message = answer_message(uri, body, packet)
+        reply.metadata["flags"] = "%d %d" % flags
+        body = add_layers(reply, message.SerializeToString(), key, flags)
+        reply.entries.append((message.DESCRIPTOR.full_name, passthrough, body))
+    return write_packet(reply)
+
+
+def connection_handler(serve_one):
+    async def handle(reader, writer):
+        try:
+            while await serve_one(reader, writer):
+                await writer.drain()
+        except (asyncio.IncompleteReadError, ConnectionError):
+            pass
+        finally:
+            writer.close()
+
+    return handle
+
+
+@connection_handler
+async def serve_frames(reader, writer):
+    data = await reader.readexactly(int.from_bytes(await reader.readexactly(4), "little"))
+    if options.bad_gateway:
+        writer.write(b"HTTP/1.1 502 Bad Gateway\r\n\r\n" + BAD_GATEWAY)
+        return False
+    reply = answer(data)
+    writer.write(len(reply).to_bytes(4, "little") + reply)
+    return not options.refuse
+
+
+@connection_handler
+async def serve_http(reader, writer):
+    lines = (await reader.readuntil(b"\r\n\r\n")).decode().lower().split("\r\n")[1:-2]
+    headers = {name: value.strip() for name, _, value in (line.partition(":") for line in lines)}
+    if headers.get("expect") == "100-continue":
+        writer.write(b"HTTP/1.1 100 Continue\r\n\r\n")
+    data = await reader.readexactly(int(headers["content-length"]))
+    assert headers["content-type"] == "application/x-protobuf"
+    if options.bad_gateway:
+        status, body = "502 Bad Gateway", BAD_GATEWAY
+    elif options.refuse:
+        refusal = json.dumps({"Err": options.refuse, **REFUSAL_DETAILS})
+        status, body = "503 Service Unavailable", b"x-gate-error&" + refusal.encode()
+    else:
+        status, body = "200 OK", answer(data)
+    writer.write(f"HTTP/1.1 {status}\r\nContent-Length: {len(body)}\r\n\r\n".encode() + body)
+    return True
+
+
+async def serve_websocket(socket):
+    async def in_pieces(data):
+        for start in range(0, len(data), 700):
+            yield data[start : start + 700]
+            await (await socket.ping())
+
+    try:
+        async for message in socket:
+            if socket.path == "/mirror":
+                await (socket.close(4000, "as asked") if message == "close" else socket.send(message))
+            else:
+                await socket.send(in_pieces(answer(message)) if socket.path == "/fragments" else answer(message))
+    except websockets.ConnectionClosed:
+        pass
+
+
+async def main():
+    place = {"host": "127.0.0.1", "port": 0}
+    servers = {
+        "tcp": await asyncio.start_server(serve_frames, **place),
+        "http": await asyncio.start_server(serve_http, **place),
+        "ws": await websockets.serve(serve_websocket, **place, max_size=None),
+    }
+    if options.tls:
+        tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        tls.load_cert_chain(*options.tls)
+        servers["https"] = await asyncio.start_server(serve_http, **place, ssl=tls)
+        servers["wss"] = await websockets.serve(serve_websocket, **place, max_size=None, ssl=tls)
+    print(*(f"{name}={server.sockets[0].getsockname()[1]}" for name, server in servers.items()), flush=True)
+    await asyncio.Future()
+
+
+asyncio.run(main())

@@ -1,0 +1,223 @@
+#include <random>
+
+#include "fixtures.h"
+#include "support/loopback.h"
+#include "wirelet/framework/network_manager.h"
+#include "wirelet/stream/raw_bytes_client.h"
+
+namespace WireletHelper {
+namespace {
+
+using Tessaroc::AsText;
+using Tessaroc::ToBytes;
+using enum TransProtocolType;
+
+constexpr const char* kHere = "127.0.0.1";
+
+/// The sessions, through the client that adds nothing to them.
+struct Sessions : WireletTest {
+  Sessions() {
+    eachFrame = [this] { client.Update(); };
+    client.Evt_ConnectFailed.Add(Note("failed"));
+    client.Evt_Disconnect.Add([this](const std::string& reason) { events.push_back(reason); });
+    client.Evt_RecvPacket.Add([this](ByteView payload) { events.emplace_back(AsText(payload)); });
+  }
+
+  void Connect(int port) {
+    client.StartConnect(kHere, port, Note("connected"));
+    UntilSeen("connected");
+    events.clear();
+  }
+
+  void ConnectToPeer() {
+    Connect(peer.Port());
+    peer.Accept();
+  }
+
+  ScriptedPeer peer{*this};
+  RawBytesClient client;
+};
+
+TEST_F(Sessions, FramesCutAtRandomPointsComeOutWhole) {
+  ConnectToPeer();
+  std::minstd_rand random(3);
+  Texts payloads{"", Noise(200'000), "x"};
+  while (payloads.size() < 300) payloads.push_back(Noise(random() % 2000, random()));
+  std::string stream;
+  for (const std::string& payload : payloads) stream += ScriptedPeer::Frame(payload);
+  for (size_t at = 0, size; at < stream.size(); at += size) {
+    size = 1 + random() % (random() % 2 ? 5 : 9000);
+    peer.Write(stream.substr(at, size));
+    RunFrames(1);
+  }
+  Until([&] { return events.size() >= payloads.size(); });
+  EXPECT_TRUE(events == payloads);
+  EXPECT_TRUE(app.Logged("bufferStream overflow"));
+}
+
+TEST_F(Sessions, WaitFrameWritesOneFrameInEachUpdate) {
+  ConnectToPeer();
+  for (const char* payload : {"", "b", "c"}) client.SendRawBytes(ToBytes(payload));
+  eachFrame = [] {};
+  EXPECT_TRUE(peer.StaysSilent());
+  client.Update();
+  EXPECT_EQ(peer.ReadFrame(), "");
+  EXPECT_TRUE(peer.StaysSilent());
+  client.Update();
+  client.ClearMsgQueue();
+  client.Update();
+  EXPECT_EQ(peer.ReadFrame(), "b");
+  EXPECT_TRUE(peer.StaysSilent());
+}
+
+TEST_F(Sessions, NoDelayWritesAtOnceAndKeepsTheOrderWhenThePeerIsSlow) {
+  client.Init(TCP, SessionSendMode::NoDelay);
+  ConnectToPeer();
+  eachFrame = [] {};
+  const Texts payloads{Noise(9'000'000), "small", Noise(1'000'000, 2)};
+  for (const std::string& payload : payloads) client.SendRawBytes(ToBytes(payload));
+  for (const std::string& payload : payloads) EXPECT_TRUE(peer.ReadFrame() == payload);
+}
+
+TEST_F(Sessions, ThePeersLastFramesComeBeforeItsClose) {
+  const std::pair<std::string, std::string> kEndings[] = {
+      {"", "Passive"}, {"\xFF\xFF\xFF\xFF", "Exception"}, {std::string("\x01\0\0\x04", 4), "Exception"}};
+  for (const auto& [lastBytes, reason] : kEndings) {
+    eachFrame = [] {};
+    client.StartConnect(kHere, peer.Port(), Note("connected"));
+    peer.Accept();
+    Until([&] { return client.Connected(); });
+    peer.Write(ScriptedPeer::Frame("last") + lastBytes);
+    peer.Close();
+    Until([&] { return !client.Connected(); });
+    eachFrame = [this] { client.Update(); };
+    UntilSeen(reason);
+    EXPECT_THAT(TakeEvents(), ElementsAre("connected", "last", reason));
+  }
+  EXPECT_TRUE(app.Logged("recevie message throw exception. exception = bad frame length 67108865"));
+}
+
+TEST_F(Sessions, EachConnectionEndsWithOneEventForItsOwnClient) {
+  RawBytesClient other;
+  other.Evt_Disconnect.Add(Note("other"));
+  other.Init(TCP, SessionSendMode::WaitFrame);
+  ConnectToPeer();
+  client.Disconnect();
+  client.Disconnect();
+  client.SendRawBytes({});
+  peer.AwaitClose();
+  RunFrames(5);
+  EXPECT_THAT(TakeEvents(), ElementsAre("Active"));
+  EXPECT_TRUE(app.Logged("session is not connected, send message canceled!"));
+
+  for (const auto& [host, port] : {std::pair{kHere, Testing::Loopback::FreePort()}, {"", 1}, {kHere, 70000}}) {
+    client.StartConnect(host, port);
+    UntilSeen("failed");
+    RunFrames(5);
+    EXPECT_THAT(TakeEvents(), ElementsAre("failed"));
+  }
+
+  client.StartConnect(kHere, peer.Port());
+  peer.Accept();
+  client.Dispose();
+  peer.AwaitClose();
+  EXPECT_THAT(events, IsEmpty());
+}
+
+TEST_F(Sessions, KcpGoesOnWhenItsClockWraps) {
+  const KcpPeer echo;
+  client.Init(KCP, SessionSendMode::WaitFrame);
+  const std::chrono::milliseconds wrap(int64_t{1} << 32);
+  Host::Clock::Advance(wrap - std::chrono::minutes(5) - Host::Clock::Monotonic());
+  Connect(echo.port);
+  for (const std::string& payload : {Noise(100'000), Noise(10)}) {
+    client.SendRawBytes(ToBytes(payload));
+    UntilSeen(payload);
+    Host::Clock::Advance(std::chrono::minutes(10));
+  }
+}
+
+TEST_F(Sessions, KcpDropsAFrameThatMeetsAFullWindowWithAWarning) {
+  const KcpPeer echo;
+  client.Init(KCP, SessionSendMode::WaitFrame);
+  Connect(echo.port);
+  const std::string large = Noise(100'000);
+  client.SendRawBytes(ToBytes(large));
+  client.SendRawBytes(ToBytes("dropped"));
+  UntilSeen(large);
+  client.SendRawBytes(ToBytes("later"));
+  UntilSeen("later");
+  EXPECT_EQ(events.size(), 2u);
+  EXPECT_THAT(app.Lines(Host::Console::Kind::Warning), ElementsAre(testing::HasSubstr("frame dropped. length = 11")));
+}
+
+using namespace Tessaroc::Framework;
+using Network::ETracerLevel;
+
+struct NetworkModule : WireletTest {
+  NetworkModule() {
+    eachFrame = [] {
+      FrameworkEntry::Update(0, 0);
+      FrameworkEntry::LateUpdate();
+    };
+    const auto processor = std::make_shared<RawBytesProcessor>();
+    processor->SetRecvResponseBytesCallback([this](ByteView payload) { events.emplace_back(AsText(payload)); });
+    network.SetMsgProcesser(processor);
+    network.onConnectSuccess.Add(Note("tcp up"));
+    network.onConnectFailed.Add(Note("tcp failed"));
+    network.onDisconnect.Add([this](const std::string& reason) { events.push_back("tcp " + reason); });
+    network.onKcpDisconnect.Add([this](const std::string& reason) { events.push_back("kcp " + reason); });
+  }
+
+  Network::NetworkManager& network = FrameworkEntry::GetModule<Network::NetworkManager>();
+};
+
+TEST_F(NetworkModule, CarriesBothKindsAndEndsThemAtShutdown) {
+  ScriptedPeer first(*this), second(*this);
+  const KcpPeer echo;
+  network.SendMessage(ToBytes("early"));
+  network.SendKcpMessage(ToBytes("over kcp"));
+  network.StartTcpConnect(kHere, Testing::Loopback::FreePort());
+  UntilSeen("tcp failed");
+  network.StartTcpConnect(kHere, first.Port());
+  first.Accept();
+  EXPECT_EQ(first.ReadFrame(), "early");
+
+  network.StartTcpConnect(kHere, second.Port());
+  Until([&] { return events.size() == 3; });
+  first.WriteFrame("from the replaced one");
+  first.Close();
+  UntilSeen("tcp Passive");
+  UntilSeen("from the replaced one");
+  network.StartKcpConnect(kHere, echo.port);
+  UntilSeen("over kcp");
+
+  events.clear();
+  FrameworkEntry::ShutDown();
+  EXPECT_THAT(events, ElementsAre("tcp Active", "kcp Active"));
+  EXPECT_TRUE(app.Logged("]BeginConnect. host = 127.0.0.1, port = "));
+}
+
+TEST_F(NetworkModule, WritesTheTraceOnceAFrameWithTheTimeOfRecording) {
+  Network::Trace& trace = Network::Trace::Instance();
+  const std::string time = Host::Clock::DateText(Host::Clock::Local(), "[%F %T]");
+  trace.trace("t{0}", 1);
+  trace.SetLevel(ETracerLevel::INFOR);
+  trace.warn("below");
+  std::jthread([&] { trace.infor("i{0}{1}", 2, true); }).join();
+  network.OnErrorResponse(3, "late");
+  Host::Clock::Advance(std::chrono::hours(1));
+  network.LateUpdate();
+
+  network.OutputTrace = false;
+  trace.fatal("lost");
+  network.LateUpdate();
+  network.OutputTrace = true;
+  network.LateUpdate();
+  for (const auto& entry : app.Entries()) events.push_back(entry.text);
+  EXPECT_THAT(events, ElementsAre("[DEBUG][Network] " + time + "t1", "[WARN][Network] " + time + "i2True",
+                                  "[ERROR][Network] " + time + "recv ErrorResponse. code = 3, message = late"));
+}
+
+}  // namespace
+}  // namespace WireletHelper
