@@ -1,7 +1,10 @@
 #include <random>
 
 #include "base/format.h"
+#include "core/helpers/morva_extension.h"
 #include "host/content/stowables.h"
+#include "host/gfx/material.h"
+#include "host/ui/draw_list.h"
 #include "shell/views/event_trigger_listener.h"
 #include "shell/views/ui_auto_binder.h"
 #include "shell_fixture.h"
@@ -205,6 +208,18 @@ TEST_F(ViewManager, ALongPressFiresOnceAndSwallowsItsClick) {
   Host::Input::Feed({Host::Input::Change::Kind::PointerUp, {5, 5}});
   Click({5, 5});
   EXPECT_EQ(heard, "long click ");
+}
+
+TEST_F(ViewManager, AGreyImageIsDrawnWithAMaterialOfItsOwn) {
+  Host::Image& mask = *Views().ShowView<ACtrl>(false)->Owner().Find("_imgBaseMask")->GetComponent<Host::Image>();
+  const auto material = [] { return Host::BuildDrawList().front().material.As<Host::Material>(); };
+  Utils::MorvaExtension::ToGray(mask);
+  EXPECT_FALSE(material());
+  Testing::WriteFile(app.PackageFolder() + "/Assets/Resources/Shaders/FX/Gray.asset", R"({"type": "Host.Shader"})");
+  Utils::MorvaExtension::ToGray(mask);
+  EXPECT_EQ(material()->GetShader(), Host::Shader::Find("FX/Gray"));
+  Utils::MorvaExtension::ToColored(mask);
+  EXPECT_FALSE(material());
 }
 
 /// The rules of the stack, the culling and the queue, on letters. At most one animation is under way.
