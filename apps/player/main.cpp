@@ -4,6 +4,7 @@
 #include "boot/register_types.h"
 #include "host/app/application.h"
 #include "host/scene/scene_object.h"
+#include "sdk/stand_in.h"
 #include "terminal_screen.h"
 
 namespace {
@@ -26,6 +27,7 @@ void ShowOnTerminal(const Options& options) {
 int Play(const Options& options) {
   Host::Application application(options.package, options.data);
   Boot::RegisterTypes();
+  Host::Java::Bridge::Install(std::make_shared<Host::Java::ScriptedBridge>(SDK::StandInScript()));
   if (options.headless) ShowOnTerminal(options);
   application.Start();
   return application.Run(options.frames);

@@ -7,6 +7,7 @@
 #include "core/routines/coroutine_executors.h"
 #include "host/code/code_runtime.h"
 #include "host/system/package.h"
+#include "sdk/controller/sdk_controller.h"
 #include "shell/assets/asset_manager.h"
 #include "shell/assets/ui_loading_ctrl.h"
 #include "shell/assets/xscene_manager.h"
@@ -87,6 +88,7 @@ void Boot::Describe(Host::Fields& fields) {
 
 void Boot::OnCreate() {
   m_errorProcessor.Install();
+  SDK::SDKController::AppChannel() = _channel;
   Log("[module] start Boot.Awake");
   CoRoutineExecutors::Initialize();
   Owner().KeepAcrossScenes();
@@ -97,6 +99,7 @@ void Boot::OnCreate() {
 
 void Boot::OnFirstFrame() {
   Log("[module] start Boot.Start");
+  SDK::SDKController::Instance()->UserSet_AppVersion();
   CacheEraser::TryErase(_version);
   Log("[module] start Boot.InitializeAsync");
   HotHelper::SetContentTimeout(15);

@@ -3,12 +3,12 @@
 #include "boot/back_button_manager.h"
 #include "boot/boot.h"
 #include "boot/ui_hot_update_ctrl.h"
-#include "shell/register_types.h"
+#include "sdk/register_types.h"
 
 namespace Boot {
 
 void RegisterTypes() {
-  Framework::RegisterTypes();
+  SDK::RegisterTypes();
   Host::RegisterComponents<Boot, HotUpdate, UIHotUpdateCtrl, UIHotConfirmSubCtrl, UIBackConfirmSubCtrl,
                            BackButtonManager>();
 }

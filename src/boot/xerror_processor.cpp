@@ -6,10 +6,12 @@
 
 #include "base/format.h"
 #include "base/type_name.h"
+#include "sdk/controller/sdk_controller.h"
 
 namespace Boot {
 namespace {
 
+using SDK::SDKController;
 using Tessaroc::Format;
 namespace Console = Host::Console;
 
@@ -21,9 +23,11 @@ void Report(std::exception_ptr thrown) {
     std::rethrow_exception(std::move(thrown));
   } catch (const std::exception& error) {
     Console::Error(Format("{0}{1}", kUnhandled, error));
+    SDKController::TryLogException(error);
   } catch (...) {
     const std::string type = Tessaroc::FullTypeName(*abi::__cxa_current_exception_type());
     Console::Error(Format("{0}{1}", kUnhandled, type));
+    SDKController::TryLogException(Tessaroc::Error("x-unknown " + type));
   }
 }
 
@@ -50,6 +54,7 @@ void XErrorProcessor::LogMessageReceivedThreaded(const Console::Entry& entry) {
     // An entry has no stack trace to follow the line feed.
     const std::string text = Format("{0}{1}\n", kLogged, entry.text);
     Console::Error(text);
+    SDKController::AddTrackLog(text);
   } catch (const std::exception& error) {
     Console::Error(Format("{0}{1}", kLogged, error));
   }

@@ -10,6 +10,7 @@
 #include "boot/ui_hot_update_ctrl.h"
 #include "core/events/aot_event_manager.h"
 #include "host/ui/draw_list.h"
+#include "sdk/stand_in.h"
 #include "shell/views/ui_manager.h"
 #include "support/nginx.h"
 #include "support/test_app.h"
@@ -62,6 +63,13 @@ class BootFixture : public testing::Test {
         if (id != 998 || event.ends_with(" 1")) events.push_back(event);
       });
     }
+    const auto script = [this, standIn = SDK::StandInScript()](const Host::Java::ScriptedBridge::Invocation& call) {
+      const auto text = [&](int index) { return *std::get<Host::Java::Text>(call.arguments.at(index)); };
+      if (call.method == "userSet") analytics.push_back(text(1));
+      if (call.method == "traceEvent") analytics.push_back(text(0) + " " + text(1));
+      return standIn(call);
+    };
+    Host::Java::Bridge::Install(std::make_shared<Host::Java::ScriptedBridge>(script));
     Boot::RegisterTypes();
     app.App().Start();
   }
@@ -116,6 +124,7 @@ class BootFixture : public testing::Test {
   }
 
   std::vector<std::string> events;
+  std::vector<std::string> analytics;  ///< As they reach the platform.
   TestApp app;
   const std::string folder = Tessaroc::FolderOf(app.PackageFolder());
   Nginx nginx{{.root = folder + "/cdn"}};

@@ -6,8 +6,9 @@
 #include "boot_fixture.h"
 #include "host/code/code_runtime.h"
 #include "host/content/stowables.h"
+#include "host/system/crash_reporter.h"
 #include "host/system/lifecycle.h"
-#include "host/system/preferences.h"
+#include "sdk/controller/sdk_controller.h"
 #include "shell/hot_update/hot_step.h"
 #include "support/faulty_server.h"
 #include "support/loopback.h"
@@ -269,11 +270,37 @@ TEST_F(Booting, AFailedStartRollsToTheBackupHostWhichServesAWholeUpdate) {
   EXPECT_THAT(Fetched(), testing::IsSupersetOf({"/1.0.2/Catalog/catalog.signed", "/1.0.2/Bundle/code.bundle"}));
 }
 
-TEST_F(Booting, AModuleThatIsNoneEndsTheSequenceWithAnException) {
+TEST_F(Booting, OneFailedUpdateSendsTheAnalyticsEventsInOrder) {
+  Install();
+  const std::string hash = folder + "/cdn/1.0.1/Catalog/catalog.hash";
+  Tessaroc::RenameFile(hash, hash + ".away");
+  ASSERT_EQ(Boot(), "(3)");
+  Tessaroc::RenameFile(hash + ".away", hash);
+  ASSERT_EQ(Retry(), "login");
+  EXPECT_EQ(SDK::SDKController::AppChannel(), "example");
+  EXPECT_THAT(analytics,
+              ElementsAre(R"({"app_version":"1.0.0"})", HasSubstr("qev__graphics_shader_level"),
+                          R"(hotfix_detect {"game_ver":"1.0.0","network":2})",
+                          R"(hotfix_Failed {"game_ver":"1.0.0","game_ver_aim":"1.0.1","fair_code":"3"})",
+                          R"(hotfix_start {"game_ver":"1.0.0","game_ver_aim":"1.0.1"})",
+                          R"(hotfix_success {"game_ver":"1.0.0","game_ver_aim":"1.0.1"})",
+                          R"(rssloading_start {"game_ver":"1.0.1"})", R"(rssloading_success {"game_ver":"1.0.1"})"));
+}
+
+TEST_F(Booting, AModuleThatIsNoneEndsTheSequenceWithAnExceptionThatIsReported) {
   Install();
   WriteFile(folder + "/Game.so", "\177ELF and nothing more");
   Publish("1.0.2");
-  EXPECT_THAT(Boot(), HasSubstr("cannot load a code module"));
+  Start();
+  SDK::SDKController::InitLogTrack();
+  Host::Console::Error("only an error");
+  EXPECT_THAT(Result(), HasSubstr("cannot load a code module"));
+  Boot::XErrorProcessor::UnhandledException(std::make_exception_ptr(7));
+  const auto record = [](const char* text) {
+    return testing::Field(&Host::CrashReporter::Record::text, HasSubstr(text));
+  };
+  EXPECT_THAT(Host::CrashReporter::Records(),
+              ElementsAre(record("[xerror] LogMessageReceivedThreaded: "), record("x-unknown int")));
 }
 
 class Headless : public BootFixture {
