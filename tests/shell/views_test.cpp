@@ -215,7 +215,8 @@ TEST_F(ViewManager, AGreyImageIsDrawnWithAMaterialOfItsOwn) {
   const auto material = [] { return Host::BuildDrawList().front().material.As<Host::Material>(); };
   Utils::MorvaExtension::ToGray(mask);
   EXPECT_FALSE(material());
-  Testing::WriteFile(app.PackageFolder() + "/Assets/Resources/Shaders/FX/Gray.asset", R"({"type": "Host.Shader"})");
+  Testing::WriteFile(app.PackageFolder() + "/Assets/Resources/Shaders/FX/Gray.asset",
+                     R"({"type": "Host.Shader", "fields": {"name": "FX/Gray"}})");
   Utils::MorvaExtension::ToGray(mask);
   EXPECT_EQ(material()->GetShader(), Host::Shader::Find("FX/Gray"));
   Utils::MorvaExtension::ToColored(mask);
