@@ -1,7 +1,8 @@
 #include "host/content/catalogue.h"
 
+#include <boost/container/small_vector.hpp>
+#include <boost/unordered/unordered_flat_map.hpp>
 #include <nlohmann/json.hpp>
-#include <unordered_set>
 
 #include "base/crypto.h"
 #include "base/format.h"
@@ -18,6 +19,44 @@ namespace Crypto = Tessaroc::Crypto;
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Catalogue::BundleEntry, key, internalId, size, sha256, dependencies)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Catalogue::AssetEntry, address, bundle, labels)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Catalogue::Listing, hashId, bundles, assets)
+
+/// Flat, because an update looks up every key of a catalogue that is too large for the processor's cache.
+struct Catalogue::Index {
+  template <class Mapped>
+  using ByKey = boost::unordered_flat_map<std::string_view, Mapped, std::hash<std::string_view>>;
+
+  explicit Index(const Listing& listing) {
+    for (size_t i = 0; const BundleEntry& bundle : listing.bundles) {
+      if (!IsDigest(bundle.sha256)) throw FormatError(Format("the catalogue has a bad digest for {0}", bundle.key));
+      bundlesByKey.emplace(bundle.key, i++);
+    }
+    for (const BundleEntry& bundle : listing.bundles) {
+      for (const std::string& dependency : bundle.dependencies) BundleNumber(dependency);
+    }
+    for (const AssetEntry& asset : listing.assets) {
+      bundleOfAsset.push_back(BundleNumber(asset.bundle));
+      AddKey(asset.address, asset);
+      for (const std::string& label : asset.labels) AddKey(label, asset);
+    }
+  }
+
+  size_t BundleNumber(std::string_view key) const {
+    const auto found = bundlesByKey.find(key);
+    if (found == bundlesByKey.end()) throw FormatError(Format("the catalogue lacks the bundle {0}", key));
+    return found->second;
+  }
+
+  void AddKey(const std::string& key, const AssetEntry& asset) {
+    auto& assets = assetsByKey[key];
+    if (assets.empty()) keys.push_back(key);
+    assets.push_back(&asset);
+  }
+
+  std::vector<std::string> keys;
+  std::vector<size_t> bundleOfAsset;
+  ByKey<size_t> bundlesByKey;
+  ByKey<boost::container::small_vector<const AssetEntry*, 1>> assetsByKey;
+};
 
 std::string Catalogue::Sign(const Listing& listing, ByteView privateKey) {
   const std::string json = nlohmann::json(listing).dump();
@@ -40,47 +79,32 @@ Catalogue::Catalogue(std::string_view file, ByteView publicKey)
   } catch (const nlohmann::json::exception& error) {
     throw FormatError(Format("the catalogue is malformed: {0}", error.what()));
   }
-  Index();
+  m_index = std::make_unique<Index>(m_listing);
 }
 
-void Catalogue::Index() {
-  for (const BundleEntry& bundle : m_listing.bundles) {
-    if (!IsDigest(bundle.sha256)) throw FormatError(Format("the catalogue has a bad digest for {0}", bundle.key));
-    m_bundlesByKey.emplace(bundle.key, &bundle);
-  }
-  const auto expectBundle = [&](const std::string& key) {
-    if (!m_bundlesByKey.contains(key)) throw FormatError(Format("the catalogue lacks the bundle {0}", key));
-  };
-  const auto addKey = [&](const std::string& key, const AssetEntry& asset) {
-    std::vector<const AssetEntry*>& assets = m_assetsByKey[key];
-    if (assets.empty()) m_keys.push_back(key);
-    assets.push_back(&asset);
-  };
-  for (const BundleEntry& bundle : m_listing.bundles) std::ranges::for_each(bundle.dependencies, expectBundle);
-  for (const AssetEntry& asset : m_listing.assets) {
-    expectBundle(asset.bundle);
-    addKey(asset.address, asset);
-    for (const std::string& label : asset.labels) addKey(label, asset);
-  }
-}
+Catalogue::~Catalogue() = default;
+
+const std::vector<std::string>& Catalogue::Keys() const { return m_index->keys; }
 
 std::span<const Catalogue::AssetEntry* const> Catalogue::AssetsOf(std::string_view key) const {
-  const auto found = m_assetsByKey.find(key);
-  if (found == m_assetsByKey.end()) return {};
-  return found->second;
+  const auto found = m_index->assetsByKey.find(key);
+  if (found == m_index->assetsByKey.end()) return {};
+  return {found->second.data(), found->second.size()};
 }
 
 std::vector<const Catalogue::BundleEntry*> Catalogue::BundlesOf(std::span<const std::string> keys) const {
   std::vector<const BundleEntry*> bundles;
-  std::unordered_set<const BundleEntry*> seen;
-  const auto add = [&](std::string_view bundleKey) {
-    const BundleEntry* bundle = m_bundlesByKey.at(bundleKey);
-    if (seen.insert(bundle).second) bundles.push_back(bundle);
+  std::vector<bool> seen(m_listing.bundles.size());
+  const auto add = [&](size_t bundle) {
+    if (!seen[bundle]) bundles.push_back(&m_listing.bundles[bundle]);
+    seen[bundle] = true;
   };
   for (const std::string& key : keys) {
-    for (const AssetEntry* asset : AssetsOf(key)) add(asset->bundle);
+    for (const AssetEntry* asset : AssetsOf(key)) add(m_index->bundleOfAsset[asset - m_listing.assets.data()]);
   }
-  for (size_t i = 0; i < bundles.size(); ++i) std::ranges::for_each(bundles[i]->dependencies, add);
+  for (size_t i = 0; i < bundles.size(); ++i) {
+    for (const std::string& dependency : bundles[i]->dependencies) add(m_index->BundleNumber(dependency));
+  }
   return bundles;
 }
 

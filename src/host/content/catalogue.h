@@ -1,8 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "base/bytes.h"
@@ -43,14 +43,14 @@ class Catalogue {
 
   /// Throws FormatError unless the signature verifies and the content is sound.
   Catalogue(std::string_view file, Tessaroc::ByteView publicKey);
-  Catalogue(const Catalogue&) = delete;
+  ~Catalogue();
 
   /// The SHA-256 of its file.
   const std::string& Hash() const { return m_hash; }
   const std::string& HashId() const { return m_listing.hashId; }
 
   /// Every address and label, once.
-  const std::vector<std::string>& Keys() const { return m_keys; }
+  const std::vector<std::string>& Keys() const;
 
   /// The assets with that address or label.
   std::span<const AssetEntry* const> AssetsOf(std::string_view key) const;
@@ -59,13 +59,11 @@ class Catalogue {
   std::vector<const BundleEntry*> BundlesOf(std::span<const std::string> keys) const;
 
  private:
-  void Index();
+  struct Index;
 
   std::string m_hash;
   Listing m_listing;
-  std::vector<std::string> m_keys;
-  std::unordered_map<std::string_view, const BundleEntry*> m_bundlesByKey;
-  std::unordered_map<std::string_view, std::vector<const AssetEntry*>> m_assetsByKey;
+  std::unique_ptr<const Index> m_index;
 };
 
 }  // namespace Host
