@@ -1,5 +1,7 @@
 #include "host/net/socket.h"
 
+#include <sys/socket.h>
+
 #include <array>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/udp.hpp>
@@ -26,10 +28,12 @@ class Connection : public std::enable_shared_from_this<Connection<Protocol>> {
   using Endpoints = std::deque<typename Protocol::endpoint>;
 
   Connection(asio::io_context& context, Endpoints endpoints, std::weak_ptr<Socket::Listener> listener)
-      : m_socket(context), m_endpoints(std::move(endpoints)), m_listener(std::move(listener)) {}
+      : m_executor(context.get_executor()),
+        m_socket(context),
+        m_endpoints(std::move(endpoints)),
+        m_listener(std::move(listener)) {}
 
   void ConnectNext() {
-    const std::lock_guard lock(m_mutex);
     if (m_closed) return;
     error_code ignored;
     m_socket.close(ignored);
@@ -40,16 +44,17 @@ class Connection : public std::enable_shared_from_this<Connection<Protocol>> {
   // Written on the caller's thread while the system has room, which spares each message a hand-over.
   void Send(ByteView bytes) {
     const std::lock_guard lock(m_mutex);
-    if (!m_connected) throw Tessaroc::InvalidOperationError("the socket is not connected");
+    if (m_descriptor < 0) throw Tessaroc::InvalidOperationError("the socket is not connected");
     const bool idle = m_unsent.empty();
     if (idle && WriteSome(bytes)) return;
     m_unsent.push_back(Tessaroc::ToBytes(bytes));
-    if (idle) AwaitRoom();
+    if (idle) asio::post(m_executor, Completion(&Connection::AwaitRoom));
   }
 
   void Close() {
     const std::lock_guard lock(m_mutex);
     m_closed = true;
+    m_descriptor = -1;
     error_code ignored;
     m_socket.shutdown(asio::socket_base::shutdown_both, ignored);
     m_socket.close(ignored);
@@ -79,12 +84,11 @@ class Connection : public std::enable_shared_from_this<Connection<Protocol>> {
     error_code error;
     m_socket.non_blocking(true, error);
     if (!error && std::same_as<Protocol, tcp>) m_socket.set_option(tcp::no_delay(true), error);
-    m_connected = !error;
+    if (!error) m_descriptor = m_socket.native_handle();
     return error;
   }
 
   void Receive() {
-    const std::lock_guard lock(m_mutex);
     if (!m_closed) m_socket.async_receive(asio::buffer(m_buffer), Completion(&Connection::HandleReceive));
   }
 
@@ -96,11 +100,12 @@ class Connection : public std::enable_shared_from_this<Connection<Protocol>> {
 
   /// Takes what was written off the front of `bytes`. False when the rest must wait for room.
   bool WriteSome(ByteView& bytes) {
-    error_code error;
-    bytes = bytes.subspan(m_socket.send(asio::buffer(bytes.data(), bytes.size()), 0, error));
-    if (error == asio::error::would_block) return false;
-    if (error) asio::post(m_socket.get_executor(), std::bind_front(Completion(&Connection::HandleSendFailure), error));
-    return error || bytes.empty();
+    const ssize_t sent = ::send(m_descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (sent >= 0) return (bytes = bytes.subspan(sent)).empty();
+    if (errno == EAGAIN || errno == EINTR) return false;
+    const error_code error(errno, boost::system::system_category());
+    asio::post(m_executor, std::bind_front(Completion(&Connection::HandleSendFailure), error));
+    return true;
   }
 
   void HandleSendFailure(error_code error) const { Tell(&Socket::Listener::OnSendFailed, error.message()); }
@@ -118,13 +123,16 @@ class Connection : public std::enable_shared_from_this<Connection<Protocol>> {
     }
   }
 
-  std::mutex m_mutex;  // Guards the socket and the sending. The listener is called outside it.
-  typename Protocol::socket m_socket;
+  const asio::io_context::executor_type m_executor;
+
+  // Sending shares nothing with receiving but the descriptor, so neither waits for the other.
+  std::mutex m_mutex;
+  int m_descriptor = -1;
   std::deque<Tessaroc::Bytes> m_unsent;
   size_t m_sentOfFirst = 0;
-  bool m_connected = false;
 
   // The I/O thread's own.
+  typename Protocol::socket m_socket;
   bool m_closed = false;
   Endpoints m_endpoints;
   std::weak_ptr<Socket::Listener> m_listener;

@@ -21,10 +21,20 @@ Link::Texts TextsOf(EConnectType type) {
   };
 }
 
+void Record(Link::Level level, const std::string& line) {
+  Trace& trace = Trace::Instance();
+  if (level == Link::Level::Debug) return trace.debug("{0}", line);
+  level == Link::Level::Warn ? trace.warn("{0}", line) : trace.error("{0}", line);
+}
+
 }  // namespace
 
 LinkClient::LinkClient(EConnectType type)
-    : m_type(type), m_link(std::make_shared<Link>(type, TextsOf(type), static_cast<Link::Owner&>(*this))) {}
+    : m_type(type),
+      m_link(std::make_shared<Link>(
+          type, TextsOf(type),
+          Link::Owner{std::bind_front(&LinkClient::OnConnectResult, this), std::ref(PostMsgEvent),
+                      std::bind_front(&LinkClient::OnDisconnect, this), &Record})) {}
 
 void LinkClient::OnConnectResult(bool success) {
   m_ended = !success;
@@ -34,12 +44,6 @@ void LinkClient::OnConnectResult(bool success) {
 void LinkClient::OnDisconnect(DisconnectReason reason) {
   m_ended = true;
   PostOptionMsgEvent(DisconnectMsg{reason, m_type});
-}
-
-void LinkClient::OnLog(Link::Level level, const std::string& line) {
-  Trace& trace = Trace::Instance();
-  if (level == Link::Level::Debug) return trace.debug("{0}", line);
-  level == Link::Level::Warn ? trace.warn("{0}", line) : trace.error("{0}", line);
 }
 
 }  // namespace Tessaroc::Framework::Network

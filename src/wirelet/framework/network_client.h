@@ -38,7 +38,7 @@ class NetworkClient {
 };
 
 /// What the two connections share. They queue nothing, and log through the Trace.
-class LinkClient : public NetworkClient, private WireletHelper::Session::Link::Owner {
+class LinkClient : public NetworkClient {
  public:
   ~LinkClient() override { m_link->Abandon(); }
 
@@ -65,10 +65,8 @@ class LinkClient : public NetworkClient, private WireletHelper::Session::Link::O
   /// A listener may destroy us in the middle of a call to the link.
   std::shared_ptr<Link> Hold() const { return m_link; }
 
-  void OnConnectResult(bool success) override;
-  void OnFrame(Bytes payload) override { PostMsgEvent(payload); }
-  void OnDisconnect(DisconnectReason reason) override;
-  void OnLog(Link::Level level, const std::string& line) override;
+  void OnConnectResult(bool success);
+  void OnDisconnect(DisconnectReason reason);
 
   const EConnectType m_type;
   std::atomic<bool> m_ended = false;

@@ -13,12 +13,17 @@ uint32_t KcpTime() { return static_cast<uint32_t>(Host::Clock::Monotonic() / std
 }  // namespace
 
 void Link::Log(Level level, std::string_view format, const auto&... args) {
-  if (m_owner) m_owner->OnLog(level, Tessaroc::Format(format, args...));
+  if (!m_abandoned) m_owner.onLog(level, Tessaroc::Format(format, args...));
 }
 
 void Link::SetProcessor(std::shared_ptr<IMessageProcessor> processor) {
   const std::lock_guard lock(m_mutex);
   m_processor = std::move(processor);
+}
+
+IMessageProcessor& Link::Processor() const {
+  if (!m_processor) throw Tessaroc::NullReferenceError("there is no message processor");
+  return *m_processor;
 }
 
 void Link::Connect(const std::string& host, int port) {
@@ -29,13 +34,12 @@ void Link::Connect(const std::string& host, int port) {
     Open(host, port);
   } catch (const std::exception& error) {
     Log(Level::Error, m_texts.cannotConnect, host, port, error.what());
-    if (m_owner) m_owner->OnConnectResult(false);
+    if (!m_abandoned) m_owner.onConnectResult(false);
   }
 }
 
 void Link::Open(const std::string& host, int port) {
   if (m_closed) throw Tessaroc::InvalidOperationError("a closed connection cannot be used again");
-  if (!m_processor) throw Tessaroc::InvalidOperationError("there is no message processor");
   const std::vector<std::string> addresses = Host::ResolveHost(host);
   Log(Level::Debug, m_texts.connecting, host, port, addresses.front());
   if (m_protocol == TransProtocolType::KCP) {
@@ -50,7 +54,7 @@ void Link::OnConnected() {
   const std::lock_guard lock(m_mutex);
   if (m_closed) return;
   m_state = SessionState::Connected;
-  m_owner->OnConnectResult(true);
+  m_owner.onConnectResult(true);
 }
 
 void Link::OnConnectFailed(const std::string& error) { Fail(m_texts.connectFailed, error); }
@@ -76,8 +80,8 @@ void Link::OnReceived(ByteView bytes) {
 
 void Link::CutFrames() {
   size_t consumed = m_received.position;
-  for (Bytes payload; !m_closed && m_processor->ReadRecvBytes(m_received, payload); consumed = m_received.position) {
-    m_owner->OnFrame(std::exchange(payload, {}));
+  for (Bytes payload; !m_closed && Processor().ReadRecvBytes(m_received, payload); consumed = m_received.position) {
+    m_owner.onFrame(std::exchange(payload, {}));
   }
   Bytes& bytes = m_received.bytes;
   if (consumed >= bytes.size()) {
@@ -91,12 +95,17 @@ void Link::CutFrames() {
 }
 
 void Link::Send(ByteView payload) {
-  const std::lock_guard lock(m_mutex);
   try {
+    std::unique_lock lock(m_mutex);
     if (!IsConnected()) throw Tessaroc::InvalidOperationError("the socket is not connected");
-    m_processor->WriteSendBytes(payload, m_frameToSend);
-    m_kcp ? SendThroughKcp(m_frameToSend.bytes) : m_socket->Send(m_frameToSend.bytes);
+    Processor().WriteSendBytes(payload, m_frameToSend);
+    if (m_kcp) return SendThroughKcp(m_frameToSend.bytes);
+    // The write is the slow part, and receiving need not wait for it.
+    const std::shared_ptr<Host::Socket> socket = m_socket;
+    lock.unlock();
+    socket->Send(m_frameToSend.bytes);
   } catch (const std::exception& error) {
+    const std::lock_guard lock(m_mutex);
     Log(Level::Warn, m_texts.cannotSend, error.what());
     Close(SessionCloseReason::Exception);
   }
@@ -133,7 +142,7 @@ void Link::Disconnect() {
 
 void Link::Abandon() {
   const std::lock_guard lock(m_mutex);
-  m_owner = nullptr;
+  m_abandoned = true;
   m_processor.reset();
   Close(SessionCloseReason::Active);
 }
@@ -150,8 +159,8 @@ void Link::Close(SessionCloseReason reason) {
   const SessionState before = m_state.exchange(SessionState::NotConnect);
   const bool hadSocket = std::exchange(m_socket, nullptr) != nullptr;
   Log(Level::Debug, "EndConnect.");
-  if (!m_owner || !hadSocket) return;
-  before == SessionState::Connected ? m_owner->OnDisconnect(reason) : m_owner->OnConnectResult(false);
+  if (m_abandoned || !hadSocket) return;
+  before == SessionState::Connected ? m_owner.onDisconnect(reason) : m_owner.onConnectResult(false);
 }
 
 }  // namespace WireletHelper::Session

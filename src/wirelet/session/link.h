@@ -20,15 +20,11 @@ class Link final : public Host::Socket::Listener, public std::enable_shared_from
   using Level = Tessaroc::LoggerModule::Runtime::Level;
 
   /// Called under the link's lock, on either thread: one connect result, then frames, then at most one disconnect.
-  class Owner {
-   public:
-    virtual void OnConnectResult(bool success) = 0;
-    virtual void OnFrame(Bytes payload) = 0;
-    virtual void OnDisconnect(SessionCloseReason reason) = 0;
-    virtual void OnLog(Level level, const std::string& line) = 0;
-
-   protected:
-    ~Owner() = default;
+  struct Owner {
+    std::function<void(bool success)> onConnectResult;
+    std::function<void(Bytes payload)> onFrame;
+    std::function<void(SessionCloseReason reason)> onDisconnect;
+    std::function<void(Level level, const std::string& line)> onLog;
   };
 
   /// The owner's wording. The first two are given the host, the port, and the first address or the error; the others
@@ -43,8 +39,8 @@ class Link final : public Host::Socket::Listener, public std::enable_shared_from
     std::string_view cannotSendDatagram;
   };
 
-  Link(TransProtocolType protocol, const Texts& texts, Owner& owner)
-      : m_protocol(protocol), m_texts(texts), m_owner(&owner) {}
+  Link(TransProtocolType protocol, const Texts& texts, Owner owner)
+      : m_protocol(protocol), m_texts(texts), m_owner(std::move(owner)) {}
 
   SessionState State() const { return m_state; }
   bool IsConnected() const { return m_state == SessionState::Connected; }
@@ -54,7 +50,7 @@ class Link final : public Host::Socket::Listener, public std::enable_shared_from
   /// Resolves the name on the calling thread.
   void Connect(const std::string& host, int port);
 
-  /// Over KCP, a frame that meets a full window is dropped with a warning.
+  /// For one thread at a time. Over KCP, a frame that meets a full window is dropped with a warning.
   void Send(ByteView payload);
 
   /// Drives KCP's timers.
@@ -77,18 +73,20 @@ class Link final : public Host::Socket::Listener, public std::enable_shared_from
   void SendThroughKcp(ByteView frame);
   void SendDatagram(ByteView datagram);
   void CutFrames();
+  IMessageProcessor& Processor() const;
   void Fail(std::string_view text, const std::string& error);
   void Close(SessionCloseReason reason);
   void Log(Level level, std::string_view format, const auto&... args);
 
   const TransProtocolType m_protocol;
   const Texts m_texts;
+  const Owner m_owner;
   std::atomic<SessionState> m_state = SessionState::NotConnect;
 
   std::recursive_mutex m_mutex;
-  Owner* m_owner;
+  bool m_abandoned = false;
   std::shared_ptr<IMessageProcessor> m_processor;
-  std::unique_ptr<Host::Socket> m_socket;
+  std::shared_ptr<Host::Socket> m_socket;
   bool m_closed = false;
   ByteStream m_received;
   ByteStream m_frameToSend;

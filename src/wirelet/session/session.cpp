@@ -53,7 +53,7 @@ LinkSession::LinkSession(TransProtocolType protocol, SessionSendMode sendMode, T
       m_sendMode(sendMode),
       m_logger(logger),
       m_link(std::make_shared<Link>(protocol, protocol == TransProtocolType::KCP ? kKcpTexts : kTcpTexts,
-                                    static_cast<Link::Owner&>(*this))) {}
+                                    LinkCallbacks())) {}
 
 void LinkSession::Init(std::shared_ptr<IMessageProcessor> msgProcessor) {
   m_processor = std::move(msgProcessor);
@@ -116,12 +116,15 @@ void LinkSession::ClearMsgQueue() {
   m_recvQueue.Clear();
 }
 
-void LinkSession::OnConnectResult(bool success) {
-  m_eventQueue.Push(success ? SessionEventMsg(ConnectSuccessMsg{}) : ConnectFailedMsg{});
-}
-
-void LinkSession::OnLog(Link::Level level, const std::string& line) {
-  if (m_logger && m_logger->IsEnabled(level)) m_logger->Write(level, line);
+Link::Owner LinkSession::LinkCallbacks() {
+  return {
+      [this](bool success) { m_eventQueue.Push(success ? SessionEventMsg(ConnectSuccessMsg{}) : ConnectFailedMsg{}); },
+      [this](Bytes payload) { m_recvQueue.Push(std::move(payload)); },
+      [this](SessionCloseReason reason) { m_eventQueue.Push(DisconnectMsg{reason}); },
+      [this](Link::Level level, const std::string& line) {
+        if (m_logger && m_logger->IsEnabled(level)) m_logger->Write(level, line);
+      },
+  };
 }
 
 }  // namespace WireletHelper::Session

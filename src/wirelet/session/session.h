@@ -35,7 +35,7 @@ struct SessionUtil {
 };
 
 /// What the three sessions share.
-class LinkSession : public ISessionClient, private Link::Owner, private Tessaroc::Trackable {
+class LinkSession : public ISessionClient, private Tessaroc::Trackable {
  public:
   ~LinkSession() override { m_link->Abandon(); }
 
@@ -61,10 +61,7 @@ class LinkSession : public ISessionClient, private Link::Owner, private Tessaroc
   };
   using SessionEventMsg = std::variant<ConnectSuccessMsg, ConnectFailedMsg, DisconnectMsg>;
 
-  void OnConnectResult(bool success) override;
-  void OnFrame(Bytes payload) override { m_recvQueue.Push(std::move(payload)); }
-  void OnDisconnect(SessionCloseReason reason) override { m_eventQueue.Push(DisconnectMsg{reason}); }
-  void OnLog(Link::Level level, const std::string& line) override;
+  Link::Owner LinkCallbacks();
 
   // These two return false when a callback has destroyed the session.
   bool UpdateEvent();
