@@ -42,8 +42,8 @@ void AppendField(Bytes& stream, ByteView bytes) {
   Tessaroc::Append(stream, bytes);
 }
 
-bool Overflow(std::string_view part, std::string_view label, const auto& value) {
-  kLog->ErrorFormat("TypeLengthValuePacket write error: {0} overflow, {1}={2}", part, label, value);
+bool Overflow(std::string_view format, const auto& value) {
+  kLog->ErrorFormat("TypeLengthValuePacket write error: {0}", Tessaroc::Format(format, value));
   return false;
 }
 
@@ -86,7 +86,7 @@ bool TypeLengthValuePacket::WriteTo(Bytes& stream) const {
 
   size_t size = 0;
   for (const auto& [key, value] : Metadatas) size += 4 + key.size() + value.size();
-  if (size > kLargestBlock) return Overflow("metadata", "size", size);
+  if (size > kLargestBlock) return Overflow("metadata overflow, size={0}", size);
   AppendLittleEndian(stream, static_cast<uint16_t>(size));
   for (const auto& [key, value] : Metadatas) {
     AppendField<uint16_t>(stream, AsBytes(key));
@@ -95,12 +95,13 @@ bool TypeLengthValuePacket::WriteTo(Bytes& stream) const {
 
   size = 0;
   for (const RawProto& proto : MessageList) size += EntrySize(proto);
-  if (size > kLargestBlock) return Overflow("message", "size", size);
+  if (size > kLargestBlock) return Overflow("message overflow, size={0}", size);
   AppendLittleEndian(stream, static_cast<uint16_t>(size));
   stream.reserve(stream.size() + size);
   for (const RawProto& proto : MessageList) {
-    if (proto.MsgUri.size() > UINT8_MAX) return Overflow("proto uri", "uri", proto.MsgUri);
-    if (proto.Passthrough.size() > UINT8_MAX) return Overflow("proto passthrough", "passthrough", proto.Passthrough);
+    if (proto.MsgUri.size() > UINT8_MAX) return Overflow("proto uri overflow, uri={0}", proto.MsgUri);
+    if (proto.Passthrough.size() > UINT8_MAX)
+      return Overflow("proto passthrough overflow, passthrough={0}", proto.Passthrough);
     AppendField<uint8_t>(stream, AsBytes(proto.MsgUri));
     AppendField<uint8_t>(stream, AsBytes(proto.Passthrough));
     AppendField<uint16_t>(stream, proto.RawData);

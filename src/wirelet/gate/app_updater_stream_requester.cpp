@@ -44,6 +44,7 @@ void Self::ReqGetVersion(const WendrilConfig::Server& serverData, const std::str
                          Callback callback) {
   m_query.emplace(serverData, appVersion, wendrilId, channel, fromTo, kLog.Get());
   m_callback = std::move(callback);
+  m_timedOut = false;
   SetState(InnerState::StartConnect);
 }
 
@@ -69,14 +70,12 @@ void Self::Update() {
     case InnerState::StartRequest:
       if (RealTimeSinceStart() - m_stateStart < kPatienceSeconds) return;
       m_client->Disconnect();
+      m_timedOut = true;
       return SetState(InnerState::ConnectAgain);
     case InnerState::WaitForConnectRedirect:
       m_client->Disconnect();
       return SetState(InnerState::StartConnect);
     case InnerState::ConnectAgain:
-      // A gate that refuses leaves the connection open, and an attempt that was given up may have connected since.
-      m_client->Disconnect();
-      [[fallthrough]];
     case InnerState::StartConnect:
       return m_query->HasNextUrl() ? ConnectToNextUrl() : Conclude(std::nullopt);
     case InnerState::RequestCompleted:
@@ -93,6 +92,8 @@ void Self::ConnectToNextUrl() {
     kLog->WarnFormat("curUrl : {0} can't parse. try next fallback.", m_query->Url());
     return SetState(InnerState::ConnectAgain);
   }
+  // Disconnecting does not stop a connect, so the attempt that we gave up may have succeeded since.
+  if (std::exchange(m_timedOut, false)) m_client->Disconnect();
   const bool gated = VersionQuery::IsFromGate();
   if (m_client->Connected() && (!gated || m_client->HandShakeComplete())) return SendRequest();
 

@@ -63,6 +63,7 @@ class AppUpdaterStreamRequester final : public IAppUpdaterRequester, public Tess
   InnerState m_state = InnerState::Idle;
   int m_stateCount = 0;
   double m_stateStart = 0;
+  bool m_timedOut = false;
   std::optional<VersionQuery> m_query;
   Callback m_callback;
   VersionQuery::Answer m_answer;

@@ -79,6 +79,16 @@ class HttpProtoClient : public Tessaroc::Trackable {
   /// Raises Evt_RspFailed and logs.
   void ReportFailure(const HttpProtoRequest& request, const SendFailure& failure) const;
 
+  /// Calls the game's code; an exception from it is logged.
+  void Contain(const auto& call) const {
+    Tessaroc::ILogger& log = Tessaroc::OrSilent(Logger());
+    try {
+      call();
+    } catch (const std::exception& error) {
+      log.ErrorFormat("handler throw exception : {0}", error);
+    }
+  }
+
   virtual Tessaroc::ILogger* Logger() const = 0;
 
  private:

@@ -98,8 +98,8 @@ TextMap SequentialHttpClient::PrepareHeaders(const HttpProtoRequest& request, Ht
 void SequentialHttpClient::OnAnswered(const RequestPtr& request, TextMap headers, Bytes body) {
   if (m_lastFailed == request) m_lastFailed.reset();
   const LifeToken life = Life();
-  Evt_RecvHeader(request->SequenceId, headers);
-  if (life) Evt_RecvResponse(body);
+  Contain([&] { Evt_RecvHeader(request->SequenceId, headers); });
+  if (life) Contain([&] { Evt_RecvResponse(body); });
   if (life) OnReply(*request, headers, body);
 }
 

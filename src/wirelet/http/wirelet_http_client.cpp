@@ -13,14 +13,6 @@ constexpr Tessaroc::LazyLogger<"WireletHttpClient"> kLog;
 
 bool TravelsAlone(const HttpRawProto& message) { return message.Header || !message.RawProto.Metadata.empty(); }
 
-void Contain(const auto& call) {
-  try {
-    call();
-  } catch (const std::exception& error) {
-    kLog->ErrorFormat("handler throw exception : {0}", error);
-  }
-}
-
 }  // namespace
 
 Tessaroc::ILogger* WireletHttpClient::Logger() const { return kLog.Get(); }
