@@ -23,7 +23,7 @@ void ShaderBinding::Read(const Tessaroc::DataNode& node, const FieldLinks& links
   if (node.IsText()) {
     name = node.Text();
   } else {
-    Fields()("name", name)("anyOf", anyOf)("noneOf", noneOf).Read(node, links);
+    Fields()("name", name)("anyOf", anyOf)("noneOf", noneOf)("filter", filter).Read(node, links);
   }
 }
 

@@ -33,11 +33,12 @@ struct RasterOverride {
   RasterState AppliedTo(RasterState state) const;
 };
 
-/// A texture or buffer that a pass uses: its name, or {"name", "anyOf", "noneOf"} when keywords decide.
+/// A texture or buffer that a pass uses: its name, or {"name", "anyOf", "noneOf", "filter"}.
 struct ShaderBinding {
   std::string name;
   KeywordSet anyOf;
   KeywordSet noneOf;
+  std::optional<FilterMode> filter;  ///< A sampler of the pass's own, which clamps, in place of the texture's.
 
   void Read(const Tessaroc::DataNode& node, const FieldLinks& links);
 };
