@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "host/scene/fields.h"
 #include "host/system/console.h"
+#include "render/data/pipeline_asset.h"
 
 namespace Tessaroc::Rendering {
 
@@ -19,6 +20,17 @@ void KeshAdditionalCameraData::UpdateCameraStack() {
   Host::Console::Warning(
       Format("{0}: {1} camera overlay{2} no longer exists and will be removed from the camera stack.", Owner().Name(),
              removed, removed > 1 ? "s" : ""));
+}
+
+KeshScriptableRenderer* KeshAdditionalCameraData::scriptableRenderer() const {
+  const auto asset = KeshRenderPipelineAsset::Current();
+  return asset ? asset->GetRenderer(RendererIndex) : nullptr;
+}
+
+KeshScriptableRenderer* KeshAdditionalCameraData::GetCurrentScriptableRenderer(
+    KeshScriptableRenderer* defaultRenderer) const {
+  KeshScriptableRenderer* chosen = OverrideScriptableRenderer ? OverrideScriptableRenderer : scriptableRenderer();
+  return chosen ? chosen : defaultRenderer;
 }
 
 void KeshAdditionalCameraData::Describe(Host::Fields& fields) {

@@ -38,6 +38,10 @@ class KeshAdditionalCameraData final : public Host::Component {
   void UpdateCameraStack();
 
   void SetRenderer(int index) { RendererIndex = index; }
+  /// The current pipeline asset's renderer of RendererIndex; null without such an asset.
+  KeshScriptableRenderer* scriptableRenderer() const;
+  /// The override, else scriptableRenderer, else `defaultRenderer`.
+  KeshScriptableRenderer* GetCurrentScriptableRenderer(KeshScriptableRenderer* defaultRenderer) const;
 
   float MaxShadowDistance() const { return ShadowSetting.MaxShadowDistance(); }
   void SetMaxShadowDistance(float distance) { ShadowSetting.SetMaxShadowDistance(distance); }
