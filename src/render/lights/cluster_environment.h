@@ -1,0 +1,69 @@
+#pragma once
+
+#include "host/gfx/culling.h"
+#include "render/data/environment_records.h"
+#include "render/graph/handles.h"
+
+namespace Tessaroc::Rendering {
+
+class RenderGraph;
+
+/// The view depths that the grid covers, in either order.
+struct ClusterCullParameters {
+  float zStart = 0;
+  float zEnd = 0;
+};
+
+/// All null when there was nothing to cull. The two buffers always are.
+struct ClusterEnvironmentInfo {
+  TextureHandle clusterGrid;
+  BufferHandle lightBuffer;
+  BufferHandle clusterIndexList;
+  TextureHandle decalAtlas;
+
+  void ReadInfo(IRenderGraphPassBuilderReader& builder) const;
+};
+
+/// Sorts lights and decals into a grid of view-space cells with a compute shader.
+namespace ClusterEnvironment {
+
+inline constexpr int XRes = 32;
+inline constexpr int YRes = 16;
+inline constexpr int ZRes = 64;
+
+struct ClusterInfo {
+  Host::Mat4 invP;
+  Host::Mat4 V;
+  Host::Vec3 cameraForward;
+  float zNear;
+  float zFar;
+  float zStart;
+  float zEnd;
+  float screenDeltaX;  ///< Pixels in one cell.
+  float screenDeltaY;
+  int screenWidth;
+  int screenHeight;
+  int xRes;
+  int yRes;
+};
+
+/// Whether the device can run it.
+bool Valid();
+
+/// Publishes the main light, and the other lights and the decals if there are any. These are culled with their pass
+/// unless some pass calls ReadInfo.
+ClusterEnvironmentInfo Add(RenderGraph& graph, const Host::Camera& camera, Host::CullingResults& culling,
+                           const EnvironmentPassParameters& parameters, const ClusterCullParameters& cullParameters,
+                           const EnvironmentPassDecalParameters& decalParameters);
+
+ClusterInfo CalcClusterInfo(const Host::Camera& camera, float zStart, float zEnd, int screenWidth, int screenHeight);
+
+// Offered to the game. The first two round to a power of two, and give 1 below 1.
+int Log2ShiftUp(int number);
+int Log2ShiftDown(int number);
+int CalcScreenDelta(int size, int res);
+/// The number of cells and their size.
+glm::ivec2 CalcScreenRes(int size, int resBase);
+
+}  // namespace ClusterEnvironment
+}  // namespace Tessaroc::Rendering

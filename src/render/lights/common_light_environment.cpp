@@ -1,0 +1,82 @@
+#include "render/lights/common_light_environment.h"
+
+#include <bit>
+
+#include "host/gfx/render_settings.h"
+#include "render/graph/render_graph.h"
+#include "render/lights/light_util.h"
+
+namespace Tessaroc::Rendering {
+namespace {
+
+struct MainLightSetupPassData {
+  LightUtil::LightData light;
+  MixedLightingMode mixedLightingMode;
+  Host::Keyword pipelineKeyword;
+};
+
+void PublishMainLight(MainLightSetupPassData& data, SetupGraphContext& context) {
+  SetupCommandBuffer& cmd = context.cmd;
+  if (!data.pipelineKeyword.IsEmpty()) cmd.EnableShaderKeyword(data.pipelineKeyword);
+  cmd.SetGlobalVector("_MainLightPosition", data.light.position);
+  cmd.SetGlobalVector("_MainLightColor", data.light.color);
+  cmd.SetGlobalVector("_MainLightOcclusionProbes", data.light.lightOcclusionChannel);
+  cmd.SetGlobalFloat("_MainLightLayerMask", std::bit_cast<float>(data.light.layerMask));
+
+  const bool shadowmask = data.mixedLightingMode == MixedLightingMode::Shadowmask;
+  const bool plainShadowmask = shadowmask && !Host::Graphics::Settings().Quality().distanceShadowmask;
+  cmd.SetShaderKeyword("LIGHTMAP_SHADOW_MIXING",
+                       data.mixedLightingMode == MixedLightingMode::Subtractive || plainShadowmask);
+  cmd.SetShaderKeyword("SHADOWS_SHADOWMASK", shadowmask);
+  cmd.DisableShaderKeyword("_ADDITIONAL_LIGHTS");
+  cmd.DisableShaderKeyword("CLUSTER_DECAL");
+}
+
+}  // namespace
+
+void CommonLightEnvironment::SetupMainLightProperties(RenderGraph& graph,
+                                                      const std::optional<VisibleLightInfo>& mainLight,
+                                                      MixedLightingMode mixedLightingMode,
+                                                      Host::Keyword pipelineKeyword) {
+  auto builder = graph.AddSetupPass<MainLightSetupPassData>("Setup Main Light Properties");
+  builder.Data() = {LightUtil::InitializeLightConstants_Common(mainLight ? &*mainLight : nullptr), mixedLightingMode,
+                    pipelineKeyword};
+  builder.SetSetupFunc(&PublishMainLight);
+}
+
+std::span<const VisibleLightInfo> CommonLightEnvironment::WithinLimit(std::span<const VisibleLightInfo> lights) {
+  return lights.first(std::min<size_t>(lights.size(), LightUtil::MaxVisibleAdditionalLights()));
+}
+
+int CommonLightEnvironment::CountOf(Host::LightType type, std::span<const VisibleLightInfo> lights) {
+  return static_cast<int>(std::ranges::count(lights, type, &VisibleLightInfo::lightType));
+}
+
+AdditionalLightArrays::AdditionalLightArrays() : m_layerMasks(LightUtil::MaxVisibleAdditionalLights()) {
+  for (auto* array : {&m_positions, &m_colors, &m_attenuations, &m_directions, &m_occlusionProbeChannels}) {
+    array->assign(m_layerMasks.size(), Host::Vec4(0));
+  }
+}
+
+void AdditionalLightArrays::Pack(std::span<const VisibleLightInfo> lights) {
+  for (size_t i = 0; i < std::min(lights.size(), m_layerMasks.size()); ++i) {
+    const LightUtil::LightData data = LightUtil::InitializeLightConstants_Common(&lights[i]);
+    m_positions[i] = data.position;
+    m_colors[i] = data.color;
+    m_attenuations[i] = data.attenuation;
+    m_directions[i] = data.direction;
+    m_occlusionProbeChannels[i] = data.lightOcclusionChannel;
+    m_layerMasks[i] = std::bit_cast<float>(data.layerMask);
+  }
+}
+
+void AdditionalLightArrays::Publish(SetupCommandBuffer& cmd) const {
+  cmd.SetGlobalVectorArray("_AdditionalLightsPosition", m_positions);
+  cmd.SetGlobalVectorArray("_AdditionalLightsColor", m_colors);
+  cmd.SetGlobalVectorArray("_AdditionalLightsAttenuation", m_attenuations);
+  cmd.SetGlobalVectorArray("_AdditionalLightsDirection", m_directions);
+  cmd.SetGlobalVectorArray("_AdditionalLightsOcclusionProbes", m_occlusionProbeChannels);
+  cmd.SetGlobalFloatArray("_AdditionalLightsLayerMask", m_layerMasks);
+}
+
+}  // namespace Tessaroc::Rendering
