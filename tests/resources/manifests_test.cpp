@@ -1,0 +1,166 @@
+#include "base/file.h"
+#include "resources/app_updater_hints.h"
+#include "resources/assets_file_system.h"
+#include "resources/filter_version_manifest.h"
+#include "resources/resource_paths.h"
+#include "resources/update_res_map.h"
+#include "resources/version.h"
+#include "resources/version_exceptions.h"
+#include "resources/version_manifest_parser.h"
+#include "support/process.h"
+#include "support/resource_release.h"
+#include "support/test_app.h"
+
+namespace {
+
+using namespace Tessaroc;
+using namespace Tessaroc::AppUpdaterLib::Runtime;
+using namespace Testing;
+using testing::ElementsAre;
+using Parser = VersionManifestParser;
+
+class ResourcesTest : public testing::Test {
+ protected:
+  static std::string Names(const FileDescList& files) {
+    std::string names;
+    for (const FileDescPtr& file : files) names += file->N;
+    return names;
+  }
+
+  TestApp app;
+  AppUpdaterHints& hints = AppUpdaterHints::Instance();
+};
+
+TEST(VersionTest, ComparesByNumberAndRefusesOtherForms) {
+  using enum Version::VersionCompareResult;
+  const std::tuple<const char*, const char*, Version::VersionCompareResult> cases[] = {
+      {"1.2.3", "1.3.0", LowerForMinor},   {"2.0.0", "1.9.9", HigherForMajor}, {"01.2.3", "1.2.3", Equal},
+      {"1.2.10", "1.2.9", HigherForPatch}, {"1.9.9", "2.0.0", LowerForMajor},  {"1.2.3", "1.2.4", LowerForPatch}};
+  for (const auto& [a, b, result] : cases) EXPECT_EQ(Version(a).CompareTo(Version(b)), result) << a << " " << b;
+  for (const char* bad : {"", "1.2", "12345.1.1", "1x2x3", "1.2.3.4", "1.2.+3", "1.2.3\n"}) {
+    EXPECT_THROW(Version{bad}, Exceptions::InvalidVersionStringException) << bad;
+  }
+  EXPECT_THROW(Version("1..3").MinorNum(), FormatError);
+  EXPECT_EQ(WithRevision("1.4.12", "57"), "1.4.57");
+}
+
+TEST_F(ResourcesTest, ABadHintValueChangesNothingButTheStoreHint) {
+  using enum AppUpdaterHintName;
+  hints.SetHintValue(ENABLE_GOOGLE_DOWNLOAD, 1);
+  EXPECT_THROW(hints.SetHintValue(ENABLE_GOOGLE_DOWNLOAD, 2), ArgumentError);
+  EXPECT_THROW(hints.SetHintValue(VMS_MANIFEST_FORMAT, 2), ArgumentError);
+  hints.SetHintValue(static_cast<AppUpdaterHintName>(13), 2);
+  EXPECT_FALSE(hints.EnableGoogleDownLoad);
+  EXPECT_EQ(hints.GetHintValue(VMS_MANIFEST_FORMAT), 1);
+}
+
+TEST_F(ResourcesTest, NamesFilesByKindAndDigest) {
+  WriteFile(app.PackageFolder() + "/Assets/Resources/appupdater.json", R"({"remoteRoot": "r", "localDataRoot": "Db"})");
+  hints.LowerLuaName = true;
+  const std::array<const char*, 3> cases[] = {{"ui/A.ab", "resource/x", "ui/A_m.ab"},
+                                              {"ui/A.json", "r/resource/x", "ui/A.json"},
+                                              {"Lua/Main.json", "data/x", "Db/lua/main_m.json"},
+                                              {"data/items", "data/x", "Db/data/items_m"},
+                                              {"pack.old/items", "resource/x", "pack_m.old/items"}};
+  for (const auto& [name, remote, local] : cases) {
+    EXPECT_EQ(ResourcePaths::GetUpdateFileRelativeLocalPath({name, 1, "m", remote}), local);
+  }
+  EXPECT_EQ(ResourcePaths::GetResManifestName("m", UpdateResourceType::NormalResource, true), "res_resource.json%23m");
+
+  const std::string root = app.PersistentFolder() + "/assets";
+  EXPECT_EQ(AssetsFileSystem::GetWritePath(""), "");
+  EXPECT_EQ(AssetsFileSystem::GetWritePath("/a//c"), root + "//a//c");
+  EXPECT_EQ(AssetsFileSystem::GetWritePath("/a//b/c", true, ".txt"), root + "/a/b/c.txt");
+  EXPECT_TRUE(FolderExists(root + "/a/b"));
+}
+
+TEST_F(ResourcesTest, AManifestKeepsItsOrderAndIsReadByAnotherParser) {
+  const auto manifest = Parser::Parse(
+      R"({"other": [{"file_list": 1}], "file_list": {" z\"\t\u00e9 ": "p#10#m", "a": "q#0#"}, "cdn_address": "c"})");
+  ASSERT_EQ(manifest->Count(), 2u);
+  EXPECT_EQ(*manifest->Datas[0], (FileDesc{"z\"\té", 10, "m", "p#10#m"}));
+  EXPECT_EQ(manifest->Datas[0]->GetRNUTF8(), "p%2310%23m");
+
+  const std::string written = Parser::Serialize(*manifest);
+  const char* echo = "import json, sys; print(json.dumps(json.loads(sys.argv[1])))";
+  EXPECT_EQ(RunProgram({"/usr/bin/python3", "-c", echo, written}).output,
+            R"({"cdn_address": "c", "remote_address": "", "crypt_compress_magic": "", )"
+            R"("file_list": {"z\"\t\u00e9": "p#10#m", "a": "q#0#"}})"
+            "\n");
+  const std::string flat = Parser::SerializeLegacy(*manifest);
+  EXPECT_EQ(Parser::Parse(flat)->Count(), 0u);
+  EXPECT_EQ(Names(Parser::ParseLegacyManifest(flat)->Datas), Names(manifest->Datas));
+}
+
+TEST_F(ResourcesTest, AMalformedOrEscapingEntryFailsTheRead) {
+  for (const char* bad : {"", "[]", "{", R"({"a": "p#1"})", R"({"a": "p#x#m"})", R"({"a": "p#2147483648#m"})",
+                          R"({"a": 1})", R"({"a": {}})", R"({" ../a": "p#1#m"})", R"({"a/../../b": "p#1#m"})",
+                          R"({"a\u0000": "p#1#m"})", R"({"a": "p#1#/../m"})", "{\"\xff\": \"p#1#m\"}"}) {
+    EXPECT_THROW(Parser::ParseLegacyManifest(bad), FormatError) << bad;
+    EXPECT_THROW(Parser::Parse(std::string(R"({"file_list": )") + bad + "}"), FormatError) << bad;
+  }
+}
+
+TEST_F(ResourcesTest, EachModeSelectsItsEntries) {
+  using enum ResSyncMode;
+  const auto local = Parser::ParseLegacyManifest(R"({"s": "s#1#1", "c": "c#1#1", "d": "d#1#1", "gone": "g#1#1"})");
+  const auto remote =
+      Parser::ParseLegacyManifest(R"({"s": "s#1#1", "c": "c#1#2", "d": "d#1#2", "n": "n#1#1", "o": "o#1#1"})");
+  const VersionManifest::Filter skip = [](std::string& name) { return name[0] == 'c' || name[0] == 'n'; };
+
+  EXPECT_EQ(Names(local->CalculateDifference(*remote, FULL, skip, skip, skip)), "cdno");
+  EXPECT_EQ(Names(local->CalculateDifference(*remote, LOCAL)), "cd");
+  EXPECT_EQ(Names(local->CalculateDifference(*remote, LOCAL, {}, skip)), "cdo");
+  EXPECT_EQ(Names(local->CalculateDifference(*remote, SUB_GROUP, skip)), "do");
+  EXPECT_THROW(local->CalculateDifference(*remote, SUB_GROUP), ArgumentNullError);
+  hints.EnableTableLanDataFliterUpdate = true;
+  EXPECT_EQ(Names(local->CalculateDifference(*remote, FULL, {}, {}, skip)), "do");
+
+  using Filters = FilterVersionManifestParser;
+  std::vector<std::string> deferred;
+  Filters::SetDeferredFileSink([&](const std::string& pack, FileDescPtr file) { deferred.push_back(pack + file->N); });
+  Filters::InitFilterVersionManifest(R"({"c": "1#old"})", FilterManifestType::PackagePartialFilter);
+  Filters::InitFilterVersionManifest(R"({" d ": "3#P", "s": "3#P"})", FilterManifestType::RemotePartialFilter);
+  for (const char* bad : {R"({"a": "3"})", R"({"a": "x#P"})", R"({"a": "3#P", " a": "3#P"})"}) {
+    EXPECT_THROW(Filters::InitFilterVersionManifest(bad, FilterManifestType::RemotePartialFilter), FormatError);
+  }
+  EXPECT_EQ(Filters::Serialize(*Filters::FilterManifest()), R"({"d":"3#P","s":"3#P"})");
+  EXPECT_EQ(Names(local->CalculateDifference(*remote, FULL_FILTER)), "cdno");
+  hints.EnablePartialDownLoad = true;
+  EXPECT_EQ(Names(local->CalculateDifference(*remote, FULL_FILTER)), "cno");
+  EXPECT_THAT(deferred, ElementsAre("Pd"));
+}
+
+TEST_F(ResourcesTest, AFileOnTheDiskIsTakenOverAndSharedEntriesAreRecycledOnce) {
+  hints.EnableCalcDiffCheckFile = true;
+  const auto local = Parser::ParseLegacyManifest("{}");
+  const auto remote = Parser::ParseLegacyManifest(
+      Format(R"({{"a": "{0}", "b": "{1}"}})", RemoteName("data", "a", "A"), RemoteName("data", "b", "B")));
+  for (const FileDescPtr& entry : remote->Datas) WriteFile(ResourcePaths::GetUpdateFileLocalPath(*entry), "A");
+  const FileDescList difference = local->CalculateDifference(*remote, ResSyncMode::FULL, {}, {}, {}, true);
+  EXPECT_EQ(Names(difference), "b");
+  EXPECT_EQ(Names(local->Datas), "a");
+
+  remote->Recycle();
+  local->Recycle();
+  EXPECT_THAT(Parser::Pools().ToString(), testing::EndsWith(": 1"));
+}
+
+TEST_F(ResourcesTest, TheMapIsRepairedFromTheManifestsAndGoesWhenEmpty) {
+  const std::string file = AssetsFileSystem::GetWritePath("update_res_map.x");
+  InstalledManifests manifests{Parser::ParseLegacyManifest(R"({"a": "a#1#1", "b": "b#1#1", "c": "c#1#1"})"),
+                               Parser::ParseLegacyManifest(R"({"n": "n#1#1", "a": "a#1#2", "b": "b#1#1"})")};
+  UpdateResMapParser::ReadUpdateResMap(manifests);
+  EXPECT_TRUE(UpdateResMapParser::ResLoadMap()->ResMap.empty());
+  for (const char* damaged : {"{}", "{\"a\":", R"({"a": "1", "a": "2"})"}) {
+    WriteFile(file, damaged);
+    UpdateResMapParser::ReadUpdateResMap(manifests);
+    EXPECT_EQ(ReadTextFile(file), R"({"n":"n_1","a":"a_2"})");
+    EXPECT_EQ(UpdateResMapParser::ResLoadMap()->GetResLocalFileName("a"), "a_2");
+  }
+  manifests.LocalResManifest = manifests.BuiltInResManifest;
+  UpdateResMap::RegenUpdateResMap(manifests, true);
+  EXPECT_FALSE(FileExists(file));
+}
+
+}  // namespace

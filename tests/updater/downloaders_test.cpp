@@ -1,0 +1,188 @@
+#include "host/scene/scene.h"
+#include "updater/download/mt_remote_file_download_service.h"
+#include "updater/download/remote_file_download_service.h"
+#include "updater_fixture.h"
+
+namespace {
+
+using namespace Tessaroc;
+using namespace Testing;
+using namespace Testing::Updater;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// The two services by themselves, with the CDN as their only server.
+class DownloadTest : public UpdaterTest {
+ protected:
+  DownloadTest() {
+    rig.hints = {Hint::MANUAL_PERFORM_APP_UPDATE};
+    rig.Boot();
+    const auto object = Host::SceneObject::Create("Downloads");
+    single = object->AddComponent<Download::RemoteFileDownloadService>();
+    single->SetRemoteAddress(cdn.Url(), "");
+    single->SetDownloadCallBack([this](bool result) { results.push_back(result); });
+    segmented = object->AddComponent<MTDownload::MTRemoteFileDownloadService>();
+    segmented->SetRemoteAddress(cdn.Url(), "");
+    segmented->SetDownloadCallBack([this](bool result, const FileDescPtr&) { results.push_back(result); });
+  }
+
+  FileDesc Serve(std::string name, const std::string& bytes) {
+    const FileDesc file{name, static_cast<int32_t>(bytes.size()), Md5Of(bytes), RemoteName("resource", name, bytes)};
+    oss.Put(file.RN, bytes);
+    return file;
+  }
+
+  void StartAll(const std::vector<FileDesc>& files) {
+    const auto list = std::make_shared<FileDescList>();
+    for (const FileDesc& file : files) list->push_back(file.Clone());
+    segmented->StartDownload(list);
+  }
+
+  /// The file's content after a success, and "failed" otherwise.
+  std::string Fetch(const FileDesc& file, bool inSegments) {
+    results.clear();
+    inSegments ? StartAll({file}) : single->StartDownload(file);
+    EXPECT_TRUE(rig.StepUntil([&] { return !results.empty(); }));
+    rig.app.StepFrames(3);
+    EXPECT_EQ(results.size(), 1u);
+    return results.at(0) ? ReadTextFile(ResourcePaths::GetUpdateFileLocalPath(file)) : "failed";
+  }
+
+  std::vector<std::string> Ranges(const FileDesc& file) {
+    std::vector<std::string> ranges;
+    for (const auto& request : cdn.Requests("/" + file.RN)) {
+      if (request.method == "GET") ranges.push_back(request.Header("range"));
+    }
+    return ranges;
+  }
+
+  const std::string content = Noise(250'000);
+  std::vector<bool> results;
+  Host::Ref<Download::RemoteFileDownloadService> single;
+  Host::Ref<MTDownload::MTRemoteFileDownloadService> segmented;
+};
+
+TEST_F(DownloadTest, TheSingleDownloaderResumesWhatIsSoundAndDropsTheRest) {
+  const Fault cut{Fault::EarlyClose, 1000};
+  const std::string rest = "bytes=1000-250000";
+  const std::pair<std::vector<Fault>, std::vector<std::string>> cases[] = {
+      {{cut}, {"", rest}},
+      {{cut, {Fault::ErrorPage, 503}}, {"", rest, rest}},
+      {{cut, {Fault::IgnoreRange}}, {"", rest, ""}},
+      {{{Fault::FlippedByte, 7}}, {"", ""}},
+  };
+  int number = 0;
+  for (const auto& [faults, ranges] : cases) {
+    const FileDesc file = Serve(Format("f{0}.x", ++number), content);
+    cdn.Script("/" + file.RN, faults);
+    cdn.ScriptHead("/" + file.RN, {{Fault::NoLength}});
+    EXPECT_TRUE(Fetch(file, false) == content) << number;
+    EXPECT_EQ(Ranges(file), ranges) << number;
+  }
+}
+
+TEST_F(DownloadTest, ACutDownloadResumesFromNginxWithARange) {
+  const FileDesc file = Serve("big.x", content);
+  cdn.Script("/" + file.RN, {{Fault::Stall, 1000}});
+  single->StartDownload(file);
+  const auto progress = Manager::AppUpdaterGetAppUpdaterProgressData();
+  ASSERT_TRUE(rig.StepUntil([&] { return progress->CurrentRealTimeFileDownloadSize == 1000; }));
+  single->ResetService();
+  single->SetRemoteAddress(oss.Url(), "");
+  EXPECT_TRUE(Fetch(file, false) == content);
+  const Nginx::Access get = oss.TakeLog().back();
+  EXPECT_EQ(get.range, "bytes=1000-250000");
+  EXPECT_EQ(get.status, 206);
+}
+
+TEST_F(DownloadTest, ASilentServerFailsTheAttemptAfterThirtySeconds) {
+  for (const bool inSegments : {false, true}) {
+    const FileDesc file = Serve(Format("{0}.x", inSegments), "abc");
+    cdn.Script("/" + file.RN, {{Fault::Silence}});
+    results.clear();
+    inSegments ? StartAll({file}) : single->StartDownload(file);
+    ASSERT_TRUE(AwaitGets("/" + file.RN));
+    rig.app.Step(30);
+    ASSERT_TRUE(rig.StepUntil([&] { return !results.empty(); }));
+    EXPECT_THAT(results, ElementsAre(true));
+  }
+}
+
+TEST_F(DownloadTest, SegmentsAreRangesAndACutOneGoesOnWhereItStopped) {
+  const FileDesc file = Serve("big.x", content);
+  cdn.Script("/" + file.RN, {{Fault::EarlyClose, 1000}});
+  EXPECT_TRUE(Fetch(file, true) == content);
+  EXPECT_THAT(Ranges(file), testing::UnorderedElementsAre("", "bytes=125000-250000", "bytes=1000-125000"));
+
+  for (const auto& [size, count] : {std::pair(0, 1), {199'999, 1}, {500'000, 5}, {1'000'003, 8}}) {
+    const auto segments = MTDownload::SegmentCalculator::GetSegments(8, size);
+    EXPECT_EQ(std::ssize(segments), count);
+    EXPECT_EQ(segments.back(), (MTDownload::Segment{(count - 1) * (size / count), size}));
+  }
+}
+
+TEST_F(DownloadTest, BothHandleEmptyDigestsEmptyFilesPresentFilesAndEscapingNames) {
+  for (const bool inSegments : {false, true}) {
+    SCOPED_TRACE(inSegments);
+    FileDesc unguarded = Serve(Format("{0}.json", inSegments), content);
+    unguarded.H = "";
+    WriteFile(rig.Stored(inSegments ? "g_caches/True__tmp" : "g_caches/False_tmp"), Noise(300'000, 2));
+    cdn.Script("/" + unguarded.RN, {{Fault::EarlyClose, 1000}, {Fault::IgnoreRange}});
+    EXPECT_TRUE(Fetch(unguarded, inSegments) == content);
+
+    const FileDesc empty = Serve(Format("empty{0}.x", inSegments), "");
+    EXPECT_EQ(Fetch(empty, inSegments), "");
+
+    const size_t requests = cdn.Requests().size();
+    EXPECT_EQ(Fetch(empty, inSegments), "");
+    EXPECT_EQ(Fetch({"../out.json", 3, "", unguarded.RN}, inSegments), "failed");
+    EXPECT_EQ(Fetch({"in.x", 3, "/../../out", unguarded.RN}, inSegments), "failed");
+    EXPECT_EQ(cdn.Requests().size(), requests);
+  }
+}
+
+TEST_F(DownloadTest, AFailedMoveKeepsTheInstalledCopy) {
+  WriteFile(rig.Stored("cfg.json"), "old");
+  SetFileSeam([](FileOperation operation, const auto&) { return operation == FileOperation::Rename ? EIO : 0; });
+  for (const bool inSegments : {false, true}) EXPECT_EQ(Fetch(Serve("cfg.json", "new"), inSegments), "failed");
+  EXPECT_EQ(ReadTextFile(rig.Stored("cfg.json")), "old");
+}
+
+TEST_F(DownloadTest, FilesOfEqualContentDoNotSpoilEachOther) {
+  std::vector<FileDesc> twins;
+  for (int i = 0; i < 12; ++i) twins.push_back(Serve(Format("{0}/a.txt", i), content));
+  StartAll(twins);
+  ASSERT_TRUE(rig.StepUntil([&] { return segmented->IsDownloadCompleted(); }));
+  for (const FileDesc& file : twins) EXPECT_EQ(Md5OfFile(ResourcePaths::GetUpdateFileLocalPath(file)), file.H);
+  EXPECT_EQ(cdn.Requests().size(), 24u);
+}
+
+TEST_F(DownloadTest, AnAbandonedListNeitherReportsNorCounts) {
+  std::vector<FileDesc> old;
+  for (int i = 0; i < 7; ++i) {
+    old.push_back(Serve(Format("{0}.x", i), "abc"));
+    cdn.Script("/" + old.back().RN, {{Fault::Stall, 2}});
+  }
+  StartAll(old);
+  const auto progress = Manager::AppUpdaterGetAppUpdaterProgressData();
+  ASSERT_TRUE(rig.StepUntil([&] { return progress->CurrentRealTimeFileDownloadSize == 10; }));
+  progress->Clear();
+  EXPECT_EQ(Fetch(old[0], true), "abc");
+  EXPECT_EQ(cdn.Requests().size(), 6u);
+  EXPECT_EQ(progress->CurrentRealTimeFileDownloadSize, 0u);
+}
+
+TEST(ProgressDataTest, NeverStepsBackAndMeasuresSpeedBySeconds) {
+  AppUpdaterProgressData progress;
+  progress.TotalDownloadSize = 1000;
+  progress.CurrentDownloadSize = 400;
+  progress.CurrentRealTimeFileDownloadSize = 100;
+  EXPECT_EQ(progress.RealTimeProgress(), 0.5f);
+  progress.TakeBackRealTimeSize(300);
+  EXPECT_EQ(progress.RealTimeProgress(), 0.5f);
+  progress.AddSpeedSize(300'000);
+  for (int i = 0; i < 3; ++i) progress.AddSpeedTime(0.4);
+  EXPECT_DOUBLE_EQ(progress.LoadSpeed, 250'000);
+}
+
+}  // namespace

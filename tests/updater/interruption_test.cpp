@@ -1,0 +1,141 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "base/data_node.h"
+#include "support/nginx.h"
+#include "updater_fixture.h"
+
+namespace {
+
+using namespace Tessaroc;
+using namespace Testing;
+using testing::IsEmpty;
+namespace fs = std::filesystem;
+
+enum class Scenario { Install, Update, Wipe, BigPack };
+
+/// Breaks a run off at its first file operation, then at its second, and so on to its end.
+class InterruptionTest : public testing::TestWithParam<std::tuple<Scenario, bool>> {
+ protected:
+  void SetUp() override {
+    const Scenario scenario = std::get<0>(GetParam());
+    rig.segmented = std::get<1>(GetParam());
+    if (scenario == Scenario::BigPack) rig.hints = {UpdaterRig::Hint::ENABLE_PARTIAL_DOWNLOAD};
+    rig.Install(Revision1());
+    rig.Offer(target);
+    if (scenario != Scenario::Install) {
+      ASSERT_EQ(rig.Run(), "updated");
+      target.revision = 4;
+      target.resources["ui/a.x"] = "a3";
+      target.resources["cfg.json"] = "c3";
+      target.tables["items.bytes"] = "i3";
+      // A package with files newer than the downloads, and without one that the old package had.
+      Release package = target;
+      package.revision = 3;
+      package.resources.erase("ui/same.x");
+      if (scenario != Scenario::Update) rig.Install(package);
+      rig.Offer(target);
+    }
+    rig.app.Restart();
+    fs::copy(rig.app.PersistentFolder(), before.Path(), fs::copy_options::recursive);
+  }
+
+  void Rewind() {
+    rig.app.Restart();
+    fs::remove_all(rig.app.PersistentFolder());
+    fs::copy(before.Path(), rig.app.PersistentFolder(), fs::copy_options::recursive);
+  }
+
+  void ExpectRecovery() {
+    for (const char* name : {"app_info.x", "res_android.json", "res_data.json", "update_res_map.x"}) {
+      if (FileExists(rig.Stored(name))) DataNode::Parse(ReadTextFile(rig.Stored(name)), name);
+    }
+    ASSERT_THAT(rig.Run(), testing::AnyOf("updated", "current"));
+    EXPECT_THAT(rig.Stale(target), IsEmpty());
+    EXPECT_EQ(rig.StoredVersion(), Format("1.0.{0}", target.revision));
+  }
+
+  Nginx nginx;
+  UpdaterRig rig{nginx.Root(), {nginx.Url(), nginx.Url()}};
+  Release target = Revision2();
+  TempFolder before;
+};
+
+TEST_P(InterruptionTest, TheRunAfterAKillBringsEverythingUpToDate) {
+  for (int fatal = 1; !HasFailure(); ++fatal) {
+    SCOPED_TRACE(fatal);
+    Rewind();  // No thread is left, so the process can fork.
+    const pid_t child = fork();
+    if (child == 0) {
+      rig.Boot();
+      SetFileSeam([left = fatal](auto, const auto&) mutable { return --left == 0 ? raise(SIGKILL) : 0; });
+      _exit(rig.Outcome() == "updated" ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ExpectRecovery();
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      EXPECT_GT(fatal, 30);
+      break;
+    }
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+  }
+}
+
+TEST_P(InterruptionTest, AFullDiskGivesOneErrorAndLosesNothing) {
+  for (int first = 1; !HasFailure(); ++first) {
+    SCOPED_TRACE(first);
+    Rewind();
+    rig.Boot();
+    const auto operations = std::make_shared<std::atomic<int>>();
+    SetFileSeam([=](auto, const auto&) { return ++*operations >= first ? ENOSPC : 0; });
+    const std::string outcome = rig.Outcome();
+    if (*operations < first) break;
+    EXPECT_THAT(outcome, testing::AnyOf("16", "17", "20", "24"));
+    ExpectRecovery();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, InterruptionTest,
+                         testing::Combine(testing::Values(Scenario::Install, Scenario::Update, Scenario::Wipe,
+                                                          Scenario::BigPack),
+                                          testing::Bool()));
+
+TEST_F(UpdaterTest, ANewPackageWipesAllButTheRetainedFolders) {
+  ASSERT_EQ(rig.Run(), "updated");
+  WriteFile(rig.Stored("saves/1"), "mine");
+  WriteFile(rig.Stored("other/1"), "junk");
+  Release package = Revision1();
+  package.revision = 3;
+  rig.Install(package);
+  rig.Offer(package);
+  rig.Boot();
+  Manager::AppUpdaterSetRetainedDataFolderName("/saves/");
+  EXPECT_EQ(rig.Outcome(), "current");
+  EXPECT_THAT(rig.Stale(package), IsEmpty());
+  EXPECT_TRUE(FileExists(rig.Stored("saves/1")));
+  EXPECT_FALSE(FolderExists(rig.Stored("other")));
+}
+
+TEST_F(UpdaterTest, AnOfflineStartDoesNotLoseTheMerge) {
+  rig.hints = {Hint::ENABLE_PARTIAL_DOWNLOAD};
+  ASSERT_EQ(rig.Run(), "updated");
+  Release package = Revision1();
+  package.revision = 3;
+  rig.Install(package);
+  RemoveFile(oss.Root() + "/entry/test-wendril.json");
+  EXPECT_EQ(rig.Run(), "4");
+  EXPECT_EQ(Manager::AppUpdaterGetAppVersion(), "1.0.3");
+  Manager::AppUpdaterStartPartialResDownload();
+  rig.Outcome();
+
+  rig.Offer(package);
+  EXPECT_EQ(rig.Run(), "current");
+  EXPECT_THAT(rig.Stale(package), IsEmpty());
+  EXPECT_THAT(rig.Stale({0, {{"new one.x", "new"}}}), IsEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,326 @@
+#include "host/scene/scene.h"
+#include "host/system/platform.h"
+#include "updater/app_updater_debug_view.h"
+#include "updater_fixture.h"
+
+namespace {
+
+using namespace Tessaroc;
+using namespace Testing;
+using namespace Testing::Updater;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+
+std::vector<std::string> FilesFetched(Nginx& nginx) {
+  std::vector<std::string> names;
+  for (const Nginx::Access& access : nginx.TakeLog()) {
+    const bool isFile = access.path.starts_with("/resource") || access.path.starts_with("/data");
+    if (isFile && access.method == "GET") names.push_back(access.path.substr(0, access.path.find("%23")));
+  }
+  return names;
+}
+
+TEST_P(BothModesTest, FetchesOnlyWhatChanged) {
+  rig.servers.cdnUrl = oss.Url();
+  Reinstall();
+  EXPECT_EQ(rig.Run(), "updated");
+  EXPECT_THAT(rig.Stale(Revision2()), IsEmpty());
+  EXPECT_THAT(FilesFetched(oss), UnorderedElementsAre("/resource/ui/a.x", "/resource/cfg.json", "/resource/new%20one.x",
+                                                      "/data/items.bytes"));
+  EXPECT_THAT(rig.app.Errors(), IsEmpty());
+  const auto progress = Manager::AppUpdaterGetAppUpdaterProgressData();
+  EXPECT_EQ(progress->CurrentDownloadFileCount, 4u);
+  EXPECT_EQ(progress->CurrentDownloadSize, 9u);
+  EXPECT_EQ(progress->CurrentRealTimeFileDownloadSize, 0u);
+
+  EXPECT_EQ(rig.Run(), "current");
+  EXPECT_THAT(FilesFetched(oss), IsEmpty());
+
+  Release third = Revision2();
+  third.revision = 3;
+  third.resources["ui/a.x"] = "a3";
+  rig.Offer(third);
+  EXPECT_EQ(rig.Run(), "updated");
+  EXPECT_THAT(rig.Stale(third), IsEmpty());
+  EXPECT_THAT(FilesFetched(oss), ElementsAre("/resource/ui/a.x"));
+  EXPECT_FALSE(FileExists(rig.Stored("ui/a_" + Md5Of("a2") + ".x")));
+  EXPECT_EQ(rig.StoredVersion(), "1.0.3");
+  EXPECT_THAT(rig.requester->asked, ElementsAre("1.0.1 w1 test CDN", "1.0.2 w1 test CDN", "1.0.2 w1 test CDN"));
+}
+
+TEST_P(BothModesTest, FallsBackToTheObjectStorageAndKeepsWhatAFailedRunFetched) {
+  const std::string last = oss.Root() + Resource("ui/a.x", "a2");
+  rig.servers.cdnUrl = cdn.Url("/nothing");
+  Reinstall();
+  std::filesystem::remove(last);
+  rig.hints = {Hint::MANUAL_PERFORM_APP_UPDATE};
+  rig.Boot();
+  rig.app.StepFrames(5);
+  EXPECT_THAT(cdn.Requests(), IsEmpty());
+  Manager::ManualStartAppUpdate();
+  EXPECT_EQ(rig.Outcome(), "17");
+  EXPECT_FALSE(Manager::AppUpdaterIsSucceed());
+  EXPECT_EQ(cdn.Requests("/nothing" + Resource("ui/a.x", "a2")).size(), 4u);
+  EXPECT_EQ(rig.StoredVersion(), "1.0.1");
+
+  WriteFile(last, "a2");
+  oss.TakeLog();
+  Manager::ManualStartAppUpdate();
+  EXPECT_EQ(rig.Outcome(), "updated");
+  EXPECT_THAT(rig.Stale(Revision2()), IsEmpty());
+  EXPECT_THAT(FilesFetched(oss), ElementsAre("/resource/ui/a.x", "/data/items.bytes"));
+  EXPECT_EQ(rig.requester->asked.back(), "1.0.1 w1 test OSS");
+}
+
+TEST_P(BothModesTest, SurvivesRestartAndDisposalInMidTransfer) {
+  const std::string path = Resource("ui/a.x", "a2");
+  cdn.Script(path, std::vector<Fault>(3, {Fault::Stall, 1}));
+  rig.Boot();
+  ASSERT_TRUE(AwaitGets(path));
+  rig.Boot();
+  ASSERT_TRUE(AwaitGets(path, 2));
+  Manager::AppUpdaterDisposeAppUpdaterService();
+  rig.Init();
+  ASSERT_TRUE(AwaitGets(path, 3));
+
+  // The old file's end must not be taken for that of another.
+  Release third = Revision2();
+  third.resources["ui/a.x"] = "a3";
+  rig.Offer(third);
+  Manager::AppUpdaterStartUpdateAgain();
+  cdn.Release();
+  EXPECT_EQ(rig.Outcome(), "updated");
+  EXPECT_THAT(rig.Stale(third), IsEmpty());
+}
+
+TEST_P(BothModesTest, TheMissingFileCheckRestoresBothKinds) {
+  ASSERT_EQ(rig.Run(), "updated");
+  RemoveFile(rig.Stored("cfg.json"));
+  WriteFile(rig.Stored("ui/a_" + Md5Of("a2") + ".x"), "damaged");
+  RemoveFile(rig.Stored("items_" + Md5Of("i2") + ".bytes"));
+  rig.hints = {Hint::ENABLE_CHECK_MISSING_RES};
+  rig.Boot();
+  Manager::AppUpdaterSetStartDownloadMissingResCallback(
+      [&](uint64_t size, uint64_t count) { rig.outcomes.push_back(Format("{0}B/{1}", size, count)); });
+  Manager::AppUpdaterSetDownloadMissingResCompleteCallback([&] { rig.outcomes.push_back("restored"); });
+  ASSERT_TRUE(rig.StepUntil(&Manager::AppUpdaterIsSucceed));
+  EXPECT_EQ(rig.Outcome(), "6B/3 restored current");
+  EXPECT_THAT(rig.Stale(Revision2()), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Downloaders, BothModesTest, testing::Bool());
+
+TEST_F(UpdaterTest, BadVersionAnswersGiveTheirCodesAndChangeNothing) {
+  using Answer = std::optional<GetVersionResponseInfo>;
+  const std::pair<std::function<void(Answer&)>, const char*> cases[] = {
+      {[](Answer& a) { a.reset(); }, "8"},
+      {[](Answer& a) { a->maintenance = a->forceUpdate = true; }, "maintenance"},
+      {[](Answer& a) { a->forceUpdate = true; }, "force"},
+      {[](Answer& a) { a->wendrilId = "nowhere"; }, "7"},
+      {[](Answer& a) { a->update_detail.reset(); }, "9"},
+      {[](Answer& a) { a->update_detail->DataVersion = "x/../../f"; }, "9"},
+      {[](Answer& a) { a->update_detail->ResVersion = std::string("a\0b", 3); }, "10"},
+      {[](Answer& a) { a->update_detail->ResVersionNum = "0"; }, "11"},
+      {[](Answer& a) { a->update_detail->ResVersionNum.reset(); }, "11"},
+      {[](Answer& a) { a->update_detail->ResVersionNum = ""; }, "12"},
+      {[](Answer& a) { a->update_detail->ResVersionNum = "+7"; }, "12"},
+      {[](Answer& a) { a->update_detail->ResVersionNum = "10000"; }, "12"},
+      {[](Answer& a) { a->update_detail->ResVersion = Md5Of("another manifest"); }, "13"},
+  };
+  for (const auto& [spoil, outcome] : cases) {
+    rig.Offer(Revision2());
+    spoil(rig.requester->answer);
+    EXPECT_EQ(rig.Run(), outcome);
+    EXPECT_EQ(rig.StoredVersion(), "1.0.1");
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.app.PersistentFolder()), {}), 1);
+}
+
+TEST_F(UpdaterTest, BadFilesGiveTheirCodes) {
+  const std::string config = oss.Root() + "/entry/test-wendril.json";
+  const auto servers = [](const char* list) { return Format(R"({{"_meta_auto_gen_": {{}}, "servers": {0}}})", list); };
+  const std::tuple<std::string, std::string, const char*> cases[] = {
+      {rig.BuiltIn("app_info.x"), "", "1"},
+      {rig.BuiltIn("app_info.x"), R"({"version": "1..2"})", "2"},
+      {rig.Stored("app_info.x"), R"({"version": "1.0"})", "3"},
+      {rig.Stored("app_info.x"), R"({"version": "1.1.0"})", "19"},
+      {config, "\xff", "4"},
+      {config, "<html>", "5"},
+      {config, servers("{}"), "5"},
+      {config, servers(R"([{"version_min": "x"}])"), "5"},
+      {config, servers(R"([{"version_min": "1.0.0", "version_max": "1.0.1"}, {"version_min": "1.0.2"}])"), "force"},
+      {rig.Stored("res_android.json"), "", "15"},
+      {rig.BuiltIn("res_android.json"), "", "22"},
+      {rig.BuiltIn("res_data.json"), "{", "23"},
+  };
+  for (const auto& [path, content, outcome] : cases) {
+    Reinstall();
+    WriteFile(path, content);
+    EXPECT_EQ(rig.Run(), outcome) << path << ": " << content;
+  }
+}
+
+TEST_F(UpdaterTest, AHostileManifestReachesNothingOutsideTheRoot) {
+  const std::string victim = rig.app.PersistentFolder() + "/victim.json";
+  WriteFile(victim, "mine");
+  const std::string manifest = Format(R"({{"cdn_address": "{0}", "file_list": {{"../victim.json": "{1}"}}}})",
+                                      cdn.Url(), RemoteName("resource", "cfg.json", "c2"));
+  cdn.Put("/evil", manifest);
+  rig.Detail().ResManifestCDNAddress = cdn.Url("/evil");
+  rig.Detail().ResVersion = Md5Of(manifest);
+  EXPECT_EQ(rig.Run(), "16");
+  EXPECT_EQ(ReadTextFile(victim), "mine");
+}
+
+TEST_F(UpdaterTest, BadAnswersOfTheCdnAreAskedAgainOfTheObjectStorage) {
+  cdn.Put("/entry/test-wendril.json", "<html>");
+  cdn.Put("/version_list/res_android.json#" + rig.Detail().ResVersion, "{}");
+  EXPECT_EQ(rig.Run(), "updated");
+  EXPECT_THAT(rig.Stale(Revision2()), IsEmpty());
+}
+
+TEST_F(UpdaterTest, FetchesTheConfigurationThatTheAnswerNames) {
+  rig.requester->answer->wendrilId = "w2";
+  const std::pair<const char*, const char*> cases[] = {
+      {"{", "5"},
+      {R"({"_meta_auto_gen_": {"id": "w3"}, "servers": []})", "7"},
+      {R"({"_meta_auto_gen_": {"id": "w2"}, "servers": []})", "8"},
+      {R"({"_meta_auto_gen_": {"id": "w2"}, "servers": [{}], "update_info": {"url_package": "https://a/b"}})",
+       "updated"}};
+  for (const auto& [config, outcome] : cases) {
+    cdn.Put("/entry/test-wendril.json_w2", config);
+    EXPECT_EQ(rig.Run(), outcome);
+  }
+  EXPECT_EQ(rig.requester->asked.back(), "1.0.1 w2 test CDN");
+  EXPECT_THAT(cdn.Requests("/entry/test-wendril.json_w2").back().query, testing::MatchesRegex("v=[0-9]+&t=[0-9]+"));
+  std::string opened;
+  Host::Platform::SetAddressOpener([&](const std::string& address) { opened = address; });
+  Manager::OpenAppStore();
+  EXPECT_EQ(opened, "https://a/b");
+}
+
+TEST_F(UpdaterTest, TheLegacySystemUsesFlatManifestsAndTheConfiguredServers) {
+  rig.servers.flatManifests = true;
+  rig.hints = {Hint::ENABLE_LEGACY_VERSION_SYSTEM};
+  Reinstall();
+  cdn.Put("/test-wendril.json", R"({"_meta_auto_gen_": {"id": "w1"}, "servers": [{"maintenance": true}]})");
+  EXPECT_EQ(rig.Run(), "8");
+
+  rig.requester->answer->wendrilId = "w1";
+  rig.requester->answer->url = "http://host/wendril";
+  rig.Detail().ResManifestCDNAddress = rig.Detail().ResManifestOSSAddress = "";
+  EXPECT_EQ(rig.Run(), "updated");
+  EXPECT_THAT(rig.Stale(Revision2()), IsEmpty());
+  EXPECT_EQ(Manager::AppUpdaterGetServerUrl(), "http://host");
+
+  rig.requester->answer.reset();
+  EXPECT_EQ(rig.Run(), "maintenance");
+}
+
+TEST_F(UpdaterTest, ARestartIgnoresWhatTheEarlierRunWaitedFor) {
+  cdn.Script("/entry/test-wendril.json", {{Fault::Silence}});
+  rig.requester->silent = true;
+  rig.Boot();
+  std::vector<std::pair<Action, Action>> verdicts;
+  Manager::AppUpdaterBindEnableDownloadJudger(
+      [&](uint64_t, Action go, Action stop) { verdicts.emplace_back(go, stop); });
+  ASSERT_TRUE(AwaitGets("/entry/test-wendril.json"));
+  Manager::AppUpdaterStartUpdateAgain();
+  ASSERT_TRUE(rig.StepUntil([&] { return rig.requester->asked.size() == 1; }));
+  const auto lateAnswer = rig.requester->pending;
+  Manager::AppUpdaterStartUpdateAgain();
+  ASSERT_TRUE(rig.StepUntil([&] { return rig.requester->asked.size() == 2; }));
+  lateAnswer(std::nullopt);
+  rig.requester->silent = false;
+  ASSERT_TRUE(rig.StepUntil([&] { return verdicts.size() == 1; }));
+  Manager::AppUpdaterStartUpdateAgain();
+  ASSERT_TRUE(rig.StepUntil([&] { return verdicts.size() == 2; }));
+  verdicts[0].second();
+  verdicts[1].first();
+  ASSERT_TRUE(rig.StepUntil([&] { return verdicts.size() == 3; }));
+  verdicts[2].second();
+  EXPECT_EQ(rig.Outcome(), "21");
+}
+
+TEST_F(UpdaterTest, AnyCallbackMayRestartTheRun) {
+  rig.Boot();
+  Manager::AppUpdaterSetGetWendrilContentCallback([](const std::string&) {
+    Manager::AppUpdaterSetGetWendrilContentCallback(nullptr);
+    Manager::AppUpdaterStartUpdateAgain();
+  });
+  Manager::AppUpdaterSetOnTargetVersionObtainCallback([](const std::string& version) {
+    EXPECT_EQ(version, "1.0.2");
+    Manager::AppUpdaterSetOnTargetVersionObtainCallback([](const std::string&) { throw Error("the game's own"); });
+    Manager::ManualStartAppUpdate();
+  });
+  EXPECT_EQ(rig.Outcome(), "updated");
+  EXPECT_THAT(rig.Stale(Revision2()), IsEmpty());
+}
+
+TEST_F(UpdaterTest, LosingFocusRecordsFinishedFilesButNotTheVersion) {
+  cdn.Script(Resource("ui/a.x", "a2"), {{Fault::Silence}});
+  rig.Boot();
+  ASSERT_TRUE(AwaitGets(Resource("ui/a.x", "a2")));
+  SetFileSeam([](auto, const auto&) { return ENOSPC; });
+  rig.app.App().SetFocused(false);
+  SetFileSeam({});
+  rig.app.App().SetFocused(true);
+  rig.app.App().SetFocused(false);
+  EXPECT_THAT(ReadTextFile(rig.Stored("res_android.json")), testing::HasSubstr(Md5Of("c2")));
+  EXPECT_EQ(rig.StoredVersion(), "1.0.1");
+  cdn.Release();
+  EXPECT_EQ(rig.Outcome(), "updated");
+}
+
+TEST_F(UpdaterTest, AFullDeviceStopsTheRoundBeforeAnyDownload) {
+  struct NineFree : IStorageInfoProvider {
+    int GetAvailableDiskSpace() override { return 1000; }
+    int GetTotalDiskSpace() override { return 100; }
+    int GetBusyDiskSpace() override { return 91; }
+  };
+  rig.Boot();
+  Manager::AppUpdaterSetStorageInfoProvider(std::make_shared<NineFree>());
+  EXPECT_EQ(rig.Outcome(), "18");
+}
+
+TEST_F(UpdaterTest, OnlyTheChosenLanguagesAreFetched) {
+  Release release = Revision2();
+  for (const char* name : {"lang/en/a", "lang/de/a", "lang/fr/a", "language.bytes"}) release.tables[name] = name;
+  rig.Offer(release);
+  rig.hints = {Hint::ENABLE_TABLE_LANDATA_FLITER_UPDATE};
+  rig.Boot();
+  Manager::SetConfigLanDataDownLoadFolderName("en", true);
+  EXPECT_EQ(rig.Outcome(), "updated");
+  EXPECT_THAT(rig.Stale(release), ElementsAre("lang/de/a", "lang/fr/a"));
+
+  Manager::SetConfigLanDataDownLoadFolderName("fr", false);
+  Manager::AppUpdaterStartUpdateAgain();
+  EXPECT_EQ(rig.Outcome(), "current");
+  EXPECT_THAT(rig.Stale(release), ElementsAre("lang/de/a"));
+}
+
+TEST_F(UpdaterTest, TheFacadeNeedsInitAndItsTemplate) {
+  EXPECT_THAT([] { Manager::AppUpdaterGetAppInfoManifest(); },
+              testing::ThrowsMessage<NullReferenceError>(
+                  R"(Your want to use "AppUpdaterManager" that not initialized ! Call method :  )"
+                  R"("AppUpdaterGetAppInfoManifest" .)"));
+  Manager::AppUpdaterSetDownloadMode(true);
+  RemoveFile(rig.app.PackageFolder() + "/Assets/Resources/AppUpdater.pretil");
+  EXPECT_THROW(Manager::Init(), FileNotFoundError);
+}
+
+TEST_F(UpdaterTest, ASkippedUpdaterCompletesWithoutWritingAndTheDebugViewShowsIt) {
+  WriteFile(rig.app.PackageFolder() + "/Assets/Resources/appupdater.json", R"({"skipAppUpdater": true})");
+  EXPECT_EQ(rig.Run(), "current");
+  Manager::AppUpdaterStartPartialResDownload();
+  EXPECT_EQ(rig.Outcome(), "current");
+  EXPECT_FALSE(FileExists(rig.Stored("app_info.x")));
+
+  const auto view = Host::Scenes::Find("AppUpdater")->AddComponent<AppUpdaterDebugView>();
+  rig.app.Step();
+  EXPECT_THAT(view->Items(), testing::Contains(testing::Field(&Host::DrawItem::text, "state : AppUpdateFinalState")));
+  EXPECT_FALSE(Host::SceneObject::Create("Alone")->AddComponent<AppUpdaterDebugView>()->Enabled());
+}
+
+}  // namespace
