@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <fstream>
 
 #include "support/compare.h"
@@ -42,6 +44,7 @@ Bench::Body Update(Load load, bool segmented) {
     rig.logged = false;
     rig.Install({1});
     rig.Offer(ReleaseOf(load));
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";  // Resets the peak of resident memory.
     const double memoryBefore = StatusMebibytes("VmRSS:");
     const std::clock_t cpuBefore = std::clock();

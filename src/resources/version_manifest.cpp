@@ -1,5 +1,7 @@
 #include "resources/version_manifest.h"
 
+#include <boost/unordered/unordered_flat_set.hpp>
+
 #include "core/logging/logger.h"
 #include "resources/app_updater_hints.h"
 #include "resources/filter_version_manifest.h"
@@ -10,22 +12,41 @@ namespace Tessaroc::AppUpdaterLib::Runtime {
 
 constexpr LazyLogger<"VersionManifest"> kLog;
 
+/// Flat, and without copies of the names: a manifest of tens of thousands of entries does not fit the cache.
+struct VersionManifest::Index {
+  struct ByName {
+    using is_transparent = void;
+
+    static std::string_view NameOf(std::string_view name) { return name; }
+    static std::string_view NameOf(const FileDescPtr& entry) { return entry->N; }
+    size_t operator()(const auto& key) const { return std::hash<std::string_view>()(NameOf(key)); }
+    bool operator()(const auto& a, const auto& b) const { return NameOf(a) == NameOf(b); }
+  };
+
+  boost::unordered_flat_set<FileDescPtr, ByName, ByName> entries;
+};
+
+VersionManifest::VersionManifest() = default;
+VersionManifest::~VersionManifest() = default;
+
 void VersionManifest::InitDic() {
-  if (std::exchange(m_indexed, true)) return;
-  m_byName.reserve(Datas.size());
-  for (const FileDescPtr& entry : Datas) m_byName[entry->N] = entry;
+  if (m_index) return;
+  m_index = std::make_unique<Index>();
+  m_index->entries.reserve(Datas.size());
+  m_index->entries.insert(Datas.rbegin(), Datas.rend());
 }
 
-FileDesc* VersionManifest::Find(const std::string& name) const {
-  const auto found = m_byName.find(name);
-  return found == m_byName.end() ? nullptr : found->second.get();
+FileDesc* VersionManifest::FileDscsDic(std::string_view name) const {
+  if (!m_index) return nullptr;
+  const auto found = m_index->entries.find(name);
+  return found == m_index->entries.end() ? nullptr : found->get();
 }
 
 void VersionManifest::UpdateInnerFile(const FileDescPtr& desc) {
   InitDic();
   kLog->DebugFormat("Update inner file that name is \"{0}\" .", desc->N);
-  if (FileDesc* own = Find(desc->N)) return desc->CopyTo(*own);
-  m_byName[desc->N] = desc;
+  if (FileDesc* own = FileDscsDic(desc->N)) return desc->CopyTo(*own);
+  m_index->entries.insert(desc);
   Datas.push_back(desc);
 }
 
@@ -37,7 +58,7 @@ FileDescList VersionManifest::CalculateDifference(const VersionManifest& other, 
   InitDic();
   const bool filterLanguages = AppUpdaterHints::Instance().EnableTableLanDataFliterUpdate;
   const auto differs = [&](const FileDesc& entry) {
-    const FileDesc* own = Find(entry.N);
+    const FileDesc* own = FileDscsDic(entry.N);
     return !own || own->H != entry.H;
   };
   const auto isWanted = [&](const FileDescPtr& entry) {
@@ -48,7 +69,7 @@ FileDescList VersionManifest::CalculateDifference(const VersionManifest& other, 
         if (!differs(*entry) || CalcDiff_CheckLocalFile(entry, isCalcRemoteManifest)) return false;
         return mode == ResSyncMode::FULL || !FilterVersionManifestParser::CheckPartialFilter(*entry);
       case ResSyncMode::LOCAL:
-        return Find(entry->N) ? differs(*entry) : localModeFilter && !localModeFilter(entry->RN);
+        return FileDscsDic(entry->N) ? differs(*entry) : localModeFilter && !localModeFilter(entry->RN);
       case ResSyncMode::SUB_GROUP:
         return !filter(entry->RN) && differs(*entry);
     }
@@ -66,15 +87,14 @@ FileDescList VersionManifest::CalculateDifference(const VersionManifest& other, 
 bool VersionManifest::CalcDiff_CheckLocalFile(const FileDescPtr& desc, bool isCalcRemoteManifest) {
   if (!isCalcRemoteManifest || !AppUpdaterHints::Instance().EnableCalcDiffCheckFile) return false;
   InitDic();
-  const FileDesc* own = Find(desc->N);
+  const FileDesc* own = FileDscsDic(desc->N);
   if ((own && own->H == desc->H) || Md5OfFile(ResourcePaths::GetUpdateFileLocalPath(*desc)) != desc->H) return false;
   UpdateInnerFile(desc);
   return true;
 }
 
 void VersionManifest::Recycle() {
-  m_byName.clear();
-  m_indexed = false;
+  m_index.reset();
   for (FileDescPtr& entry : std::exchange(Datas, {})) {
     if (entry.use_count() == 1) VersionManifestParser::Pools().Recycle(std::move(entry));
   }

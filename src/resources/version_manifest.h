@@ -1,7 +1,6 @@
 #pragma once
 
 #include <boost/describe/enum.hpp>
-#include <unordered_map>
 
 #include "base/delegate.h"
 #include "resources/file_desc.h"
@@ -24,12 +23,17 @@ class VersionManifest {
  public:
   using Filter = AppUpdaterFileUpdateRuleFilter;
 
+  VersionManifest();
+  ~VersionManifest();
+
   size_t Count() const { return Datas.size(); }
   uint64_t GetTotalSize() const { return TotalSizeOf(Datas); }
 
   /// Indexes the entries by name, once. Of two with one name the later counts.
   void InitDic();
-  const std::unordered_map<std::string, FileDescPtr>& FileDscsDic() const { return m_byName; }
+
+  /// The entry of that name; null without one, and before InitDic.
+  FileDesc* FileDscsDic(std::string_view name) const;
 
   /// Copies `desc` into the entry of its name, or adds `desc` itself.
   void UpdateInnerFile(const FileDescPtr& desc);
@@ -52,10 +56,8 @@ class VersionManifest {
   FileDescList Datas;
 
  private:
-  FileDesc* Find(const std::string& name) const;
-
-  std::unordered_map<std::string, FileDescPtr> m_byName;
-  bool m_indexed = false;
+  struct Index;
+  std::unique_ptr<Index> m_index;
 };
 
 using VersionManifestPtr = std::shared_ptr<VersionManifest>;

@@ -41,9 +41,9 @@ void PackVerisonBigDoCheckDelFile(const VersionManifest& builtIn, VersionManifes
 
   local.InitDic();
   for (const FileDescPtr& entry : builtIn.Datas) {
-    if (const auto old = local.FileDscsDic().find(entry->N); old != local.FileDscsDic().end()) {
-      if (old->second->H == entry->H) continue;
-      if (const std::string path = ResourcePaths::GetUpdateFileLocalPath(*old->second); FileExists(path)) {
+    if (const FileDesc* old = local.FileDscsDic(entry->N)) {
+      if (old->H == entry->H) continue;
+      if (const std::string path = ResourcePaths::GetUpdateFileLocalPath(*old); FileExists(path)) {
         RemoveFile(path);
         log.InfoFormat("PackVerisonBigDoCheckDelFile del file=={0}", path);
       } else {
