@@ -1,0 +1,43 @@
+#include "bundles/common/ab_help.h"
+
+#include "base/file.h"
+#include "resources/assets_file_system.h"
+
+namespace Tessaroc::AssetBundleManager::Runtime {
+namespace {
+
+using namespace AppUpdaterLib::Runtime;
+
+struct Settings {
+  std::shared_ptr<const ResManifest> catalogue;
+  std::string assetVer;
+  bool isFirstRun = false;
+  Host::Ref<Host::Component> coroutineHandle;
+};
+
+}  // namespace
+
+std::shared_ptr<const ResManifest>& AbHelp::AbConfig() { return Global<Settings>().catalogue; }
+const std::optional<UpdateResMap>& AbHelp::ResLoadMap() { return UpdateResMapParser::ResLoadMap(); }
+std::string& AbHelp::AssetVer() { return Global<Settings>().assetVer; }
+bool& AbHelp::IsFirstRun() { return Global<Settings>().isFirstRun; }
+Host::Ref<Host::Component>& AbHelp::CoroutineHandle() { return Global<Settings>().coroutineHandle; }
+
+std::string AbHelp::GetPlatformStr() { return AssetsFileSystem::GetPlatformStr(); }
+std::string AbHelp::GetPlatformNameNoSlash() { return Utility::GetPlatformName(); }
+const std::string& AbHelp::PersistentDataPath() { return AssetsFileSystem::PersistentDataPath(); }
+
+std::string AbHelp::GetWritePath(std::string_view path, bool createFolder, std::string_view ext) {
+  return AssetsFileSystem::GetPathUnder(PersistentDataPath() + "/" + RootFolder, path, createFolder, ext);
+}
+
+void AbHelp::DeleteRootFolder() { RemoveFolder(GetWritePath(RootFolder)); }
+
+std::string AbHelp::GetSizeStr(double size) { return SizeText(size); }
+
+std::string AbHelp::GetTriStr(double size) {
+  if (size > 10000) return Format("{0:.2f}W", size / 10000);
+  return size > 1000 ? Format("{0:.2f}K", size / 1000) : Format("{0:.2f}", size);
+}
+
+}  // namespace Tessaroc::AssetBundleManager::Runtime

@@ -1,0 +1,139 @@
+#include "bundles/loader/load_asset_item.h"
+
+#include "bundles/common/ab_help.h"
+#include "core/logging/logger.h"
+#include "resources/assets_file_system.h"
+
+namespace Tessaroc::AssetBundleManager::Runtime::LoadHelp {
+
+using enum LoadAssetItemState;
+
+constexpr LazyLogger<"LoadAssetItem"> kLog;
+
+void LoadAssetItem::AddTask(LoadAssetItemCallback task, bool asyncLoad) {
+  if (m_sets.disposed) return;
+  if (m_state == Failed) {
+    task(nullptr);
+    return kLog->ErrorFormat("try request a load failed asset bundle {0}", m_loadPath);
+  }
+  m_loadCancel = false;
+  ++m_referenceCount;
+  m_tasks.push_back(std::move(task));
+  if (m_state != NotLoad) return ClearTask();
+
+  m_method = asyncLoad ? LoadMethod::Async : LoadMethod::Sync;
+  if (DependencyItems.empty()) return StartLoad();
+  m_state = WaitDepend;
+  m_dependLoadCount = 0;
+  for (LoadAssetItem* dependency : DependencyItems) {
+    dependency->AddTask([this](LoadAssetItem*) { OnDependItemLoaded(); }, asyncLoad);
+  }
+}
+
+// A dependency that failed counts as answered.
+void LoadAssetItem::OnDependItemLoaded() {
+  if (++m_dependLoadCount != DependencyItems.size()) return;
+  m_loadCancel ? Dispose() : StartLoad();
+}
+
+void LoadAssetItem::GetAvailablePaths() {
+  using namespace AppUpdaterLib::Runtime;
+  m_fallbackPath = AssetsFileSystem::GetStreamingAssetsPath(ItemName(), AbHelp::AbFileExt);
+  m_loadPath = UpdateResMapParser::UpdatedPathOf(ItemName() + AbHelp::AbFileExt);
+  if (m_loadPath.empty()) m_loadPath.swap(m_fallbackPath);
+}
+
+void LoadAssetItem::StartLoad() {
+  if (m_loadPath.empty()) GetAvailablePaths();
+  kLog->DebugFormat("Start Load Item {0} at path {1}", ItemName(), m_loadPath);
+  if (m_method == LoadMethod::Sync) return OnLoadEnded(Host::Bundle::Open(m_loadPath));
+  m_createRequest = Host::Bundle::OpenAsync(m_loadPath);
+  m_state = Loading;
+  m_sets.items.Add(this);
+}
+
+void LoadAssetItem::UpdateLoading() {
+  if (IsActive() && m_createRequest->IsDone()) OnLoadEnded(std::move(std::exchange(m_createRequest, nullptr)->result));
+}
+
+void LoadAssetItem::OnLoadEnded(std::unique_ptr<Host::Bundle> bundle) {
+  if (bundle) {
+    m_bundle = std::move(bundle);
+    m_state = Complete;
+    return m_loadCancel ? Dispose() : ClearTask();
+  }
+  kLog->WarnFormat("Failed to load asset bundle:{0} from {1}", ItemName(), m_loadPath);
+  if (m_fallbackPath.empty()) return Fail();
+  m_loadPath = std::exchange(m_fallbackPath, {});
+  StartLoad();
+}
+
+void LoadAssetItem::Fail() {
+  m_state = Failed;
+  kLog->ErrorFormat("load asset bundle:{0} failed", ItemName());
+  for (LoadAssetItem* dependency : DependencyItems) dependency->Release();
+  ClearTask();
+}
+
+void LoadAssetItem::ClearTask() {
+  // A task may unload the bundle and start it loading again; what is queued then waits for that.
+  while (!m_tasks.empty() && (m_state == Complete || m_state == Failed)) {
+    const LoadAssetItemCallback task = std::move(m_tasks.front());
+    m_tasks.pop_front();
+    task(m_state == Complete ? this : nullptr);
+  }
+}
+
+void LoadAssetItem::Release() {
+  m_referenceCount = std::max(m_referenceCount - 1, 0);
+  if (m_referenceCount == 0) UnLoad();
+}
+
+void LoadAssetItem::UnLoad() {
+  if (m_state == WaitDepend || m_state == Loading) m_loadCancel = true;
+  if (m_state == Complete) Dispose();
+}
+
+void LoadAssetItem::Dispose() {
+  if (m_bundle) kLog->DebugFormat("Unload Item {0}", ItemName());
+  m_state = NotLoad;
+  m_loadCancel = false;
+  m_tasks.clear();
+  m_bundle.reset();
+  for (LoadAssetItem* dependency : DependencyItems) dependency->Release();
+}
+
+bool LoadAssetItem::CanServe() const {
+  if (m_state == Complete) return true;
+  kLog->ErrorFormat("can't load asset before it's bundle load completed. bundle {0} load state:{1}", ItemName(),
+                    m_state);
+  return false;
+}
+
+AssetRef LoadAssetItem::LoadAsset(std::string_view name, const AssetType& type) const {
+  return CanServe() ? FindAsset(MorvaAssetBundle(), name, type) : AssetRef();
+}
+
+AssetList LoadAssetItem::LoadAllAsset(const AssetType& type) const {
+  return CanServe() ? FindAllAssets(MorvaAssetBundle(), type) : AssetList();
+}
+
+AssetList LoadAssetItem::LoadAssetWithSubAssets(std::string_view name, const AssetType& type) const {
+  return ListOf(LoadAsset(name, type));
+}
+
+AssetOperation LoadAssetItem::LoadAssetAsync(std::string name, const AssetType& type) const {
+  if (!CanServe()) return nullptr;
+  return FindLater([bundle = MorvaAssetBundle(), name, type] { return ListOf(FindAsset(bundle, name, type)); });
+}
+
+AssetOperation LoadAssetItem::LoadAllAssetAsync(const AssetType& type) const {
+  if (!CanServe()) return nullptr;
+  return FindLater([bundle = MorvaAssetBundle(), type] { return FindAllAssets(bundle, type); });
+}
+
+AssetOperation LoadAssetItem::LoadAssetWithSubAssetsAsync(std::string name, const AssetType& type) const {
+  return LoadAssetAsync(std::move(name), type);
+}
+
+}  // namespace Tessaroc::AssetBundleManager::Runtime::LoadHelp

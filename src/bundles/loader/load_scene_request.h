@@ -1,0 +1,41 @@
+#pragma once
+
+#include "bundles/loader/load_asset_item.h"
+
+namespace Tessaroc::AssetBundleManager::Runtime::LoadHelp {
+
+/// One scene path. It holds one reference on its bundle, however many callers share it.
+class LoadSceneRequest : public std::enable_shared_from_this<LoadSceneRequest> {
+ public:
+  enum class RequestState { NotLoad, WaitBundle, LoadingScene, UnloadingScene, Complete };
+
+  LoadSceneRequest(std::string assetPath, bool async, Host::LoadMode mode, LoadingSets& sets);
+
+  /// Called once the scene is loaded, which may be at once.
+  void AddCallback(Action callback);
+  void StartRequestScene(LoadAssetItem& item);
+
+  /// Drops the waiting callbacks and releases the bundle. Only an additive scene is unloaded.
+  void Unload();
+
+  void UpdateLoading();
+  bool IsActive() const { return m_state == RequestState::LoadingScene || m_state == RequestState::UnloadingScene; }
+
+ private:
+  void OnItemLoaded(LoadAssetItem* item);
+  void OnSceneLoaded(Host::Ref<Host::Scene> scene);
+  void Dispose();
+
+  const std::string m_assetPath;
+  const bool m_async;
+  const Host::LoadMode m_mode;
+  LoadingSets& m_sets;
+  RequestState m_state = RequestState::NotLoad;
+  LoadAssetItem* m_item = nullptr;
+  bool m_loadCancel = false;
+  std::list<Action> m_loadTasks;
+  SceneOperation m_operation;
+  Host::Ref<Host::Scene> m_scene;
+};
+
+}  // namespace Tessaroc::AssetBundleManager::Runtime::LoadHelp
