@@ -1,6 +1,6 @@
 #include "shell/register_types.h"
 
-#include "core/register_types.h"
+#include "bundles/register_types.h"
 #include "render/register_types.h"
 #include "shell/assets/ui_loading_ctrl.h"
 #include "shell/assets/xscene_manager.h"
@@ -12,7 +12,7 @@
 namespace Framework {
 
 void RegisterTypes() {
-  Tessaroc::Core::RegisterTypes();
+  Tessaroc::AssetBundleManager::RegisterTypes();
   Tessaroc::Rendering::RegisterTypes();
   Host::RegisterComponents<XUI::UIManager, XUI::UIView, XUI::UILayer, XUI::UIBlock, XUI::UITransparentRayCast,
                            XUI::UISubCtrl, XUI::UIImageMaskClick, XUI::UIAutoBinder,

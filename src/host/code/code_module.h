@@ -72,9 +72,25 @@ class CodeModule {
   /// Throws KeyNotFoundError when there is none.
   const CodeClass& Class(std::string_view name) const;
 
+  /// Lets a T be made, by its dotted name, wherever a Base is asked of this module.
+  template <class T, class Base>
+  void AddType() {
+    m_factories.emplace(Tessaroc::FullTypeName(typeid(T)), Tessaroc::Factory<Base>(&Tessaroc::Construct<T, Base>));
+  }
+
+  /// Null when the module has no kind of Base with that name.
+  template <class Base>
+  Tessaroc::Factory<Base> FindType(const std::string& name) const {
+    for (auto [each, end] = m_factories.equal_range(name); each != end; ++each) {
+      if (const auto* factory = std::any_cast<Tessaroc::Factory<Base>>(&each->second)) return *factory;
+    }
+    return nullptr;
+  }
+
  private:
   std::string m_name;
   Tessaroc::OrderedMap<std::string, CodeClass> m_classes;
+  std::multimap<std::string, std::any> m_factories;
 };
 
 }  // namespace Host

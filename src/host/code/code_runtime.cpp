@@ -66,6 +66,8 @@ const CodeModule& Module(std::string_view name) {
   throw Tessaroc::KeyNotFoundError(Format("no code module is named {0}", name));
 }
 
+const std::list<CodeModule>& Modules() { return Tessaroc::Global<Loaded>().modules; }
+
 int AddMetadata(ByteView image, MetadataMode mode) {
   if (image.empty()) return 1;
   Tessaroc::Global<Loaded>().metadata.push_back({image.size(), mode});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/describe/enum.hpp>
+#include <list>
 
 #include "base/bytes.h"
 #include "host/code/code_module.h"
@@ -14,6 +15,9 @@ const CodeModule& Load(Tessaroc::ByteView image);
 
 /// The module of that name which was loaded last. Throws KeyNotFoundError when there is none.
 const CodeModule& Module(std::string_view name);
+
+/// In the order of loading.
+const std::list<CodeModule>& Modules();
 
 BOOST_DEFINE_ENUM_CLASS(MetadataMode, Consistent, SuperSet)
 
