@@ -3,6 +3,7 @@
 
 #include "keys.h"
 #include "release.h"
+#include "resources.h"
 
 namespace {
 
@@ -25,14 +26,30 @@ void AddReleaseCommand(CLI::App& commandLine, Pack::ReleaseOptions& options) {
   release.callback([&] { Pack::Release(options); });
 }
 
+void AddResourcesCommand(CLI::App& commandLine, Pack::ResourceOptions& options) {
+  CLI::App& command = *commandLine.add_subcommand("resources", "Packs one revision for the resource updater");
+  command.add_option("--content", options.content, "A folder for each bundle")->required();
+  command.add_option("--tables", options.tables, "The folder of the table data");
+  command.add_option("--version", options.version, "Major.Minor.Revision")->required();
+  command.add_option("--address", options.address, "Where the CDN folder is served")->required();
+  command.add_option("--backup", options.backup, "Where the object storage serves it; the same unless given");
+  command.add_option("--service", options.service, "The version service, with a slash at the end")->required();
+  command.add_option("--channel", options.channel, "The distribution channel")->capture_default_str();
+  command.add_option("--cdn", options.cdn, "The folder that gains this revision")->required();
+  command.add_option("--package", options.package, "A package that gains it as its built-in files");
+  command.callback([&] { Pack::PackResources(options); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App commandLine("Turns content into what the CDN serves and the package holds.", "pack");
   std::string keyFile;
   Pack::ReleaseOptions release;
+  Pack::ResourceOptions resources;
   AddKeysCommand(commandLine, keyFile);
   AddReleaseCommand(commandLine, release);
+  AddResourcesCommand(commandLine, resources);
   commandLine.require_subcommand(1);
   try {
     commandLine.parse(argc, argv);

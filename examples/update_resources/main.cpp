@@ -1,0 +1,93 @@
+// Runs one update of a package's resources, as a game would before it loads them.
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "host/app/application.h"
+#include "host/scene/routine.h"
+#include "host/system/console.h"
+#include "host/system/lifecycle.h"
+#include "updater/app_updater_manager.h"
+#include "wirelet/gate/app_updater_http_requester.h"
+#include "wirelet/register_types.h"
+
+namespace {
+
+using namespace Tessaroc::AppUpdaterLib::Runtime;
+using Tessaroc::Format;
+
+struct Options {
+  std::string package;
+  std::string data;
+  bool segmented = false;
+};
+
+void DrawProgressBar() {
+  constexpr size_t kWidth = 30;
+  AppUpdaterProgressData& progress = *AppUpdaterManager::AppUpdaterGetAppUpdaterProgressData();
+  if (progress.TotalDownloadSize == 0) return;
+  const std::string bar(static_cast<size_t>(std::min(progress.RealTimeProgress(), 1.0f) * kWidth), '#');
+  std::cout << Format("\r[{0:<{1}}] {2} of {3}, {4}/s    ", bar, kWidth, SizeText(progress.TotalCurrentDownloadSize()),
+                      SizeText(progress.TotalDownloadSize), SizeText(progress.LoadSpeed))
+            << std::flush;
+}
+
+Host::Routine ShowProgress() {
+  while (!Host::Lifecycle::QuitRequested()) {
+    DrawProgressBar();
+    co_await Host::Seconds(0.1f);
+  }
+}
+
+void Finish(int exitCode, std::string_view message) {
+  DrawProgressBar();
+  if (AppUpdaterManager::AppUpdaterGetAppUpdaterProgressData()->TotalDownloadSize > 0) std::cout << std::endl;
+  (exitCode == 0 ? std::cout : std::cerr) << message << std::endl;
+  Host::Lifecycle::RequestQuit(exitCode);
+}
+
+void StartUpdater(bool segmented) {
+  AppUpdaterManager::Init();
+  AppUpdaterManager::AppUpdaterSetDownloadMode(segmented);
+  AppUpdaterManager::AppUpdaterSetAppUpdaterRequester(
+      std::make_shared<WireletHelper::AppUpdaterRequester::AppUpdaterHttpRequester>());
+  AppUpdaterManager::AppUpdaterSetPerformCompletedCallback([](const AppUpdateCompleteInfo& info) {
+    const auto installed = AppUpdaterManager::AppUpdaterGetAppInfoManifest();
+    if (!installed) return Finish(0, "This package skips the updater");
+    Finish(0, Format("{0} {1}", info.VersionUpdated ? "Updated to" : "Already at", installed->version));
+  });
+  AppUpdaterManager::AppUpdaterSetErrorCallback([](AppUpdaterErrorType code, const std::string& message) {
+    Finish(1, Format("Error {0}: {1}", static_cast<int>(code), message));
+  });
+  AppUpdaterManager::AppUpdaterSetServerMaintenanceCallback([](const auto&) { Finish(1, "Closed for maintenance"); });
+  AppUpdaterManager::AppUpdaterSetForceUpdateCallback([](const auto&) { Finish(1, "A newer application is needed"); });
+}
+
+int Update(const Options& options) {
+  Host::Application application(options.package, options.data);
+  Host::Console::SetPrinting(false);
+  WireletHelper::RegisterTypes();
+  StartUpdater(options.segmented);
+  Host::StartDetached(ShowProgress());
+  application.Run();
+  return AppUpdaterManager::AppUpdaterIsSucceed() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  CLI::App commandLine("Brings a package's resources up to date.", "update_resources");
+  commandLine.add_option("--package", options.package, "The folder that holds settings.json")->required();
+  commandLine.add_option("--data", options.data, "The folder for downloads")->required();
+  commandLine.add_flag("--segmented", options.segmented, "Fetch several files, and parts of each, at once");
+  try {
+    commandLine.parse(argc, argv);
+    return Update(options);
+  } catch (const CLI::ParseError& error) {
+    return commandLine.exit(error) == 0 ? 0 : 2;
+  } catch (const std::exception& error) {
+    std::cerr << "update_resources: " << Tessaroc::ErrorText(error) << '\n';
+    return 1;
+  }
+}

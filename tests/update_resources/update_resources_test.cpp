@@ -1,0 +1,74 @@
+#include <google/protobuf/util/json_util.h>
+
+#include "base/file.h"
+#include "bundles/legacy/ab_mgr_handle.h"
+#include "msg/vms.pb.h"
+#include "support/faulty_server.h"
+#include "support/nginx.h"
+#include "support/resource_release.h"
+#include "support/test_app.h"
+#include "wirelet/codec/wirelet_util.h"
+
+namespace {
+
+using namespace Tessaroc;
+using namespace Testing;
+using testing::EndsWith;
+using testing::HasSubstr;
+
+/// What a user does: pack a package, publish later revisions, and run the example against them.
+class UpdateResourcesTest : public testing::TestWithParam<bool> {
+ protected:
+  void Pack(const std::string& version, const std::string& title, bool asPackage) {
+    WriteFile(work / "content/UI/title.txt", title);
+    WriteFile(work / "content/UI/bundle.json", R"({"dependencies": ["Art"]})");
+    WriteFile(work / "content/Art/noise.bin", Noise(400'000, title.size()));
+    WriteFile(work / "tables/items.bytes", title);
+    std::vector<std::string> command{BuildPath("bin/pack"),           "resources",
+                                     "--content=" + work / "content", "--tables=" + work / "tables",
+                                     "--version=" + version,          "--address=" + cdn.Url(),
+                                     "--service=" + service.Url("/"), "--cdn=" + cdn.Root()};
+    if (asPackage) command.push_back("--package=" + app.PackageFolder());
+    const Outcome packed = RunProgram(command);
+    ASSERT_EQ(packed.exitCode, 0) << packed.output;
+
+    msg::GetResourceVersionResponse answer;
+    ASSERT_TRUE(google::protobuf::util::JsonStringToMessage(ReadTextFile(cdn.Root() + "/version.json"), &answer).ok());
+    service.Put("/vms", std::string(AsText(*WireletHelper::WireletUtil::Instance().GetSendBytesFromProto(answer))));
+  }
+
+  std::string Update() {
+    std::vector<std::string> command{BuildPath("bin/update_resources"), "--package=" + app.PackageFolder(),
+                                     "--data=" + app.PersistentFolder()};
+    if (GetParam()) command.push_back("--segmented");
+    const Outcome outcome = RunProgram(command);
+    return outcome.output + std::to_string(outcome.exitCode);
+  }
+
+  TestApp app;
+  TempFolder work;
+  Nginx cdn;
+  FaultyServer service;
+};
+
+TEST_P(UpdateResourcesTest, PackedRevisionsReachTheLoader) {
+  Pack("1.0.1", "old", true);
+  EXPECT_EQ(Update(), "Already at 1.0.1\n0");
+  Pack("1.0.2", "newer", false);
+  const std::string output = Update();
+  EXPECT_THAT(output, HasSubstr("[##############################] 39"));
+  EXPECT_THAT(output, EndsWith("\nUpdated to 1.0.2\n0"));
+  Pack("1.0.1", "old", false);
+  EXPECT_EQ(Update(), "Error 11: The revision that receive is small to local revision .\n1");
+
+  using AssetBundleManager::Runtime::ABMgr;
+  Host::SceneObject::Create("Bundles")->AddComponent<ABMgr>();
+  ABMgr::Init({}, {});
+  app.StepFrames(20);
+  EXPECT_EQ(ABMgr::Load<Host::FileAsset>("ui/title")->Text(), "newer");
+  EXPECT_EQ(ABMgr::GetItem("art")->UseCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Downloaders, UpdateResourcesTest, testing::Bool());
+
+}  // namespace
