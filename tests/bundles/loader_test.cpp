@@ -1,0 +1,107 @@
+#include "base/file.h"
+#include "bundles_fixture.h"
+
+namespace {
+
+using namespace Testing;
+using Host::LoadMode;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class LoaderTest : public BundlesTest {
+ protected:
+  LoaderTest() {
+    Install({{"ui", {{"a.txt", "a"}, {"a.pretil", R"({"name": "a"})"}, {"b.txt", "b"}}, {"font"}},
+             {"ui/shop", {{"c.txt", "c"}}},
+             {"font", {{"f.txt", "f"}}},
+             {"maps", {{"Town.morva", kTown}}},
+             {"lost", {}, {"font"}}});
+  }
+
+  static bool TownIsUp() { return static_cast<bool>(Host::Scenes::Find("Fountain")); }
+  Tessaroc::Action NoteScene() {
+    return [this] { heard.push_back("scene"); };
+  }
+};
+
+TEST_F(LoaderTest, CallsBackOnceAFrameAndFindsTheLongestBundleName) {
+  ASSERT_EQ(StartUp(app, false), "ready");
+  for (int i = 0; i < 2; ++i) Loader::Load("UI/Shop/c", false, Note());
+  EXPECT_TRUE(IsOpen("ui/shop") && !IsOpen("ui"));
+  for (size_t frame = 0; frame <= 2; ++frame, app.Step()) EXPECT_EQ(heard.size(), frame);
+
+  Loader::Load("ui/a", true, Bundles::AssetType::Of<Host::FileAsset>(), Note());
+  Loader::Load("ui/none", true, Note());
+  Loader::LoadAll("ui", true, [&](const auto& assets) { heard.push_back(std::to_string(assets.size())); });
+  app.StepFrames(5);
+  EXPECT_THAT(heard, ElementsAre("c", "c", "a", "none", "4"));
+}
+
+TEST_F(LoaderTest, APathWithoutABundleOrWithAFailedOneNeverCallsBack) {
+  ASSERT_EQ(StartUp(app, false), "ready");
+  for (const char* path : {"/ui/a", "lost/a", "lost/b"}) Loader::Load(path, false, Note());
+  Loader::LoadScene("nowhere/Town", true, LoadMode::Single, NoteScene());
+  app.StepFrames(5);
+  EXPECT_THAT(heard, IsEmpty());
+  EXPECT_TRUE(app.Logged("can't find AssetBundle load item: nowhere/town"));
+  EXPECT_TRUE(app.Logged("try request a load failed asset bundle"));
+  EXPECT_FALSE(IsOpen("font"));
+}
+
+TEST_F(LoaderTest, ARequestForAPathThatIsStillCancellingIsServed) {
+  ASSERT_EQ(StartUp(app, false), "ready");
+  Loader::Load("ui/b", false, Note());
+  app.Step();
+  Loader::UnLoad("ui/b");
+  Loader::Load("ui/b", false, Note());
+  app.StepFrames(3);
+  EXPECT_THAT(heard, ElementsAre("b", "b"));
+}
+
+TEST_F(LoaderTest, OnlyAdditiveScenesAreUnloadedAndTheirBundleAlwaysGoes) {
+  ASSERT_EQ(StartUp(app, false), "ready");
+  for (int frames = 0; frames <= 4; ++frames) {
+    heard.clear();
+    for (int i = 0; i < 2; ++i) Loader::LoadScene("maps/Town", true, LoadMode::Additive, NoteScene());
+    app.StepFrames(frames);
+    EXPECT_EQ(heard.size(), frames < 2 ? 0u : 2u);
+    Loader::UnLoadScene("maps/Town");
+    app.StepFrames(5);
+    EXPECT_EQ(heard.size(), frames < 2 ? 0u : 2u);
+    EXPECT_FALSE(TownIsUp() || IsOpen("maps")) << frames;
+  }
+  Loader::LoadScene("maps/Town", false, LoadMode::Single, [] { Loader::UnLoadScene("maps/Town"); });
+  app.StepFrames(2);
+  EXPECT_TRUE(TownIsUp() && !IsOpen("maps"));
+}
+
+TEST_F(LoaderTest, DisposeFromACallbackSilencesTheRestAndUnloadsEverything) {
+  ASSERT_EQ(StartUp(app, false), "ready");
+  Loader::Load("ui/b", false, [](const auto&) { Loader::Dispose(); });
+  Loader::Load("font/f", false, Note());
+  Loader::Load("ui/shop/c", true, Note());
+  Loader::LoadScene("maps/Town", true, LoadMode::Additive, NoteScene());
+  app.StepFrames(5);
+  EXPECT_THAT(heard, IsEmpty());
+  for (const char* name : {"ui", "font", "ui/shop", "maps"}) EXPECT_FALSE(IsOpen(name)) << name;
+  EXPECT_FALSE(Host::Scenes::Find("AssetBundleManager"));
+}
+
+TEST_F(LoaderTest, StartsAgainAfterADisposeInAnyPhaseAndAfterAFailure) {
+  for (int frames = 0; frames < 8; ++frames) {
+    Loader::Initialize([&] { heard.push_back("first"); }, {});
+    app.StepFrames(frames);
+    Loader::Dispose();
+    heard.clear();
+    EXPECT_EQ(StartUp(app, false), "ready") << frames;
+    EXPECT_THAT(heard, IsEmpty());
+    Loader::Dispose();
+  }
+  Tessaroc::RenameFile(BuiltIn("file_list.x"), BuiltIn("aside"));
+  EXPECT_EQ(StartUp(app, false), "LoadFileListFailure");
+  Tessaroc::RenameFile(BuiltIn("aside"), BuiltIn("file_list.x"));
+  EXPECT_EQ(StartUp(app, false), "ready");
+  EXPECT_EQ(Host::Scenes::FindComponents<Loader>().size(), 1u);
+}
+
+}  // namespace
