@@ -155,7 +155,6 @@ TEST_F(WebSockets, AnyCallbackMayDestroyTheClientOrMakeAnotherSocket) {
         };
       };
       client->Init(true, 5, type);
-      client->Evt_OnWebSocketOpen.Add(at(0));
       client->RegisterMessageHandler("netutils.CmdCheckup", at(1));
       client->Evt_RecvMsg.Add(at(3));
       client->Evt_RecvPackFinish.Add(at(4));
@@ -165,7 +164,7 @@ TEST_F(WebSockets, AnyCallbackMayDestroyTheClientOrMakeAnotherSocket) {
       // Set up from inside the first callback, the client is in one thread's hands only.
       WireletWebsocketClient* const self = client.get();
       self->Evt_OnWebSocketOpen.Add([&, self] {
-        if (gone) return;
+        if (place == 0) return at(0)();
         for (int code : {1, 2}) self->SendMessage(Checkup(code), at(2));
         self->Update();
       });
