@@ -126,7 +126,10 @@ void IdleUpdate(benchmark::State& state) {
   Echo echo(&EchoBytes);
   WireletClient client;
   ConnectNoDelay(client, echo);
-  client.Update();
+  // After one round trip, nothing is still on its way.
+  bool answered = false;
+  client.SendMessage(Bench::SampleMessage(), [&](const Message&) { answered = true; });
+  while (!answered) client.Update();
   const Bench::AllocationCounter allocations(state);
   for (auto _ : state) client.Update();
 }

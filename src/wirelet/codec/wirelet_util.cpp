@@ -1,6 +1,8 @@
 #include "wirelet/codec/wirelet_util.h"
 
-#include <fmt/compile.h>
+#include <fmt/format.h>
+
+#include <charconv>
 
 #include "base/utf8.h"
 #include "core/messenger/messenger.h"
@@ -40,11 +42,19 @@ std::string WireletUtil::NextPassthrough() {
 
   char text[64];
   char* end = text;
-  if (day.count() != 0) end = fmt::format_to(end, FMT_COMPILE("{}."), day.count());
-  end = fmt::format_to(end, FMT_COMPILE("{:02}:{:02}:{:02}"), time.hours().count(), time.minutes().count(),
-                       time.seconds().count());
-  if (time.subseconds().count() != 0) end = fmt::format_to(end, FMT_COMPILE(".{:07}"), time.subseconds().count());
-  return {text, fmt::format_to(end, FMT_COMPILE("_{}"), NextRequestId())};
+  const auto put = [&](int64_t number, int leastDigits, char after) {
+    const fmt::format_int digits(number);
+    end = std::fill_n(end, std::max<int>(leastDigits - digits.size(), 0), '0');
+    end = std::copy_n(digits.data(), digits.size(), end);
+    *end++ = after;
+  };
+  const int64_t ticks = time.subseconds().count();
+  if (day.count() != 0) put(day.count(), 1, '.');
+  put(time.hours().count(), 2, ':');
+  put(time.minutes().count(), 2, ':');
+  put(time.seconds().count(), 2, ticks != 0 ? '.' : '_');
+  if (ticks != 0) put(ticks, 7, '_');
+  return {text, std::to_chars(end, std::end(text), NextRequestId()).ptr};
 }
 
 RawProto WireletUtil::GetRawProto(const Message& msg, TextMap metadata, std::string_view uri) {
