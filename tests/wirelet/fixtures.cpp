@@ -4,8 +4,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <random>
-
 #include "base/text.h"
 #include "support/loopback.h"
 #include "support/recorded_log.h"
@@ -39,12 +37,6 @@ Bytes Hex(std::string_view digits) {
   for (size_t i = 0; i < digits.size(); i += 3)
     bytes.push_back(std::stoi(std::string(digits.substr(i, 2)), nullptr, 16));
   return bytes;
-}
-
-std::string Noise(size_t size, uint32_t seed) {
-  std::string noise(size, 0);
-  std::ranges::generate(noise, std::minstd_rand(seed));
-  return noise;
 }
 
 netutils::CmdCheckup Checkup(int code, std::string payload) {

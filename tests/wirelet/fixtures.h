@@ -6,6 +6,7 @@
 #include "netutils/common.pb.h"
 #include "netutils/packet.pb.h"
 #include "support/process.h"
+#include "support/resource_release.h"
 #include "support/test_app.h"
 #include "wirelet/codec/wirelet_util.h"
 
@@ -14,10 +15,10 @@ namespace WireletHelper {
 using Texts = std::vector<std::string>;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using Testing::Noise;
 
 /// From digits such as "08 01".
 Bytes Hex(std::string_view digits);
-std::string Noise(size_t size, uint32_t seed = 1);
 
 netutils::CmdCheckup Checkup(int code, std::string payload = {});
 int CodeOf(const Message& checkup);
