@@ -1,9 +1,13 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "art/register_types.h"
+#include "autopilot.h"
+#include "backends/canvas/canvas_painter.h"
+#include "backends/window/window.h"
 #include "boot/register_types.h"
-#include "host/app/application.h"
-#include "host/scene/scene_object.h"
+#include "core/logging/logger_provider.h"
+#include "picture.h"
 #include "sdk/stand_in.h"
 #include "terminal_screen.h"
 
@@ -14,36 +18,62 @@ struct Options {
   std::string data;
   bool headless = false;
   std::optional<int64_t> frames;
-  std::string quitIn;
+  std::string screenshot;
+  Autopilot::Plan plan;
 };
 
-void ShowOnTerminal(const Options& options) {
-  const auto object = Host::SceneObject::Create("__TerminalScreen");
+template <class T>
+Host::Ref<T> AddKept(std::string name) {
+  const auto object = Host::SceneObject::Create(std::move(name));
   object->KeepAcrossScenes();
-  const auto screen = object->AddComponent<TerminalScreen>();
-  if (!options.quitIn.empty()) screen->QuitIn(options.quitIn);
+  return object->AddComponent<T>();
+}
+
+void OpenScreen(Host::Application& application, const Options& options) {
+  const bool windowed = !options.headless && Host::Window::DisplayExists();
+  if (!windowed) AddKept<TerminalScreen>("__TerminalScreen");
+  if (options.headless) return;
+  Host::Graphics::SetDevice(Host::Gles::CreateDevice(windowed ? Host::Window::Open(application, "Tessaroc")
+                                                              : Host::Gles::CreateOffscreenContext()));
+  Host::CanvasPainter::Create();
 }
 
 int Play(const Options& options) {
   Host::Application application(options.package, options.data);
   Boot::RegisterTypes();
+  Art::RegisterTypes();
   Host::Java::Bridge::Install(std::make_shared<Host::Java::ScriptedBridge>(SDK::StandInScript()));
-  if (options.headless) ShowOnTerminal(options);
+  OpenScreen(application, options);
+  if (!options.plan.lastScene.empty()) AddKept<Autopilot>("__Autopilot")->Fly(options.plan);
+
+  application.AddStartupHook(&Log4Net::Morva::RuntimeInitializer::InitLog4Net);
   application.Start();
-  return application.Run(options.frames);
+  const int exitCode = application.Run(options.frames);
+  if (!options.screenshot.empty()) SavePicture(options.screenshot);
+  return exitCode;
+}
+
+void DeclareOptions(CLI::App& commandLine, Options& options) {
+  commandLine.add_option("--package", options.package, "The folder that holds settings.json")->required();
+  commandLine.add_option("--data", options.data, "The folder for downloads, settings and logs")->required();
+  commandLine.add_option("--frames", options.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
+  CLI::Option* headless = commandLine.add_flag("--headless", options.headless, "Draw nothing, and print the texts");
+  commandLine.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file")->excludes(headless);
+
+  CLI::Option* quitIn =
+      commandLine.add_option("--quit-in", options.plan.lastScene, "Quit a second after entering this scene");
+  commandLine.add_option("--click", options.plan.clicks, "On the way, click these texts in turn")->needs(quitIn);
+  commandLine.add_option("--pictures", options.plan.pictureFolder, "On the way, save pictures in this folder")
+      ->needs(quitIn)
+      ->excludes(headless);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
-  CLI::App commandLine("Runs a package.", "player");
-  commandLine.add_option("--package", options.package, "The folder that holds settings.json")->required();
-  commandLine.add_option("--data", options.data, "The folder for downloads, settings and logs")->required();
-  CLI::Option* headless =
-      commandLine.add_flag("--headless", options.headless, "Run without a window, and print its texts");
-  commandLine.add_option("--quit-in", options.quitIn, "Quit a second after this scene is loaded")->needs(headless);
-  commandLine.add_option("--frames", options.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
+  CLI::App commandLine("Runs a package: in a window, or without a display off screen.", "player");
+  DeclareOptions(commandLine, options);
   try {
     commandLine.parse(argc, argv);
     return Play(options);

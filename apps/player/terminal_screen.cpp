@@ -8,30 +8,6 @@
 #include "host/system/lifecycle.h"
 #include "host/ui/draw_list.h"
 
-namespace {
-
-Host::Routine QuitSoon() {
-  co_await Host::Seconds(1);
-  Host::Lifecycle::RequestQuit();
-}
-
-}  // namespace
-
-void TerminalScreen::QuitIn(std::string sceneName) {
-  Host::Console::AddListener(Host::Console::Source::MainThread, {this, &TerminalScreen::OnLogged});
-  Host::Scenes::Loaded().Add({this, [this, sceneName](Host::Ref<Host::Scene> scene, Host::LoadMode) {
-                                if (scene->Name() != sceneName) return;
-                                std::cout << "Entered the scene " << sceneName << std::endl;
-                                StartRoutine(QuitSoon());
-                              }});
-}
-
-void TerminalScreen::OnLogged(const Host::Console::Entry& entry) {
-  if (entry.kind != Host::Console::Kind::Exception) return;
-  std::cout << entry.text << std::endl;
-  Host::Lifecycle::RequestQuit(1);
-}
-
 void TerminalScreen::OnLateUpdate() {
   if (const auto dialog = Host::Scenes::FindComponent<Boot::UIHotConfirmSubCtrl>()) {
     std::cout << dialog->_txtContent_Text->text << std::endl;

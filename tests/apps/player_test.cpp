@@ -10,7 +10,10 @@ namespace {
 
 class Player : public testing::Test {
  protected:
-  Player() { WritePackage(folder / "package"); }
+  Player() {
+    WritePackage(folder / "package");
+    WriteFile(folder / "package/Assets/Resources/log4net.xml", "<log4net/>");
+  }
 
   Outcome Play(const std::string& frames = "2") {
     return RunProgram({BuildPath("bin/player"), "--package", folder / "package", "--data", folder / "data",

@@ -1,0 +1,68 @@
+#include "autopilot.h"
+
+#include <iostream>
+
+#include "host/scene/scene.h"
+#include "host/system/lifecycle.h"
+#include "host/ui/draw_list.h"
+#include "host/ui/input.h"
+#include "picture.h"
+#include "shell/hot_update/hot_manager.h"
+
+namespace {
+
+/// Long enough for a view's animation to end.
+constexpr float kSettleSeconds = 1;
+
+std::optional<Host::Vec2> PlaceOf(const std::string& text) {
+  for (const Host::DrawItem& item : Host::BuildDrawList()) {
+    if (item.text == text) return item.frame.CentreOnScreen();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void Autopilot::Fly(Plan plan) {
+  m_plan = std::move(plan);
+  Host::Console::AddListener(Host::Console::Source::MainThread, {this, &Autopilot::OnLogged});
+  StartRoutine(PhotographUpdate());
+  StartRoutine(Tour());
+}
+
+Host::Routine Autopilot::Tour() {
+  for (const std::string& text : m_plan.clicks) {
+    while (!PlaceOf(text)) co_await Host::NextFrame();
+    co_await Host::Seconds(kSettleSeconds);
+    Photograph(Host::Scenes::Active().Name());
+    std::cout << "Clicking \"" << text << '"' << std::endl;
+    if (const auto place = PlaceOf(text)) Host::Input::Click(*place);
+  }
+  while (Host::Scenes::Active().Name() != m_plan.lastScene) co_await Host::NextFrame();
+  std::cout << "Entered the scene " << m_plan.lastScene << std::endl;
+  co_await Host::Seconds(kSettleSeconds);
+  Photograph(m_plan.lastScene);
+  Host::Lifecycle::RequestQuit();
+}
+
+Host::Routine Autopilot::PhotographUpdate() {
+  using Framework::Resource::HotUpdate::HotManager;
+  while (!HotManager::HasInstance()) co_await Host::NextFrame();
+  const auto progress = std::make_shared<float>(0);
+  HotManager::Instance()->_downloadPercent.Add([progress](float fraction) { *progress = fraction; });
+  while (*progress == 0) co_await Host::EndOfFrame();
+  Photograph("Update");
+}
+
+void Autopilot::Photograph(const std::string& name) {
+  if (m_plan.pictureFolder.empty()) return;
+  const std::string path = m_plan.pictureFolder + "/" + name + ".png";
+  SavePicture(path);
+  std::cout << "Saved " << path << std::endl;
+}
+
+void Autopilot::OnLogged(const Host::Console::Entry& entry) {
+  if (entry.kind != Host::Console::Kind::Exception) return;
+  std::cout << entry.text << std::endl;
+  Host::Lifecycle::RequestQuit(1);
+}

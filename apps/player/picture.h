@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+
+/// Saves what the screen shows, opaque, as a PNG file.
+void SavePicture(const std::string& path);
