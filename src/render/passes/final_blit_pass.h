@@ -1,0 +1,30 @@
+#pragma once
+
+#include "host/gfx/camera.h"
+#include "host/gfx/material.h"
+#include "render/graph/handles.h"
+
+namespace Tessaroc::Rendering {
+
+class RenderGraph;
+
+/// Copies a camera's colour into its target, with the flip and the sRGB conversion that a back buffer may need.
+namespace FinalBlitPass {
+
+struct FinalBlitPassParameters {
+  Host::Rect pixelRect;
+  TextureHandle source;
+  TextureHandle colorDestination;
+  TextureHandle depthDestination;
+  const Host::Material* mat = nullptr;
+  bool needClear = false;  ///< Of the whole destination, also outside the rectangle.
+  Host::Color clearColor{0};
+};
+
+void Add(RenderGraph& graph, const Host::Camera& camera, const FinalBlitPassParameters& parameters);
+
+/// Whether the camera's image is turned over on its way into a back buffer.
+bool NeedsFlip(const Host::Camera& camera);
+
+}  // namespace FinalBlitPass
+}  // namespace Tessaroc::Rendering
