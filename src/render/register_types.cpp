@@ -6,6 +6,7 @@
 #include "render/data/light_data.h"
 #include "render/data/pipeline_asset.h"
 #include "render/decals/decal_projector.h"
+#include "render/renderers/ui_renderer.h"
 
 namespace Tessaroc::Rendering {
 
@@ -16,6 +17,7 @@ void RegisterTypes() {
   Host::RegisterDataAssets<KeshRenderPipelineAsset, KeshRenderPipelineGlobalSettings, KeshRenderPipelineResources,
                            KeshRenderPipelineEditorResources, GraphicsQuality::GPURatingProfile,
                            GraphicsQuality::DeviceLevelProfile>();
+  Host::RegisterDataAssets<UIRendererData>();
 }
 
 }  // namespace Tessaroc::Rendering
