@@ -1,0 +1,11 @@
+#ifdef VERTEX
+uniform mat4 morva_MatrixVP;
+uniform mat4 morva_ObjectToWorld;
+layout(location = 0) in vec3 position;
+
+void main() { gl_Position = morva_MatrixVP * morva_ObjectToWorld * vec4(position, 1); }
+#else
+out vec4 result;
+
+void main() { result = vec4(1, 0, 1, 1); }
+#endif
