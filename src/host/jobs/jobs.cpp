@@ -1,6 +1,7 @@
 #include "host/jobs/jobs.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -17,15 +18,7 @@
 namespace Host::Jobs {
 namespace {
 
-struct Task final : Detail::Batches {
-  bool Next(int& begin, int& end) override {
-    const int64_t first = next.fetch_add(batch, std::memory_order_relaxed);
-    if (first >= count) return false;
-    begin = static_cast<int>(first);
-    end = static_cast<int>(std::min(first + batch, count));
-    return true;
-  }
-
+struct Task {
   uint32_t slot = 0;
   uint64_t serial = 0;  // 0 once it is done.
   Detail::Runner run = nullptr;
@@ -40,7 +33,8 @@ struct Task final : Detail::Batches {
 
 }  // namespace
 
-/// Workers are woken one at a time, each by the one before while batches are left, so a small job costs one wake-up.
+/// Waking a thread takes about as long as a small job. So scheduling wakes one worker, and whoever runs a task wakes
+/// more only while the work that is left, at its pace so far, is worth it.
 class Scheduler {
  public:
   static Scheduler& Get() { return Tessaroc::Global<Scheduler>(); }
@@ -48,10 +42,7 @@ class Scheduler {
   Scheduler() { Lifecycle::AtShutdown({this, &Scheduler::Stop}); }
   ~Scheduler() { Stop(); }
 
-  void SetInline(bool runInline) {
-    const std::lock_guard lock(m_mutex);
-    m_inline = runInline;
-  }
+  void SetInline(bool runInline) { m_inline = runInline; }
 
   Handle Schedule(Detail::Runner run, const void* job, size_t size, int count, int batch,
                   std::span<const Handle> after) {
@@ -76,6 +67,7 @@ class Scheduler {
       HelpUntilDone(handle, lock);
     } else {
       StartWorkers();
+      LeaveToWorkers(lock);
     }
     return handle;
   }
@@ -83,6 +75,7 @@ class Scheduler {
   void Complete(const Handle& handle) {
     std::unique_lock lock(m_mutex);
     HelpUntilDone(handle, lock);
+    LeaveToWorkers(lock);
   }
 
   bool IsCompleted(const Handle& handle) {
@@ -91,6 +84,41 @@ class Scheduler {
   }
 
  private:
+  /// One thread's share of a task.
+  class Run final : public Detail::Batches {
+   public:
+    Run(Scheduler& scheduler, Task& task) : m_scheduler(scheduler), m_task(task) {}
+
+    bool Next(int& begin, int& end) override {
+      const int64_t first = m_task.next.fetch_add(m_task.batch, std::memory_order_relaxed);
+      if (first >= m_task.count) return false;
+      begin = static_cast<int>(first);
+      end = static_cast<int>(std::min(first + m_task.batch, m_task.count));
+      if (m_done > 0) CallForHelp(m_task.count - end);
+      m_done += end - begin;
+      return true;
+    }
+
+   private:
+    using Clock = std::chrono::steady_clock;
+
+    void CallForHelp(int64_t left) {
+      constexpr std::chrono::microseconds kWorthAWorker(100);
+      const std::chrono::duration<double> elapsed = Clock::now() - m_start;
+      if (m_calls == kMostWorkers || elapsed * left / m_done < kWorthAWorker * (m_calls + 1)) return;
+      ++m_calls;
+      m_scheduler.WakeWorker();
+    }
+
+    Scheduler& m_scheduler;
+    Task& m_task;
+    Clock::time_point m_start = Clock::now();
+    int64_t m_done = 0;
+    int m_calls = 0;
+  };
+
+  static constexpr int kMostWorkers = 7;
+
   bool IsDone(const Handle& handle) const {
     return handle.m_serial == 0 || handle.m_slot >= m_tasks.size() || m_tasks[handle.m_slot].serial != handle.m_serial;
   }
@@ -122,7 +150,6 @@ class Scheduler {
   void Release(Task& task) {
     if (task.count == 0) return Finish(task);
     m_ready.push_back(&task);
-    WakeWorker();
   }
 
   void Finish(Task& task) {
@@ -132,6 +159,7 @@ class Scheduler {
     }
     task.followers.clear();
     m_free.push_back(&task);
+    ++m_finishedCount;
     m_progress.notify_all();
   }
 
@@ -139,13 +167,38 @@ class Scheduler {
     if (!m_inline) m_work.notify_one();
   }
 
+  /// Sees to it that one worker is awake if there is work, and unlocks.
+  void LeaveToWorkers(std::unique_lock<std::mutex>& lock) {
+    const bool wake = m_busyWorkers == 0 && !m_ready.empty() && !m_inline && !std::exchange(m_workerCalled, true);
+    lock.unlock();
+    if (wake) WakeWorker();
+  }
+
+  /// The last batch on another thread usually ends sooner than this one would wake from a sleep.
+  void AwaitProgress(std::unique_lock<std::mutex>& lock) {
+    const uint64_t seen = m_finishedCount;
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+    lock.unlock();
+    while (m_finishedCount == seen && std::chrono::steady_clock::now() < patience) {
+    }
+    Relock(lock);
+    if (m_finishedCount == seen) m_progress.wait(lock);
+  }
+
+  static void Relock(std::unique_lock<std::mutex>& lock) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      if (lock.try_lock()) return;
+    }
+    lock.lock();
+  }
+
   void RunReady(std::unique_lock<std::mutex>& lock) {
     Task& task = *m_ready.front();
     ++task.runners;
-    if (task.next + task.batch < task.count) WakeWorker();
     lock.unlock();
-    Console::Guard([&] { task.run(task.record.data(), task); });
-    lock.lock();
+    Run run(*this, task);
+    Console::Guard([&] { task.run(task.record.data(), run); });
+    Relock(lock);
     // After an exception, batches may be left for the next runner.
     const bool handedOut = task.next >= task.count;
     if (handedOut) std::erase(m_ready, &task);
@@ -153,17 +206,25 @@ class Scheduler {
   }
 
   void HelpUntilDone(const Handle& handle, std::unique_lock<std::mutex>& lock) {
-    while (!IsDone(handle)) m_ready.empty() ? m_progress.wait(lock) : RunReady(lock);
+    while (!IsDone(handle)) m_ready.empty() ? AwaitProgress(lock) : RunReady(lock);
   }
 
   void StartWorkers() {
-    constexpr int kMostWorkers = 7;
     if (!m_workers.empty()) return;
     for (int i = std::clamp(Platform::ProcessorCount() - 1, 1, kMostWorkers); i > 0; --i) {
-      m_workers.emplace_back([this] {
-        std::unique_lock lock(m_mutex);
-        while (!m_stopping || !m_ready.empty()) m_ready.empty() ? m_work.wait(lock) : RunReady(lock);
-      });
+      m_workers.emplace_back(&Scheduler::Work, this);
+    }
+  }
+
+  void Work() {
+    std::unique_lock lock(m_mutex);
+    while (true) {
+      m_workerCalled = false;
+      ++m_busyWorkers;
+      while (!m_ready.empty()) RunReady(lock);
+      --m_busyWorkers;
+      if (m_stopping) return;
+      m_work.wait(lock);
     }
   }
 
@@ -183,7 +244,10 @@ class Scheduler {
   std::vector<Task*> m_free;
   std::vector<Task*> m_ready;
   std::vector<std::thread> m_workers;
-  bool m_inline = false;
+  int m_busyWorkers = 0;
+  bool m_workerCalled = false;
+  std::atomic<uint64_t> m_finishedCount = 0;
+  std::atomic<bool> m_inline = false;
   bool m_stopping = false;
 };
 
