@@ -60,6 +60,15 @@ bool SweepTouches(Vec4 sphere, const Bounds& box, Vec3 direction) {
 
 }  // namespace
 
+VisibleRenderer::VisibleRenderer(const MeshRenderer& source, const Bounds& worldBounds, float cameraDistance)
+    : renderer(&source),
+      material(&source.material->Data()),
+      bounds(worldBounds),
+      distance(cameraDistance),
+      layerBit(1u << source.Owner().Layer()),
+      renderingLayerMask(source.renderingLayerMask),
+      sortingOrder(source.sortingOrder) {}
+
 void CullingResults::Cull(const CullingParameters& parameters) {
   Clear();
   m_parameters = parameters;
@@ -85,7 +94,7 @@ void CullingResults::CullRenderers() {
     if (!m_frustum.Touches(bounds)) continue;
     const float distance = m_parameters.orthographic ? DistanceToPlane(m_frustum.planes[4], bounds.center)
                                                      : glm::distance(bounds.center, m_parameters.position);
-    m_renderers.push_back({renderer, bounds, distance});
+    m_renderers.emplace_back(*renderer, bounds, distance);
   }
 }
 
@@ -130,7 +139,7 @@ void CullingResults::ForEachCaster(int lightIndex, Visit visit) const {
     const bool casts = light.type == LightType::Directional
                            ? SweepTouches(receivers, bounds, light.localToWorld[2])
                            : Host::Lights(light, bounds) && receivers.Touches(light.localToWorld[3], light.range);
-    if (casts) visit(VisibleRenderer{renderer, bounds, 0});
+    if (casts) visit(VisibleRenderer(*renderer, bounds, 0));
   }
 }
 

@@ -10,10 +10,17 @@
 
 namespace Host {
 
+/// With a copy of what lists filter and sort by, so that building one reads memory in order.
 struct VisibleRenderer {
+  VisibleRenderer(const MeshRenderer& source, const Bounds& worldBounds, float cameraDistance);
+
   const MeshRenderer* renderer;
+  const MaterialData* material;
   Bounds bounds;
   float distance;  ///< From the camera to the centre; along the view for an orthographic camera.
+  uint32_t layerBit;
+  uint32_t renderingLayerMask;
+  int16_t sortingOrder;
 };
 
 struct VisibleLight {

@@ -116,15 +116,18 @@ void RenderState::Draw(const ProceduralDraw& draw) {
 void RenderState::Draw(const RendererList& list) {
   const RendererListDesc& desc = list.Desc();
   for (const RendererList::Item& item : list.Items()) {
-    const MeshRenderer& renderer = *item.renderer;
+    const VisibleRenderer& visible = list.RendererOf(item);
+    const MeshRenderer& renderer = *visible.renderer;
     if (!renderer.mesh || renderer.mesh->Data().indices.empty()) continue;
     SetObject(renderer.Owner().LocalToWorld());
     m_object.SetFloat("morva_RenderingLayer", std::bit_cast<float>(renderer.renderingLayerMask));
     if (desc.perObjectData & PerObject::kLightData) {
-      m_object.SetVector("morva_LightData", desc.culling->IndexRangeOf(item.visibleIndex));
+      m_object.SetVector("morva_LightData", desc.culling->IndexRangeOf(item.candidate));
     }
     const MeshData& mesh = CurrentDevice().Prepare(renderer.mesh->Data());
-    DrawPasses(item.material, item.pass, &renderer.properties, desc.stateOverride,
+    const Material* replacement = desc.overrideMaterial.Get();
+    DrawPasses(replacement ? replacement->Data().id : visible.material->id, replacement ? desc.overridePass : item.pass,
+               &renderer.properties, desc.stateOverride,
                {.mesh = &mesh,
                 .vertexCount = static_cast<int>(mesh.indices.size()),
                 .instanceCount = 1,

@@ -3,7 +3,6 @@
 #include <bit>
 
 #include "host/gfx/render_settings.h"
-#include "host/scene/scene_object.h"
 
 namespace Host {
 namespace {
@@ -19,7 +18,7 @@ uint64_t SortKey(uint32_t sorting, const VisibleRenderer& visible, int queue) {
   constexpr uint32_t kCoarse = 0xFFC00000;
   uint64_t key = 0;
   if (sorting & (SortBy::kSortingLayer | SortBy::kCanvasOrder | SortBy::kRendererPriority)) {
-    key |= static_cast<uint64_t>(visible.renderer->sortingOrder - INT16_MIN) << 48;
+    key |= static_cast<uint64_t>(visible.sortingOrder - INT16_MIN) << 48;
   }
   if (sorting & SortBy::kRenderQueue) key |= static_cast<uint64_t>(std::clamp(queue, 0, 0xFFFF)) << 32;
   if (sorting & SortBy::kBackToFront) return key | ~Ordered(visible.distance);
@@ -38,31 +37,31 @@ int FindPass(const ShaderData& shader, PassTag tag, int maximumLod) {
 void RendererList::Build(const RendererListDesc& desc, std::span<const VisibleRenderer> candidates) {
   const RenderSettings& settings = Graphics::Settings();
   m_desc = desc;
+  m_candidates = candidates;
   m_items.clear();
+  const int tagCount = std::ranges::find_if(desc.passTags, &PassTag::IsEmpty) - desc.passTags.begin();
   for (uint32_t index = 0; index < candidates.size(); ++index) {
-    const MeshRenderer& renderer = *candidates[index].renderer;
-    if (!(desc.layerMask >> renderer.Owner().Layer() & 1)) continue;
-    if (!(desc.renderingLayerMask & renderer.renderingLayerMask)) continue;
-    const Material* material = renderer.material.Get();
-    if (!material || !material->GetShader()) continue;
-    const ShaderData& shader = material->GetShader()->Data();
-    const int queue = material->Data().queue.value_or(shader.queue);
+    const VisibleRenderer& visible = candidates[index];
+    const MaterialData& material = *visible.material;
+    if (!(desc.layerMask & visible.layerBit) || !(desc.renderingLayerMask & visible.renderingLayerMask)) continue;
+    const Shader* shader = material.shader.Get();
+    if (!shader) continue;
+    const int queue = material.queue.value_or(shader->Data().queue);
     if (queue < desc.queues.lowest || queue > desc.queues.highest) continue;
-    if (!shader.pipeline.empty() && shader.pipeline != settings.pipelineTag) continue;
+    if (!shader->Data().pipeline.empty() && shader->Data().pipeline != settings.pipelineTag) continue;
 
-    const ResourceId drawn = (desc.overrideMaterial ? desc.overrideMaterial.Get() : material)->Data().id;
-    for (const PassTag& tag : desc.passTags) {
-      const int pass = tag.IsEmpty() ? -1 : FindPass(shader, tag, settings.maximumShaderLod);
+    for (int16_t tag = 0; tag < tagCount; ++tag) {
+      const int pass = FindPass(shader->Data(), desc.passTags[tag], settings.maximumShaderLod);
       if (pass < 0) continue;
-      m_items.push_back({SortKey(desc.sorting, candidates[index], queue),
-                         desc.sorting & SortBy::kStateChanges ? drawn.serial : 0, static_cast<uint32_t>(m_items.size()),
-                         &renderer, drawn, desc.overrideMaterial ? desc.overridePass : pass, index});
+      m_items.push_back({SortKey(desc.sorting, visible, queue),
+                         desc.sorting & SortBy::kStateChanges ? material.id.serial : 0, index, tag,
+                         static_cast<int16_t>(pass)});
     }
   }
   if (desc.sorting == 0) return;
   std::sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) {
     if (a.key != b.key) return a.key < b.key;
-    return a.stateKey != b.stateKey ? a.stateKey < b.stateKey : a.sequence < b.sequence;
+    return std::tie(a.stateKey, a.candidate, a.tag) < std::tie(b.stateKey, b.candidate, b.tag);
   });
 }
 

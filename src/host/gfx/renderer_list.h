@@ -34,7 +34,7 @@ struct QueueRange {
   int highest = 5000;
 };
 
-/// A renderer is drawn once for each tag that a pass of its shader has, in this order. Empty tags are unused.
+/// A renderer is drawn once for each tag that a pass of its shader has, in this order. An empty tag ends them.
 using PassTags = std::array<PassTag, 8>;
 
 struct RendererListDesc {
@@ -56,23 +56,23 @@ class RendererList {
   struct Item {
     uint64_t key;
     uint32_t stateKey;
-    uint32_t sequence;
-    const MeshRenderer* renderer;
-    ResourceId material;
-    int pass;
-    uint32_t visibleIndex;
+    uint32_t candidate;
+    int16_t tag;
+    int16_t pass;
   };
 
-  /// Filters and sorts.
+  /// Filters and sorts. The candidates must stay for as long as the list is drawn.
   void Build(const RendererListDesc& desc, std::span<const VisibleRenderer> candidates);
   void Clear() { m_items.clear(); }
 
   bool IsEmpty() const { return m_items.empty(); }
   std::span<const Item> Items() const { return m_items; }
+  const VisibleRenderer& RendererOf(const Item& item) const { return m_candidates[item.candidate]; }
   const RendererListDesc& Desc() const { return m_desc; }
 
  private:
   RendererListDesc m_desc;
+  std::span<const VisibleRenderer> m_candidates;
   std::vector<Item> m_items;
 };
 
