@@ -11,7 +11,7 @@ namespace {
 constexpr Host::Quat k_MinusYtoZRotation(0.70710677f, -0.70710677f, 0, 0);
 constexpr Host::Quat k_YtoZRotation(0.70710677f, 0.70710677f, 0, 0);
 
-// A negative z scale turns the projection round. The signs below keep the box from being mirrored.
+// A negative z scale turns the box the other way. The signs below keep it from being mirrored.
 
 Host::Quat ResolveRotation(const DecalPose& pose) {
   return pose.rotation * (pose.scale.z >= 0 ? k_MinusYtoZRotation : k_YtoZRotation);

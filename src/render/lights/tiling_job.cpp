@@ -7,6 +7,9 @@ namespace Tessaroc::Rendering {
 namespace Tiling {
 namespace {
 
+/// With some slack, so that rounding cannot lose an apex that lies on the edge of a row.
+bool IsOnSide(float share) { return share >= -kDegenerate && share <= 1 + kDegenerate; }
+
 /// A sphere, or for a spot light its part inside the cone: the cone up to its base circle, and the cap beyond that.
 struct LightShape {
   LightShape(const VisibleLightInfo& light, const Footprint& footprint)
@@ -109,7 +112,7 @@ void ConeOutline::AddCrossings(const LightShape& light, float near, float planeY
   if (sides) {
     for (const Vec3 side : *sides) {
       const float t = (planeY * cone.apex.z - cone.apex.y) / (side.y - planeY * side.z);
-      if (t >= 0 && t <= 1 && cone.apex.z + side.z * t >= near) add(cone.apex + side * t);
+      if (IsOnSide(t) && cone.apex.z + side.z * t >= near) add(cone.apex + side * t);
     }
   }
   if (const auto points = IntersectCircleYPlane(planeY, base)) {
@@ -187,7 +190,7 @@ void TileLightOrthographic(Footprint& footprint, LightShape light) {
     if (!sides) return;
     for (const Vec3 side : *sides) {
       const float t = (planeY - center.y) / side.y;
-      if (t >= 0 && t <= 1) add(center + side * t);
+      if (IsOnSide(t)) add(center + side * t);
     }
   });
 }

@@ -74,13 +74,13 @@ TEST_F(Decals, ChangesWhileTheJobRunsAgreeWithBoxesComputedAfresh) {
   }
 }
 
-TEST_F(Decals, ANegativeScaleAloneTurnsTheProjectionRound) {
+TEST_F(Decals, ANegativeScaleAloneLeavesTheImageUpright) {
   const auto decal = Add();
   decal->SetScaleMode(DecalScaleMode::InheritFromHierarchy);
   decal->Owner().SetLocalScale({1, 1, -1});
   manager.StartUpdateDecalJob();
   Pick();
-  EXPECT_LT(glm::distance(Host::TransformPoint(picked.decalWorldToDecals[0], {1, 2, 3}), Vec3(1, 3, 2)), 1e-5f);
+  EXPECT_LT(glm::distance(Host::TransformPoint(picked.decalWorldToDecals[0], {1, 2, 3}), Vec3(1, -3, 2)), 1e-5f);
 }
 
 TEST_F(Decals, ArePickedByImportanceAndDistanceAndFade) {

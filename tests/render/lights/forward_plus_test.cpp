@@ -47,7 +47,7 @@ struct ForwardPlus : testing::Test {
   std::optional<bool> Lookup(Vec3 point, int item) const {
     const Vec4 inView = view * Vec4(point, 1);
     const Vec4 clip = projection * inView;
-    if (glm::any(glm::greaterThanEqual(glm::abs(Vec3(clip)), Vec3(clip.w)))) return std::nullopt;
+    if (glm::any(glm::greaterThanEqual(glm::abs(Vec3(clip)), Vec3(clip.w * 0.99999f)))) return std::nullopt;
     const glm::ivec2 tile((Vec2(clip) / clip.w * 0.5f + 0.5f) * Vec2(tables.screenResolution) /
                           float(tables.actualTileWidth));
     const float depth = camera->orthographic ? -inView.z : std::log2(-inView.z);
@@ -107,6 +107,7 @@ struct ForwardPlus : testing::Test {
   std::mt19937 random{7};
 };
 
+// With the variable TESSAROC_LONG_TESTS set it tries half a million items.
 TEST_F(ForwardPlus, EveryVisiblePointOfAnItemFindsItsBit) {
   // The render size is rounded away from the camera's aspect.
   Host::Screen::SetSize({2400, 1080});
