@@ -102,6 +102,20 @@ TEST_P(DeferredPacksTest, PacksOfAFailedRoundDoNotMoveTheVersion) {
   EXPECT_THAT(rig.Stale(release), IsEmpty());
 }
 
+TEST_P(DeferredPacksTest, APendingPackDoesNotBringBackWhatALaterRevisionReplaced) {
+  ASSERT_EQ(rig.Run(), "updated");
+  release.revision = 3;
+  release.resources["movie.x"] = "shorter, and in no pack";
+  release.resources["resfilter_android.x"] = R"({"voice.x": "3#voice"})";
+  rig.Offer(release);
+  Manager::AppUpdaterStartUpdateAgain();
+  ASSERT_EQ(rig.Outcome(), "updated");
+  Packs().StartAllDownPartialRes();
+  ASSERT_TRUE(AwaitAllPacks());
+  EXPECT_THAT(rig.Stale(release), IsEmpty());
+  EXPECT_EQ(rig.StoredVersion(), "1.0.3");
+}
+
 INSTANTIATE_TEST_SUITE_P(Downloaders, DeferredPacksTest, testing::Bool());
 
 TEST_F(UpdaterTest, TheBuiltInFilterServesOnlyWithoutARemoteOne) {

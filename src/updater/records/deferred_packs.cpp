@@ -9,6 +9,23 @@ void PartialFileDescInfo::Add(FileDescPtr file) {
   totalDownloadSize -= std::exchange(list.at(place->second), std::move(file))->S;
 }
 
+void PartialFileDescInfo::DropOutdated(const VersionManifest& indexedRemote) {
+  m_places.clear();
+  totalDownloadSize = 0;
+  for (FileDescPtr& file : std::exchange(list, {})) {
+    const FileDesc* current = indexedRemote.FileDscsDic(file->N);
+    if (current && current->H == file->H) Add(std::move(file));
+  }
+}
+
+void DeferredPacks::DropOutdated(VersionManifest& remote) {
+  for (auto pack = pending.begin(); pack != pending.end();) {
+    remote.InitDic();
+    pack->second->DropOutdated(remote);
+    pack = pack->second->list.empty() ? pending.erase(pack) : std::next(pack);
+  }
+}
+
 void DeferredPacks::Defer(const std::string& pack, FileDescPtr file) {
   PartialFileDescInfoPtr& info = pending[pack];
   if (!info) {

@@ -4,7 +4,7 @@
 
 #include "base/global.h"
 #include "base/ordered_map.h"
-#include "resources/file_desc.h"
+#include "resources/version_manifest.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
 
@@ -15,6 +15,7 @@ class PartialFileDescInfo {
 
   /// A file whose name is already here replaces the earlier one.
   void Add(FileDescPtr file);
+  void DropOutdated(const VersionManifest& indexedRemote);
 
   std::string ModuleName;
   FileDescList list;
@@ -31,6 +32,9 @@ struct DeferredPacks {
   static DeferredPacks& Instance() { return Global<DeferredPacks>(); }
 
   void Defer(const std::string& pack, FileDescPtr file);
+
+  /// Forgets the files that an earlier run deferred and `remote` no longer lists so, and packs that this empties.
+  void DropOutdated(VersionManifest& remote);
 
   OrderedMap<std::string, PartialFileDescInfoPtr> pending;
   PartialFileDescInfoPtr downloading;

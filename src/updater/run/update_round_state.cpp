@@ -150,6 +150,7 @@ void UpdateRoundState::ProcessCalculateResDifference() {
   FileDescList difference = Difference();
   if (!visit) return;
   m_diff = std::move(difference);
+  if (IsEngineRound() && !IsPackRound()) DeferredPacks::Instance().DropOutdated(*m_remoteManifest);
   if (m_diff.empty()) {
     Log().InfoFormat("The current remote manifest file that name is {0} is the same as local .", name);
     m_step = InnerState::ResUpdateCompleted;
