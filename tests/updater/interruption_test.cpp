@@ -71,7 +71,9 @@ TEST_P(InterruptionTest, TheRunAfterAKillBringsEverythingUpToDate) {
     if (child == 0) {
       rig.Boot();
       SetFileSeam([left = fatal](auto, const auto&) mutable { return --left == 0 ? raise(SIGKILL) : 0; });
-      _exit(rig.Outcome() == "updated" ? 0 : 1);
+      const bool updated = rig.Outcome() == "updated";
+      rig.app.Restart();
+      _exit(updated ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);

@@ -243,7 +243,7 @@ TEST_F(UpdaterTest, ARestartIgnoresWhatTheEarlierRunWaitedFor) {
   EXPECT_EQ(rig.Outcome(), "21");
 }
 
-TEST_F(UpdaterTest, AnyCallbackMayRestartTheRun) {
+TEST_F(UpdaterTest, AnyCallbackMayRestartOrDisposeOfTheRun) {
   rig.Boot();
   Manager::AppUpdaterSetGetWendrilContentCallback([](const std::string&) {
     Manager::AppUpdaterSetGetWendrilContentCallback(nullptr);
@@ -256,6 +256,13 @@ TEST_F(UpdaterTest, AnyCallbackMayRestartTheRun) {
   });
   EXPECT_EQ(rig.Outcome(), "updated");
   EXPECT_THAT(rig.Stale(Revision2()), IsEmpty());
+
+  Manager::AppUpdaterSetOnTargetVersionObtainCallback([&](const std::string&) {
+    Manager::AppUpdaterDisposeAppUpdaterService();
+    rig.Init();
+  });
+  Manager::AppUpdaterStartUpdateAgain();
+  EXPECT_EQ(rig.Outcome(), "current");
 }
 
 TEST_F(UpdaterTest, LosingFocusRecordsFinishedFilesButNotTheVersion) {
