@@ -7,6 +7,7 @@
 #include "render/data/pipeline_asset.h"
 #include "render/decals/decal_projector.h"
 #include "render/renderers/ui_renderer.h"
+#include "render/renderers/velk_scene_renderer.h"
 
 namespace Tessaroc::Rendering {
 
@@ -17,7 +18,7 @@ void RegisterTypes() {
   Host::RegisterDataAssets<KeshRenderPipelineAsset, KeshRenderPipelineGlobalSettings, KeshRenderPipelineResources,
                            KeshRenderPipelineEditorResources, GraphicsQuality::GPURatingProfile,
                            GraphicsQuality::DeviceLevelProfile>();
-  Host::RegisterDataAssets<UIRendererData>();
+  Host::RegisterDataAssets<CommonSceneRendererData, VelkSceneRendererData, UIRendererData>();
 }
 
 }  // namespace Tessaroc::Rendering

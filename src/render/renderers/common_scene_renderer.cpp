@@ -1,0 +1,248 @@
+#include "render/renderers/common_scene_renderer.h"
+
+#include <variant>
+
+#include "render/lights/light_util.h"
+#include "render/passes/blit_pass.h"
+#include "render/passes/copy_depth_pass.h"
+#include "render/passes/draw_render_utils.h"
+#include "render/passes/forward_pass.h"
+#include "render/passes/screen_distortion_pass.h"
+#include "render/passes/setup_passes.h"
+#include "render/pipeline/render_pipeline.h"
+#include "render/renderers/camera_steps.h"
+#include "render/shadows/additional_lights_shadow_pass.h"
+#include "render/shadows/main_light_shadow_passes.h"
+
+namespace Tessaroc::Rendering {
+namespace {
+
+struct LightEnvironmentInfo {
+  void ReadInfo(IRenderGraphPassBuilderReader& builder) const {
+    std::visit([&](const auto& each) { each.ReadInfo(builder); }, info);
+  }
+
+  std::variant<ClusterEnvironmentInfo, ForwardEnvironmentInfo> info;
+};
+
+struct TransparentAttachedData {
+  void Read(IRenderGraphPassBuilderReader& builder) const {
+    if (cameraDepthTexture.IsValid()) builder.ReadTexture(cameraDepthTexture);
+    if (cameraOpaqueTexture.IsValid()) builder.ReadTexture(cameraOpaqueTexture);
+  }
+  void Use(SetupCommandBuffer& cmd) const {
+    if (cameraDepthTexture.IsValid()) cmd.SetGlobalTexture("_CameraDepthTexture", cameraDepthTexture);
+    if (cameraOpaqueTexture.IsValid()) cmd.SetGlobalTexture("_CameraOpaqueTexture", cameraOpaqueTexture);
+  }
+
+  TextureHandle cameraDepthTexture;
+  TextureHandle cameraOpaqueTexture;
+};
+
+struct DisposePassData {
+  /// Also when an earlier pass failed.
+  void Release() { additionalLights = {}; }
+
+  PooledArray<VisibleLightInfo> additionalLights;
+};
+
+void AddDisposePass(RenderGraph& graph, PooledArray<VisibleLightInfo> additionalLights) {
+  if (!additionalLights) return;
+  auto builder = graph.AddSetupPass<DisposePassData>("Native Array Dispose");
+  builder.Data().additionalLights = std::move(additionalLights);
+  builder.SetSetupFunc([](DisposePassData& data, SetupGraphContext&) { data.Release(); });
+}
+
+Host::CullingParameters WithShadowDistance(Host::CullingParameters parameters, const KeshAdditionalCameraData* data) {
+  parameters.shadowDistance =
+      std::min(data ? data->MaxShadowDistance() : ShadowSetting::DefaultMaxShadowDistance, parameters.farClip);
+  return parameters;
+}
+
+}  // namespace
+
+/// The recording of one camera, with what its steps hand to each other.
+class CommonSceneRenderer::CameraFrame {
+ public:
+  CameraFrame(CommonSceneRenderer& renderer, RenderGraph& graph, const SetupRenderGraphParameters& parameters,
+              Host::CullingResults& culling)
+      : m_renderer(renderer), m_graph(graph), m_parameters(parameters), m_culling(culling) {}
+
+  ScriptableRendererOutput Record() {
+    ShaderTimeValuesSetupPass::Add(m_graph);
+    AddLights();
+    AddShadows();
+    CameraSteps::AddCameraSetup(m_graph, m_parameters, m_config.hasAdditionData ? m_cameraData : nullptr);
+    m_renderer.AfterCameraSetup(m_graph, m_camera);
+    AddOpaque();
+    const TextureHandle depthTexture = DepthTextureBlitPass::AddPass(m_graph, m_config.needDepthTexture,
+                                                                     m_buffers.depth, m_data.depthTextureDownSample);
+    AddTransparent({depthTexture, GrabOpaqueTexture()});
+    AddDistortion();
+    AddOutput();
+    ShaderKeywordsResetPass::Add(m_graph, m_data.shaderKeywordsNeedReset);
+    AddDisposePass(m_graph, std::move(m_lights.additionalLights));
+    if (m_parameters.blitToFinal) return {};
+    return {m_buffers.color, m_buffers.depth};
+  }
+
+ private:
+  void AddLights();
+  void AddShadows();
+  void AddOpaque();
+  TextureHandle GrabOpaqueTexture();
+  void AddTransparent(const TransparentAttachedData& attached);
+  void AddDistortion();
+  void AddOutput();
+
+  CommonSceneRenderer& m_renderer;
+  RenderGraph& m_graph;
+  const SetupRenderGraphParameters& m_parameters;
+  Host::CullingResults& m_culling;
+
+  const SceneRendererData& m_data = *m_renderer.m_data;
+  KeshRenderPipelineAsset& m_asset = *KeshRenderPipeline::currentAsset();
+  const PipelineCommonMaterials& m_materials = m_asset.CommonMaterials();
+  const Host::Camera& m_camera = m_parameters.camera;
+  const KeshAdditionalCameraData* m_cameraData = m_parameters.additionData;
+  const bool m_depthOnly = KeshRenderPipeline::IsOffscreenDepthOnly(
+      m_parameters.colorCameraTarget, m_parameters.depthCameraTarget, m_parameters.blitToFinal);
+  const RenderConfig m_config = m_depthOnly ? RenderConfig::AllDisabled : RenderConfig(m_data, m_cameraData);
+
+  CameraSteps::Buffers m_buffers = CameraSteps::AcquireBuffers(m_graph, m_parameters, m_parameters.msaa);
+  TextureHandle m_normalBuffer;
+  LightUtil::LightSplit m_lights;
+  LightEnvironmentInfo m_environment;
+  ShadowmapsInfo m_shadowmaps;
+};
+
+void CommonSceneRenderer::CameraFrame::AddLights() {
+  m_lights = LightUtil::SplitLights(m_culling.Lights(), m_culling.Parameters().cullingMask, m_asset.shadowDepthBias,
+                                    m_asset.shadowNormalBias);
+  const EnvironmentPassParameters lights{m_lights.mainLight, m_lights.additionalLights, m_lights.mixedLightingMode,
+                                         m_parameters.renderWidth, m_parameters.renderHeight};
+  const EnvironmentPassDecalParameters decals{m_data.enableDecal, m_data.decalImportance, m_data.decalDistance};
+  if (m_renderer.m_noGPUPassBeforeRender) {
+    m_environment.info = ForwardEnvironment::Add(m_graph, m_camera, m_culling, lights,
+                                                 SceneRendererData::GetForwardCullParameters(m_data), decals);
+  } else {
+    m_environment.info = ClusterEnvironment::Add(m_graph, m_camera, m_culling, lights,
+                                                 SceneRendererData::GetClusterCullParameters(m_data), decals);
+  }
+}
+
+void CommonSceneRenderer::CameraFrame::AddShadows() {
+  const auto& [mainLight, mainLightData, additionalLights, mixedLightingMode] = m_lights;
+  const bool soft = m_data.SoftShadows() && ShadowUtil::AnyLightCastingSoftShadows(mainLight, additionalLights);
+  const bool hasStaticMap =
+      m_config.mainLightStaticShadowCastEnabled && mainLight && mainLightData && mainLightData->StaticShadowEnabled;
+  const Host::ShadowCasters casters = hasStaticMap ? Host::ShadowCasters::Dynamic : Host::ShadowCasters::All;
+  const float distance = m_culling.Parameters().shadowDistance;
+  m_shadowmaps.softShadow = soft;
+  m_shadowmaps.mainlightShadowmapIsCascade = m_data.MainLightShadowCascadeCount() != CascadeCount::_1;
+
+  if (m_config.mainLightShadowCastEnabled && mainLight) {
+    const CascadeCount count = m_data.MainLightShadowCascadeCount();
+    const Host::Vec3 split = m_cameraData ? m_cameraData->CalcSplitData(count) : ShadowSetting::DefaultCascadeSplitData;
+    m_shadowmaps.mainlightShadowmap = DirectionalStandardShadowPass::Add(
+        m_graph, m_culling, *mainLight, {distance, m_data.MainLightShadowmapResolution(), count, split, soft}, casters);
+  }
+  if (hasStaticMap) {
+    const CascadeCount count = m_data.MainLightStaticShadowCascadeCount();
+    const Host::Vec3 split =
+        m_cameraData ? m_cameraData->CalcStaticSplitData(count) : ShadowSetting::DefaultCascadeSplitData;
+    m_shadowmaps.mainlightStaticShadowmap =
+        MainLightStaticShadowPass::Add(m_graph, m_culling, *mainLight, mainLightData,
+                                       {distance, m_data.StaticMainLightShadowmapResolution(), count, split, soft});
+  }
+  if (m_config.additionalLightsShadowCastEnabled) {
+    m_shadowmaps.additionallightShadowmap = AdditionalLightsShadowPass::Add(
+        m_graph, m_culling, additionalLights, m_data.AdditionalLightsShadowmapResolution(), casters, soft);
+  }
+}
+
+void CommonSceneRenderer::CameraFrame::AddOpaque() {
+  using namespace DrawRenderUtils;
+  using namespace PredefinedRenderSettings;
+  const RendererListCollection::Lists lists{
+      m_graph.CreateRendererList(
+          CreateRendererListDesc(m_culling, DepthOnlyShaderIds, OpaqueRenderQueueRange, DepthOnlySortingCriteria(), 0)),
+      m_graph.CreateRendererList(CreateRendererListDesc(m_culling, OpaqueShaderIds, OpaqueRenderQueueRange,
+                                                        OpaqueSortingCriteria(), GPUPipelinePerObjectData)),
+      m_graph.CreateRendererList(
+          CreateOpaqueMaterialErrorRendererListDesc(m_materials.materialError.get(), 0, m_culling)),
+      m_camera.clear == Host::CameraClear::Skybox ? m_graph.CreateSkyboxRendererList(m_camera) : RendererListHandle()};
+  const GeometryPassOutput output = ForwardPass::Add(
+      "Forward Opaque", m_graph, {m_buffers.color, m_buffers.depth, m_normalBuffer, m_parameters.msaa, true},
+      LoadStoreInfo(m_camera, m_buffers.previousColor, m_parameters.msaa, false, false), m_shadowmaps, m_environment,
+      lists);
+  m_buffers.color = output.colorBuffer;
+  m_buffers.depth = output.depthBuffer;
+  m_normalBuffer = output.normalBuffer;
+}
+
+TextureHandle CommonSceneRenderer::CameraFrame::GrabOpaqueTexture() {
+  if (!m_config.needOpaqueTexture) return {};
+  const TextureHandle texture = KeshRenderPipeline::CreateColorBuffer(
+      "Camera Opaque Texture", m_graph, DownSampled(m_parameters.renderWidth, m_data.opaqueTextureDownSample),
+      DownSampled(m_parameters.renderHeight, m_data.opaqueTextureDownSample), CameraSteps::ColorFormat(m_parameters),
+      false, Host::Color(0));
+  return BlitPass::AddPass("Grab Opaque Texture", m_graph, m_buffers.color, texture, m_materials.blit.get(), 0);
+}
+
+void CommonSceneRenderer::CameraFrame::AddTransparent(const TransparentAttachedData& attached) {
+  using namespace DrawRenderUtils;
+  const RendererListCollection::Lists lists{m_graph.CreateRendererList(CreateTransparentRendererListDesc(
+                                                true, m_culling, PredefinedRenderSettings::TransparentShaderIds)),
+                                            m_graph.CreateRendererList(CreateTransparentMaterialErrorRendererListDesc(
+                                                m_materials.materialError.get(), 0, m_culling))};
+  const bool discardDepth =
+      m_parameters.blitToFinal && !m_depthOnly && !m_config.needScreenDistortion && !m_config.postProcessEnabled;
+  ForwardPass::Add("Forward Transparent", m_graph, {m_buffers.color, m_buffers.depth},
+                   LoadStoreInfo(1, discardDepth, true), m_shadowmaps, m_environment, attached, lists);
+}
+
+void CommonSceneRenderer::CameraFrame::AddDistortion() {
+  if (!m_config.needScreenDistortion || !ScreenDistortionPass::Valid()) return;
+  m_buffers.color =
+      ScreenDistortionPass::Add(m_graph, m_culling, m_materials.distortionBlit.get(), m_buffers.color, m_buffers.depth);
+}
+
+void CommonSceneRenderer::CameraFrame::AddOutput() {
+  if (!m_parameters.blitToFinal || m_parameters.isMinimalMode) return;
+  if (m_depthOnly) {
+    CopyDepthPass::Add("Final Blit", m_graph, m_buffers.depth, {}, m_parameters.depthCameraTarget, 1);
+  } else {
+    CameraSteps::AddFinalBlit(m_graph, m_parameters, m_buffers.color);
+  }
+}
+
+CommonSceneRenderer::CommonSceneRenderer(const SceneRendererData& data)
+    : m_data(&data), m_noGPUPassBeforeRender(!data.useGPUPipeline || !ClusterEnvironment::Valid()) {}
+
+ScriptableRendererOutput CommonSceneRenderer::SetupRenderGraph(RenderGraph& graph, Host::RenderContext& context,
+                                                               const SetupRenderGraphParameters& parameters) {
+  const std::optional<Host::CullingParameters> cullingParameters = parameters.camera.GetCullingParameters();
+  if (!cullingParameters) return {};
+  Host::CullingResults& culling = context.Cull(WithShadowDistance(*cullingParameters, parameters.additionData));
+  return CameraFrame(*this, graph, parameters, culling).Record();
+}
+
+bool CommonSceneRenderer::AttemptReduceSwitchRT(const Host::Camera&, const KeshAdditionalCameraData* additionData) {
+  const RenderConfig config(*m_data, additionData);
+  return config.hasAdditionData && !config.postProcessEnabled && !config.anyShadowCastEnabled &&
+         m_noGPUPassBeforeRender;
+}
+
+int CommonSceneRenderer::MSAA(const Host::Camera&, const KeshAdditionalCameraData*) { return m_data->opaquePassMSAA; }
+
+bool CommonSceneRenderer::SupportMinimalMode(const Host::Camera&, const KeshAdditionalCameraData* additionData,
+                                             const GetSupportMinimalModeParameters& parameters) {
+  const RenderConfig config(*m_data, additionData);
+  const bool needsBuffers = config.postProcessEnabled || config.anyShadowCastEnabled || config.needOpaqueTexture ||
+                            config.needDepthTexture || config.needScreenDistortion;
+  return config.hasAdditionData && !needsBuffers && m_data->opaquePassMSAA == 1 &&
+         CameraSteps::MatchesTarget(parameters);
+}
+
+}  // namespace Tessaroc::Rendering
