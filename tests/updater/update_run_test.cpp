@@ -75,7 +75,7 @@ TEST_P(BothModesTest, FallsBackToTheObjectStorageAndKeepsWhatAFailedRunFetched) 
 
 TEST_P(BothModesTest, SurvivesRestartAndDisposalInMidTransfer) {
   const std::string path = Resource("ui/a.x", "a2");
-  cdn.Script(path, std::vector<Fault>(3, {Fault::Stall, 1}));
+  cdn.Script(path, std::vector<Fault>(3, {Fault::Stall, 0}));
   rig.Boot();
   ASSERT_TRUE(AwaitGets(path));
   rig.Boot();
