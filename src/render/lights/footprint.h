@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "render/data/float_to_int.h"
 #include "render/lights/tiling_job.h"
 
