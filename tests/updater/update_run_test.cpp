@@ -64,6 +64,9 @@ TEST_P(BothModesTest, FallsBackToTheObjectStorageAndKeepsWhatAFailedRunFetched) 
   EXPECT_EQ(cdn.Requests("/nothing" + Resource("ui/a.x", "a2")).size(), 4u);
   EXPECT_EQ(rig.StoredVersion(), "1.0.1");
 
+  // Files that were running beside the failed one go on to their end.
+  ASSERT_TRUE(rig.StepUntil(
+      [&] { return FileExists(rig.Stored("cfg.json")) && FileExists(rig.Stored("new one_" + Md5Of("new") + ".x")); }));
   WriteFile(last, "a2");
   oss.TakeLog();
   Manager::ManualStartAppUpdate();
