@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "host/system/screen.h"
+#include "render/decals/decal_projector.h"
 #include "render/pipeline/render_pipeline.h"
 #include "render/register_types.h"
 #include "render/renderers/velk_scene_renderer.h"
@@ -29,6 +30,10 @@ struct SceneRig {
     data = assets.Add<VelkSceneRendererData>("Scene");
     asset->rendererDataList[0] = data;
     asset->cameraQualityTypeSettings = {{.resolutionScale = 1}, {.resolutionScale = 0.5f}};
+    if (Host::Ref<Host::Shader>& cluster = asset->renderPipelineResources->shaders.clusterCullCS; !cluster) {
+      cluster = assets.Add<Host::Shader>("Cluster", R"({"name": "Cluster", "passes": [
+          {"name": "ClusterClear", "writes": ["_clusterGrid"]}, {"name": "ClusterCull", "writes": ["_clusterGrid"]}]})");
+    }
     camera = Place<Host::Camera>("Main Camera");
     camera->cullingMask = ~(1u << kUiLayer);
   }
@@ -63,11 +68,39 @@ struct SceneRig {
     return material;
   }
 
+  /// Every option of the renderer, and what it takes for each to draw something. The first light is the sun.
+  void TurnEverythingOn() {
+    data->requireDepthTexture = data->requireOpaqueTexture = true;
+    data->opaquePassMSAA = 4;
+    data->shadowQualitySetting.mainLightShadowCascadeCount = CascadeCount::_2;
+    CameraData().NeedAlphaChannel = true;
+    if (Host::Light::AllEnabled().empty()) AddLight(Host::LightType::Directional);
+    LightExtensions::GetKeshAdditionalLightData(*Host::Light::AllEnabled()[0]).StaticShadowEnabled = true;
+    AddLight(Host::LightType::Spot, {0, 3, 5});
+    assets.AddCube("Wall", {0, 0, 8}, lit)->isStatic = true;
+    const auto decal = Place<DecalProjector>("Decal", {0, 0, 7});
+    decal->SetEnabled(false);
+    decal->SetMaterial(assets.AddMaterial("Decal", "[{}]", R"({"_ThisIsADecalProjectorShader": 1})"));
+    decal->SetEnabled(true);
+    assets.AddCube("Haze", {0, 0, 3}, haze);
+    assets.AddCube("Water", {0, -1, 5}, AddMaterial("Water", 2900, R"([{"tag": "Transparent", "depthWrite": false,
+        "reads": ["_CameraDepthTexture", "_CameraOpaqueTexture"]}])"));
+  }
+
   TestApp app;
   TestAssets assets;
   Host::Ref<KeshRenderPipelineAsset> asset;
   Host::Ref<VelkSceneRendererData> data;
   Host::Ref<Host::Camera> camera;
+
+  // Descriptions alone, which only the null and recording devices can draw.
+  Host::Ref<Host::Material> lit =
+      AddMaterial("Lit", 2000, R"([{"tag": "ShadowCaster"}, {"tag": "KeshForward", "reads": [
+      {"name": "_MainLightShadowmapTextureArray", "anyOf": ["_MAIN_LIGHT_SHADOWS", "_MAIN_LIGHT_SHADOWS_CASCADE"]},
+      {"name": "_MainLightStaticShadowmapTextureArray", "anyOf": ["_MAIN_LIGHT_STATIC_SHADOWS"]},
+      {"name": "_AdditionalLightsShadowmapTextureArray", "anyOf": ["_ADDITIONAL_LIGHT_SHADOWS"]}]}])");
+  Host::Ref<Host::Material> glass = AddMaterial("Glass", 3000, R"([{"tag": "DefaultUnlit", "depthWrite": false}])");
+  Host::Ref<Host::Material> haze = AddMaterial("Haze", 3000, R"([{"tag": "ScreenDistortion", "depthWrite": false}])");
 };
 
 }  // namespace Testing
