@@ -80,6 +80,7 @@ void CullingResults::Cull(const CullingParameters& parameters) {
 
 void CullingResults::Clear() {
   m_renderers.clear();
+  m_casters.clear();
   m_lights.clear();
   m_probes.clear();
   m_lightIndexMap.clear();
@@ -125,21 +126,30 @@ void CullingResults::CullProbes() {
   }
 }
 
+std::span<const VisibleRenderer> CullingResults::AllCasters() const {
+  if (!m_casters.empty()) return m_casters;
+  for (const MeshRenderer* renderer : MeshRenderer::AllEnabled()) {
+    if (!renderer->castShadows || !CanDraw(*renderer, m_parameters.cullingMask)) continue;
+    m_casters.emplace_back(*renderer, WorldBounds(*renderer), 0);
+  }
+  return m_casters;
+}
+
 template <class Visit>
 void CullingResults::ForEachCaster(int lightIndex, Visit visit) const {
   if (lightIndex < 0 || lightIndex >= std::ssize(m_lights)) throw Tessaroc::ArgumentOutOfRangeError("no such light");
   const VisibleLight& light = m_lights[lightIndex];
   Frustum receivers = m_frustum;
   receivers.planes[5].w -= std::max(m_parameters.farClip - m_parameters.shadowDistance, 0.f);
-  const uint32_t mask = m_parameters.cullingMask & (light.light ? light.light->cullingMask : UINT32_MAX);
+  const uint32_t mask = light.light ? light.light->cullingMask : UINT32_MAX;
 
-  for (const MeshRenderer* renderer : MeshRenderer::AllEnabled()) {
-    if (!renderer->castShadows || !CanDraw(*renderer, mask)) continue;
-    const Bounds bounds = WorldBounds(*renderer);
+  for (const VisibleRenderer& caster : AllCasters()) {
+    if (!(caster.layerBit & mask)) continue;
+    const Bounds& bounds = caster.bounds;
     const bool casts = light.type == LightType::Directional
                            ? SweepTouches(receivers, bounds, light.localToWorld[2])
                            : Host::Lights(light, bounds) && receivers.Touches(light.localToWorld[3], light.range);
-    if (casts) visit(VisibleRenderer(*renderer, bounds, 0));
+    if (casts) visit(caster);
   }
 }
 

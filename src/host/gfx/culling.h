@@ -80,12 +80,15 @@ class CullingResults {
   void CullRenderers();
   void CullLights();
   void CullProbes();
+  /// In view or not. Gathered at the first question about shadows, for all lights and cascades.
+  std::span<const VisibleRenderer> AllCasters() const;
   template <class Visit>
   void ForEachCaster(int lightIndex, Visit visit) const;
 
   CullingParameters m_parameters;
   Frustum m_frustum;
   std::vector<VisibleRenderer> m_renderers;
+  mutable std::vector<VisibleRenderer> m_casters;
   std::vector<VisibleLight> m_lights;
   std::vector<VisibleProbe> m_probes;
   std::vector<int> m_lightIndexMap;
