@@ -20,6 +20,10 @@ int Between(int lowest, int highest) {
 
 void Seed(uint32_t seed) { Tessaroc::Global<Generator>().engine.seed(seed); }
 
+std::any SaveState() { return Tessaroc::Global<Generator>(); }
+
+void RestoreState(const std::any& state) { Tessaroc::Global<Generator>() = std::any_cast<const Generator&>(state); }
+
 int Range(int from, int to) {
   if (from == to) return from;
   return from < to ? Between(from, to - 1) : Between(to + 1, from);
