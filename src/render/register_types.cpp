@@ -6,6 +6,9 @@
 #include "render/data/light_data.h"
 #include "render/data/pipeline_asset.h"
 #include "render/decals/decal_projector.h"
+#include "render/post/effect_components.h"
+#include "render/post/grading_components.h"
+#include "render/post/post_process_assets.h"
 #include "render/renderers/ui_renderer.h"
 #include "render/renderers/velk_scene_renderer.h"
 
@@ -19,6 +22,10 @@ void RegisterTypes() {
                            KeshRenderPipelineEditorResources, GraphicsQuality::GPURatingProfile,
                            GraphicsQuality::DeviceLevelProfile>();
   Host::RegisterDataAssets<CommonSceneRendererData, VelkSceneRendererData, UIRendererData>();
+  Host::RegisterDataAssets<PostProcessQuality, PostProcessResources>();
+  Host::RegisterVolumeComponents<Bloom, ChannelMixer, ChromaticAberration, ColorAdjustments, ColorCurves, ColorLookup,
+                                 DepthOfField, FilmGrain, GaussianBlur, HBAO, LensDistortion, LiftGammaGain,
+                                 ShadowsMidtonesHighlights, SplitToning, Tonemapping, Vignette, WhiteBalance>();
 }
 
 }  // namespace Tessaroc::Rendering

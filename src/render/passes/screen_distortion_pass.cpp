@@ -2,6 +2,7 @@
 
 #include "render/graph/render_graph.h"
 #include "render/passes/draw_render_utils.h"
+#include "render/passes/image_desc.h"
 
 namespace Tessaroc::Rendering::ScreenDistortionPass {
 
@@ -25,12 +26,7 @@ VerifiedGraphicsFormat::Optional DistortionRTFormat() {
 
 TextureHandle CreateTarget(RenderGraph& graph, std::string_view name, const TextureDesc& color,
                            VerifiedGraphicsFormat format) {
-  TextureDesc desc(color.width, color.height);
-  desc.name = name;
-  desc.colorFormat = format;
-  desc.filterMode = Host::FilterMode::Bilinear;
-  desc.wrapMode = Host::WrapMode::Clamp;
-  return graph.CreateTexture(desc);
+  return graph.CreateTexture(ImageDesc(name, color.PixelSize(), format));
 }
 
 void Accumulate(RenderGraph& graph, RendererListHandle list, TextureHandle offsets, TextureHandle depthBuffer) {

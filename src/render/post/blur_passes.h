@@ -1,0 +1,31 @@
+#pragma once
+
+#include "host/gfx/material.h"
+#include "render/graph/handles.h"
+
+// Both reduce the image into a pyramid and blend its levels back up with gaussian weights. They return a new texture,
+// or with `copyToInput` write into the colour buffer and return that.
+namespace Tessaroc::Rendering {
+
+class RenderGraph;
+struct DepthOfField;
+struct GaussianBlur;
+
+namespace DepthOfFieldPass {
+
+inline constexpr int MipLimit = 4;
+
+TextureHandle Add(bool copyToInput, RenderGraph& graph, const DepthOfField& dof, const Host::Material* material,
+                  TextureHandle colorBuffer, TextureHandle depthBuffer);
+
+}  // namespace DepthOfFieldPass
+
+namespace GaussianBlurPass {
+
+inline constexpr int MipLimit = 8;
+
+TextureHandle Add(bool copyToInput, RenderGraph& graph, const Host::Material* material, const GaussianBlur& blur,
+                  TextureHandle colorBuffer);
+
+}  // namespace GaussianBlurPass
+}  // namespace Tessaroc::Rendering

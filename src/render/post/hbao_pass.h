@@ -1,0 +1,53 @@
+#pragma once
+
+#include "host/gfx/camera.h"
+#include "host/gfx/material.h"
+#include "render/graph/handles.h"
+
+namespace Tessaroc::Rendering {
+
+class PostProcessQuality;
+class RenderGraph;
+struct HBAO;
+
+/// Horizon-based ambient occlusion. Depth and normals are split 2 x 2 into four layers, each of which is marched with a
+/// jitter of its own; the four results are merged and darken the colour buffer in place.
+namespace HBAOPass {
+
+inline constexpr int MaxRayMarchingDirectionCount = 8;
+
+struct HBAOParameters {
+  Host::Vec4 uvToView;            ///< Scale and offset to view x and y at depth 1, for a v that runs downwards.
+  Host::Vec4 sourceResTexelSize;  ///< z is the number of source texels along the side of a layer's texel.
+  Host::Vec4 layerResTexelSize;   ///< zw is the size.
+  float intensity;
+  float maxPixelRadius;
+  float angleBiasValue;
+  float aoMultiplier;
+  float maxDistance;
+  float distanceFalloff;
+  float radius;  ///< In texels of a layer, at depth 1.
+  float negInvRadius2;
+  int rayMarchingStepCount;
+  int rayMarchingDirectionCount;
+  int downFactor;
+};
+
+struct HBAOPassOutput {
+  TextureHandle colorBuffer;
+};
+
+/// Whether the device has the formats.
+bool Valid();
+
+/// Throws ArgumentOutOfRangeError unless the quality has 3 to 8 directions.
+HBAOParameters PrepareHBAOParameters(const HBAO& hbao, const PostProcessQuality& quality, const Host::Camera& camera,
+                                     glm::ivec2 sourceSize);
+
+/// With `attemptReduceSwitchRT` the last pass also binds the depth buffer, as the geometry after it will.
+HBAOPassOutput Add(RenderGraph& graph, const Host::Camera& camera, const HBAO& hbao, const Host::Material* material,
+                   const PostProcessQuality& quality, TextureHandle colorBuffer, TextureHandle depthBuffer,
+                   TextureHandle normalBuffer, bool attemptReduceSwitchRT);
+
+}  // namespace HBAOPass
+}  // namespace Tessaroc::Rendering
