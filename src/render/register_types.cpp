@@ -11,6 +11,9 @@
 #include "render/post/post_process_assets.h"
 #include "render/renderers/ui_renderer.h"
 #include "render/renderers/velk_scene_renderer.h"
+#include "render/water/buoyant_object.h"
+#include "render/water/water.h"
+#include "render/water/water_baking.h"
 
 namespace Tessaroc::Rendering {
 
@@ -22,6 +25,7 @@ void RegisterTypes() {
                            KeshRenderPipelineEditorResources, GraphicsQuality::GPURatingProfile,
                            GraphicsQuality::DeviceLevelProfile>();
   Host::RegisterDataAssets<CommonSceneRendererData, VelkSceneRendererData, UIRendererData>();
+  Host::RegisterComponents<Water, BuoyantObject, WaterBakingData, WaterDepthBaker>();
   Host::RegisterDataAssets<PostProcessQuality, PostProcessResources>();
   Host::RegisterVolumeComponents<Bloom, ChannelMixer, ChromaticAberration, ColorAdjustments, ColorCurves, ColorLookup,
                                  DepthOfField, FilmGrain, GaussianBlur, HBAO, LensDistortion, LiftGammaGain,

@@ -1,6 +1,7 @@
 #include "render/renderers/velk_scene_renderer.h"
 
 #include "host/scene/fields.h"
+#include "render/water/ocean_project_grid_pass.h"
 
 namespace Tessaroc::Rendering {
 
@@ -13,6 +14,11 @@ void VelkSceneRendererData::Describe(Host::Fields& fields) {
   fields("oceanProjectGridEnabled", oceanProjectGridEnabled)("oceanLevel", oceanLevel);
   fields("oceanWaveMaxHeight", OceanWaveMaxHeight)("oceanFit", OceanFit);
   fields("oceanShowInSceneWindow", OceanShowInSceneWindow);
+}
+
+void VelkSceneRenderer::AfterCameraSetup(RenderGraph& graph, const Host::Camera& camera) {
+  OceanProjectGridPass::Add(graph, camera, m_data->oceanProjectGridEnabled,
+                            {m_data->oceanLevel, m_data->OceanWaveMaxHeight, m_data->OceanFit});
 }
 
 }  // namespace Tessaroc::Rendering

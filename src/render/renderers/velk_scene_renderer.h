@@ -22,6 +22,8 @@ class VelkSceneRenderer final : public CommonSceneRenderer {
   explicit VelkSceneRenderer(const VelkSceneRendererData& data) : CommonSceneRenderer(data), m_data(&data) {}
 
  private:
+  void AfterCameraSetup(RenderGraph& graph, const Host::Camera& camera) override;
+
   Host::Ref<const VelkSceneRendererData> m_data;
 };
 
