@@ -6,6 +6,29 @@
 #include "render/pipeline/render_pipeline.h"
 
 namespace Tessaroc::Rendering::CameraSteps {
+namespace {
+
+struct DisposePassData {
+  /// Also when an earlier pass failed.
+  void Release() { additionalLights = {}; }
+
+  PooledArray<VisibleLightInfo> additionalLights;
+};
+
+}  // namespace
+
+void AddDisposePass(RenderGraph& graph, PooledArray<VisibleLightInfo> additionalLights) {
+  if (!additionalLights) return;
+  auto builder = graph.AddSetupPass<DisposePassData>("Native Array Dispose");
+  builder.Data().additionalLights = std::move(additionalLights);
+  builder.SetSetupFunc([](DisposePassData& data, SetupGraphContext&) { data.Release(); });
+}
+
+Host::CullingParameters WithShadowDistance(Host::CullingParameters parameters, const KeshAdditionalCameraData* data) {
+  parameters.shadowDistance =
+      std::min(data ? data->MaxShadowDistance() : ShadowSetting::DefaultMaxShadowDistance, parameters.farClip);
+  return parameters;
+}
 
 VerifiedGraphicsFormat ColorFormat(const SetupRenderGraphParameters& parameters) {
   return KeshRenderPipeline::GetColorBufferFormat(true,

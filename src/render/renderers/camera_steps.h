@@ -1,6 +1,8 @@
 #pragma once
 
 #include "render/data/renderer.h"
+#include "render/data/visible_light_info.h"
+#include "render/graph/array_pool.h"
 #include "render/graph/verified_graphics_format.h"
 
 /// The steps of recording a camera that the scene and UI renderers have in common.
@@ -23,6 +25,11 @@ void AddCameraSetup(RenderGraph& graph, const SetupRenderGraphParameters& parame
 
 /// Into the camera's targets. Around a viewport they turn black.
 void AddFinalBlit(RenderGraph& graph, const SetupRenderGraphParameters& parameters, TextureHandle colorBuffer);
+
+Host::CullingParameters WithShadowDistance(Host::CullingParameters parameters, const KeshAdditionalCameraData* data);
+
+/// Keeps the lights until the camera's passes have run.
+void AddDisposePass(RenderGraph& graph, PooledArray<VisibleLightInfo> additionalLights);
 
 /// Whether the camera renders to the whole of its target, pixel for pixel.
 bool MatchesTarget(const GetSupportMinimalModeParameters& parameters);

@@ -39,26 +39,6 @@ struct TransparentAttachedData {
   TextureHandle cameraOpaqueTexture;
 };
 
-struct DisposePassData {
-  /// Also when an earlier pass failed.
-  void Release() { additionalLights = {}; }
-
-  PooledArray<VisibleLightInfo> additionalLights;
-};
-
-void AddDisposePass(RenderGraph& graph, PooledArray<VisibleLightInfo> additionalLights) {
-  if (!additionalLights) return;
-  auto builder = graph.AddSetupPass<DisposePassData>("Native Array Dispose");
-  builder.Data().additionalLights = std::move(additionalLights);
-  builder.SetSetupFunc([](DisposePassData& data, SetupGraphContext&) { data.Release(); });
-}
-
-Host::CullingParameters WithShadowDistance(Host::CullingParameters parameters, const KeshAdditionalCameraData* data) {
-  parameters.shadowDistance =
-      std::min(data ? data->MaxShadowDistance() : ShadowSetting::DefaultMaxShadowDistance, parameters.farClip);
-  return parameters;
-}
-
 }  // namespace
 
 /// The recording of one camera, with what its steps hand to each other.
@@ -81,7 +61,7 @@ class CommonSceneRenderer::CameraFrame {
     AddDistortion();
     AddOutput();
     ShaderKeywordsResetPass::Add(m_graph, m_data.shaderKeywordsNeedReset);
-    AddDisposePass(m_graph, std::move(m_lights.additionalLights));
+    CameraSteps::AddDisposePass(m_graph, std::move(m_lights.additionalLights));
     if (m_parameters.blitToFinal) return {};
     return {m_buffers.color, m_buffers.depth};
   }
@@ -224,7 +204,8 @@ ScriptableRendererOutput CommonSceneRenderer::SetupRenderGraph(RenderGraph& grap
                                                                const SetupRenderGraphParameters& parameters) {
   const std::optional<Host::CullingParameters> cullingParameters = parameters.camera.GetCullingParameters();
   if (!cullingParameters) return {};
-  Host::CullingResults& culling = context.Cull(WithShadowDistance(*cullingParameters, parameters.additionData));
+  Host::CullingResults& culling =
+      context.Cull(CameraSteps::WithShadowDistance(*cullingParameters, parameters.additionData));
   return CameraFrame(*this, graph, parameters, culling).Record();
 }
 
