@@ -64,6 +64,9 @@ TEST_F(OnScreen, ARealClickOnRetryCompletesTheUpdate) {
   std::string number;
   while (!Tessaroc::ParseNumber<int>(number)) number = server.ReadLine().value();
   const std::string display = "DISPLAY=:" + number;
+  // The session-bus library that SDL loads leaks one buffer of its own.
+  WriteFile(folder + "/leaks", "leak:libdbus-1.so\n");
+  setenv("LSAN_OPTIONS", ("suppressions=" + folder + "/leaks").c_str(), 1);
   Process player(Player(display, {"--quit-in", "Login"}));
   while (!Tessaroc::Contains(player.ReadLine().value(), "hotfix_Failed")) continue;
 

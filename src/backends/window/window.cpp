@@ -23,18 +23,20 @@ std::optional<Input::Key> KeyOf(SDL_Keycode code) {
   return std::nullopt;
 }
 
-class Video {
- public:
-  Video() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw Gles::UnavailableError(SDL_GetError());
-  }
-  Video(const Video&) = delete;
-  Video& operator=(const Video&) = delete;
-  ~Video() { SDL_Quit(); }
-};
+/// Video and the GL library stay for the rest of the process: a driver that is unloaded does not free what it holds.
+void StartVideo() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw Gles::UnavailableError(SDL_GetError());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
+  for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
+    SDL_GL_SetAttribute(channel, 8);
+  if (SDL_GL_LoadLibrary(nullptr) != 0) throw Gles::UnavailableError(SDL_GetError());
+}
 
 class SdlWindow final : public Gles::Context {
  public:
@@ -49,19 +51,13 @@ class SdlWindow final : public Gles::Context {
   void FeedPointer(Kind kind, int x, int y);
 
   Application& m_application;
-  Video m_video;
   std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> m_window{nullptr, &SDL_DestroyWindow};
   std::unique_ptr<void, decltype(&SDL_GL_DeleteContext)> m_context{nullptr, &SDL_GL_DeleteContext};
   Vec2 m_pointer{0};
 };
 
 SdlWindow::SdlWindow(Application& application, const std::string& title) : m_application(application) {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
-  for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
-    SDL_GL_SetAttribute(channel, 8);
+  StartVideo();
   m_window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Screen::Size().x,
                                   Screen::Size().y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE));
   if (m_window) m_context.reset(SDL_GL_CreateContext(m_window.get()));
