@@ -2,6 +2,8 @@
 
 #include "backends/gles/gles_device.h"
 #include "host/scene/built_in_resources.h"
+#include "render/post/effect_components.h"
+#include "render/post/grading_components.h"
 #include "render/renderers/scene_rig.h"
 
 namespace Testing {
@@ -68,6 +70,7 @@ TEST_F(PipelinePixels, EveryPassOfThePipelinesShadersCompiles) {
 }
 
 TEST_F(PipelinePixels, AStackReachesTheScreenUprightAndEncodedOnce) {
+  CameraData().PostProcessEnabled = false;
   data->opaquePassMSAA = 4;
   AddSquare("KeshForward", 2000, {-3, 1, 5}, {0.2159f, 0, 0, 1});
   AddSquare("Transparent", 3000, {-3, 1, 8}, Color(1));  // Hidden, if the depth was resolved.
@@ -86,6 +89,38 @@ TEST_F(PipelinePixels, AStackReachesTheScreenUprightAndEncodedOnce) {
   EXPECT_EQ(PixelAt(-1, -1), glm::ivec3(255, 0, 255));
   EXPECT_EQ(PixelAt(3, -1), glm::ivec3(0, 255, 0));
   EXPECT_EQ(PixelAt(3, 1), glm::ivec3(0, 0, 255));
+}
+
+struct PostPixels : PipelinePixels {
+  PostPixels() {
+    CameraData();
+    camera->clear = Host::CameraClear::SolidColor;
+    camera->background = {0.2f, 0.4f, 0.6f, 1};
+    Place<Host::Volume>("Volume")->profile = &profile;
+  }
+
+  void ExpectImage(Color color) {
+    app.Step();
+    const Host::Vec3 drawn = PixelAt(0, 0);
+    EXPECT_LT(glm::distance(drawn, Host::Vec3(color) * 255.f), 5) << drawn.r << ' ' << drawn.g << ' ' << drawn.b;
+  }
+
+  Host::VolumeProfile profile;
+};
+
+TEST_F(PostPixels, DefaultGradingIsTheIdentityAndOneStopDoubles) {
+  ExpectImage(camera->background);
+  profile.GetOrAdd<ColorAdjustments>().postExposure.Override(1);
+  ExpectImage(Host::LinearToSrgb(2.f * Host::SrgbToLinear(camera->background)));
+}
+
+TEST_F(PostPixels, AFlatImageBelowTheBloomThresholdComesThroughEveryPass) {
+  profile.GetOrAdd<GaussianBlur>().sampleScale.Override(3);
+  profile.GetOrAdd<DepthOfField>().blur.Override(2);
+  profile.GetOrAdd<Bloom>().intensity.Override(10);
+  profile.GetOrAdd<HBAO>().Strength.Override(1);
+  CameraData().NeedAlphaChannel = true;  // Half floats, which lose less on the way through the pyramids.
+  ExpectImage(camera->background);
 }
 
 }  // namespace

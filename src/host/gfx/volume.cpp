@@ -75,7 +75,11 @@ void VolumeStack::Update(Vec3 position, uint32_t layerMask) {
 
 VolumeStack::Slot& VolumeStack::SlotFor(std::type_index type, Tessaroc::Factory<VolumeComponent> factory) {
   const auto found = std::ranges::find(m_slots, type, &Slot::type);
-  return found != m_slots.end() ? *found : m_slots.emplace_back(Slot{type, factory(), factory()});
+  if (found != m_slots.end()) return *found;
+  Slot& slot = m_slots.emplace_back(Slot{type, factory(), factory()});
+  // So that the first frame already uses the curve textures that later ones will.
+  slot.blended->CopyFrom(*slot.defaults);
+  return slot;
 }
 
 }  // namespace Host

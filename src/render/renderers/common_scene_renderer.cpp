@@ -10,6 +10,9 @@
 #include "render/passes/screen_distortion_pass.h"
 #include "render/passes/setup_passes.h"
 #include "render/pipeline/render_pipeline.h"
+#include "render/post/color_grading_lut_pass.h"
+#include "render/post/hbao_pass.h"
+#include "render/post/post_process_pass.h"
 #include "render/renderers/camera_steps.h"
 #include "render/shadows/additional_lights_shadow_pass.h"
 #include "render/shadows/main_light_shadow_passes.h"
@@ -39,6 +42,11 @@ struct TransparentAttachedData {
   TextureHandle cameraOpaqueTexture;
 };
 
+const PostProcessResources& ResourcesOf(const SceneRendererData& data) {
+  if (!data.postProcessData) throw ArgumentError("A scene renderer's data needs postProcessData.");
+  return *data.postProcessData;
+}
+
 }  // namespace
 
 /// The recording of one camera, with what its steps hand to each other.
@@ -51,12 +59,14 @@ class CommonSceneRenderer::CameraFrame {
   ScriptableRendererOutput Record() {
     ShaderTimeValuesSetupPass::Add(m_graph);
     AddLights();
+    AddColorGradingLut();
     AddShadows();
     CameraSteps::AddCameraSetup(m_graph, m_parameters, m_config.hasAdditionData ? m_cameraData : nullptr);
     m_renderer.AfterCameraSetup(m_graph, m_camera);
     AddOpaque();
     const TextureHandle depthTexture = DepthTextureBlitPass::AddPass(m_graph, m_config.needDepthTexture,
                                                                      m_buffers.depth, m_data.depthTextureDownSample);
+    AddOcclusion();
     AddTransparent({depthTexture, GrabOpaqueTexture()});
     AddDistortion();
     AddOutput();
@@ -73,6 +83,9 @@ class CommonSceneRenderer::CameraFrame {
   TextureHandle GrabOpaqueTexture();
   void AddTransparent(const TransparentAttachedData& attached);
   void AddDistortion();
+  void AddColorGradingLut();
+  void AddOcclusion();
+  void AddPostProcess();
   void AddOutput();
 
   CommonSceneRenderer& m_renderer;
@@ -91,6 +104,7 @@ class CommonSceneRenderer::CameraFrame {
 
   CameraSteps::Buffers m_buffers = CameraSteps::AcquireBuffers(m_graph, m_parameters, m_parameters.msaa);
   TextureHandle m_normalBuffer;
+  TextureHandle m_colorGradingLut;
   LightUtil::LightSplit m_lights;
   LightEnvironmentInfo m_environment;
   ShadowmapsInfo m_shadowmaps;
@@ -144,6 +158,11 @@ void CommonSceneRenderer::CameraFrame::AddShadows() {
 void CommonSceneRenderer::CameraFrame::AddOpaque() {
   using namespace DrawRenderUtils;
   using namespace PredefinedRenderSettings;
+  if (PassUtilities::NeedNormalBuffer(m_config.postProcessEnabled && HBAOPass::Valid(), m_parameters.stack,
+                                      m_data.Quality())) {
+    m_normalBuffer = KeshRenderPipeline::CreateNormalBuffer("Camera Normal", m_graph, m_parameters.renderWidth,
+                                                            m_parameters.renderHeight, m_parameters.msaa, false);
+  }
   const RendererListCollection::Lists lists{
       m_graph.CreateRendererList(
           CreateRendererListDesc(m_culling, DepthOnlyShaderIds, OpaqueRenderQueueRange, DepthOnlySortingCriteria(), 0)),
@@ -188,7 +207,39 @@ void CommonSceneRenderer::CameraFrame::AddDistortion() {
       ScreenDistortionPass::Add(m_graph, m_culling, m_materials.distortionBlit.get(), m_buffers.color, m_buffers.depth);
 }
 
+void CommonSceneRenderer::CameraFrame::AddColorGradingLut() {
+  if (!m_config.postProcessEnabled) return;
+  m_colorGradingLut = ColorGradingLutPass::Add(m_graph, m_parameters.stack,
+                                               m_renderer.m_postProcessMaterials.colorGradingLutBaker.get());
+}
+
+void CommonSceneRenderer::CameraFrame::AddOcclusion() {
+  if (!m_config.postProcessEnabled) return;
+  m_buffers.color = OpaquePostProcessPass::Add(m_graph, m_camera, m_parameters.stack, m_renderer.m_postProcessMaterials,
+                                               m_data.Quality(), m_buffers.color, m_buffers.depth, m_normalBuffer,
+                                               !m_config.needOpaqueTexture && m_asset.CombineRenderPass);
+}
+
+void CommonSceneRenderer::CameraFrame::AddPostProcess() {
+  const PostProcessPassParameters parameters{.colorBuffer = m_buffers.color,
+                                             .depthBuffer = m_buffers.depth,
+                                             .colorGradingLut = m_colorGradingLut,
+                                             .isFinal = m_parameters.blitToFinal,
+                                             .colorCameraTarget = m_parameters.colorCameraTarget,
+                                             .depthCameraTarget = m_parameters.depthCameraTarget,
+                                             .pixelRect = m_parameters.basePixelRect,
+                                             .needClear = m_parameters.blitToFinal && !m_parameters.isDefaultViewport,
+                                             .clearColor = {0, 0, 0, 1},
+                                             .nextCameraInfo = m_parameters.nextCameraInfo};
+  const ScriptableRendererOutput output =
+      PostProcessPass::Add(m_graph, m_camera, m_parameters.stack, m_renderer.m_postProcessMaterials,
+                           *m_renderer.m_postProcessResources, m_data.Quality(), parameters);
+  m_buffers.color = output.colorBuffer;
+  m_buffers.depth = output.depthBuffer;
+}
+
 void CommonSceneRenderer::CameraFrame::AddOutput() {
+  if (m_config.postProcessEnabled) return AddPostProcess();
   if (!m_parameters.blitToFinal || m_parameters.isMinimalMode) return;
   if (m_depthOnly) {
     CopyDepthPass::Add("Final Blit", m_graph, m_buffers.depth, {}, m_parameters.depthCameraTarget, 1);
@@ -198,7 +249,10 @@ void CommonSceneRenderer::CameraFrame::AddOutput() {
 }
 
 CommonSceneRenderer::CommonSceneRenderer(const SceneRendererData& data)
-    : m_data(&data), m_noGPUPassBeforeRender(!data.useGPUPipeline || !ClusterEnvironment::Valid()) {}
+    : m_data(&data),
+      m_postProcessResources(&ResourcesOf(data)),
+      m_postProcessMaterials(m_postProcessResources->shaders),
+      m_noGPUPassBeforeRender(!data.useGPUPipeline || !ClusterEnvironment::Valid()) {}
 
 ScriptableRendererOutput CommonSceneRenderer::SetupRenderGraph(RenderGraph& graph, Host::RenderContext& context,
                                                                const SetupRenderGraphParameters& parameters) {

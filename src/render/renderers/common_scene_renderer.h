@@ -8,6 +8,7 @@ namespace Tessaroc::Rendering {
 /// each; only the choice between clusters and forward+ is made once.
 class CommonSceneRenderer : public KeshScriptableRenderer {
  public:
+  /// Throws ArgumentError when the data has no postProcessData.
   explicit CommonSceneRenderer(const SceneRendererData& data);
 
   using KeshScriptableRenderer::SetupRenderGraph;
@@ -27,6 +28,8 @@ class CommonSceneRenderer : public KeshScriptableRenderer {
   class CameraFrame;
 
   Host::Ref<const SceneRendererData> m_data;
+  Host::Ref<const PostProcessResources> m_postProcessResources;
+  PostProcessMaterials m_postProcessMaterials;
   bool m_noGPUPassBeforeRender;  // Forward+ culls its lights on the workers.
 };
 

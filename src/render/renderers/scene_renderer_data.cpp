@@ -7,6 +7,7 @@
 namespace Tessaroc::Rendering {
 
 void SceneRendererData::Describe(Host::Fields& fields) {
+  fields("postProcessData", postProcessData)("postProcessQuality", postProcessQuality);
   fields("requireOpaqueTexture", requireOpaqueTexture)("opaqueTextureDownSample", opaqueTextureDownSample);
   fields("requireDepthTexture", requireDepthTexture)("depthTextureDownSample", depthTextureDownSample);
   fields("clusterZStart", clusterZStart)("clusterZEnd", clusterZEnd)("useGPUPipeline", useGPUPipeline);
@@ -22,6 +23,7 @@ std::unique_ptr<KeshScriptableRenderer> CommonSceneRendererData::Create() {
 
 RenderConfig::RenderConfig(const SceneRendererData& data, const KeshAdditionalCameraData* cameraData)
     : hasAdditionData(cameraData != nullptr),
+      postProcessEnabled(data.Quality().PostProcessEnabled && cameraData && cameraData->PostProcessEnabled),
       needOpaqueTexture(data.requireOpaqueTexture),
       needDepthTexture(data.requireDepthTexture),
       needScreenDistortion(data.enableScreenDistortion) {

@@ -7,6 +7,7 @@
 #include "render/data/renderer.h"
 #include "render/lights/cluster_environment.h"
 #include "render/lights/forward_environment.h"
+#include "render/post/post_process_assets.h"
 
 namespace Tessaroc::Rendering {
 
@@ -18,6 +19,8 @@ class SceneRendererData : public KeshScriptableRendererData {
   }
   static ForwardCullParameters GetForwardCullParameters(const SceneRendererData&) { return {}; }
 
+  Host::Ref<PostProcessResources> postProcessData;  ///< Required.
+  Host::Ref<PostProcessQuality> postProcessQuality;
   bool requireOpaqueTexture = false;
   int opaqueTextureDownSample = 0;  ///< How often its sides are halved.
   bool requireDepthTexture = false;
@@ -44,6 +47,10 @@ class SceneRendererData : public KeshScriptableRendererData {
                                                    "_MAIN_LIGHT_STATIC_SHADOWS",
                                                    "_LINEAR_TO_SRGB_CONVERSION",
                                                    "_SHADOWS_SOFT"};
+
+  const PostProcessQuality& Quality() const {
+    return postProcessQuality ? *postProcessQuality : PostProcessQuality::DefaultQuality();
+  }
 
   bool MainLightShadowCastEnabled() const final { return shadowQualitySetting.mainLightShadowCastEnabled; }
   CascadeCount MainLightShadowCascadeCount() const final { return shadowQualitySetting.mainLightShadowCascadeCount; }

@@ -47,12 +47,12 @@ void PrintTo(const FrameCase& frame, std::ostream* out) { *out << frame.name; }
 const std::string kSun = "Cascade 0, Directional Standard Shadow Post Setup, ";
 const std::string kGeometry = "Camera Setup, Forward Opaque, Forward Transparent";
 const std::string kEverything =
-    "Cull Cluster Light, Cascade 0, Cascade 1, Directional Standard Shadow Post Setup, "
+    "Cull Cluster Light, Color Grading Lut, Cascade 0, Cascade 1, Directional Standard Shadow Post Setup, "
     "Static MainLight Shadow Post Setup, Light 0, Additional Lights Shadow Post Setup, Camera Setup, Forward Opaque, "
-    "Copy Depth Texture, Grab Opaque Texture, Forward Transparent, Accumulate, Blit, Final Blit";
+    "Copy Depth Texture, Grab Opaque Texture, Forward Transparent, Accumulate, Blit, Uber";
 
 const FrameCase kFrameCases[] = {
-    {"Defaults", [](Frames& test) { test.CameraData(); }, kSun + kGeometry + ", Final Blit"},
+    {"Defaults", [](Frames& test) { test.CameraData(); }, "Color Grading Lut, " + kSun + kGeometry + ", Uber"},
     {"NoCameraData", [](Frames&) {}, kSun + kGeometry + ", Final Blit"},
     {"MinimalMode", [](Frames& test) { test.AllowMinimalMode(); }, kGeometry},
     {"FourSamples", [](Frames& test) { test.data->opaquePassMSAA = 4; }, kSun + kGeometry + ", Final Blit"},

@@ -28,6 +28,7 @@ struct SceneRig {
     Host::Graphics::ApplyBuiltInSettings();
     asset = KeshRenderPipelineAsset::Current();
     data = assets.Add<VelkSceneRendererData>("Scene");
+    data->postProcessData = asset->rendererDataList[0].As<SceneRendererData>()->postProcessData;
     asset->rendererDataList[0] = data;
     asset->cameraQualityTypeSettings = {{.resolutionScale = 1}, {.resolutionScale = 0.5f}};
     if (Host::Ref<Host::Shader>& cluster = asset->renderPipelineResources->shaders.clusterCullCS; !cluster) {
