@@ -2,6 +2,7 @@
 
 #include <boost/describe/enum.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/scene/asset.h"
