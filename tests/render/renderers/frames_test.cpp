@@ -44,12 +44,27 @@ struct FrameCase {
 
 void PrintTo(const FrameCase& frame, std::ostream* out) { *out << frame.name; }
 
+/// A run of passes, counting up or down.
+std::string Numbered(std::string_view name, int first, int last) {
+  const int step = first < last ? 1 : -1;
+  std::string passes;
+  for (int i = first; i != last + step; i += step) passes += Tessaroc::Format("{0} {1}, ", name, i);
+  return passes;
+}
+
 const std::string kSun = "Cascade 0, Directional Standard Shadow Post Setup, ";
 const std::string kGeometry = "Camera Setup, Forward Opaque, Forward Transparent";
+const std::string kOcclusion = "Deinterleave Depth 2x2, Deinterleave Normal 2x2, " +
+                               Numbered("Deinterleave AO Pass", 0, 3) + "Deinterleave Composite, Final Combine, ";
+const std::string kDepthOfField = Numbered("Better Downsample", 0, 3) + Numbered("UpSample", 3, 1) + "Final Combine, ";
+const std::string kBlur = Numbered("Better Downsample", 0, 7) + Numbered("UpSample", 7, 1) + "Final Combine, ";
+const std::string kBloom = "Prefilter, " + Numbered("DownSample", 1, 3) + Numbered("UpSample", 2, 0) + "Post Setup, ";
 const std::string kEverything =
     "Cull Cluster Light, Color Grading Lut, Cascade 0, Cascade 1, Directional Standard Shadow Post Setup, "
-    "Static MainLight Shadow Post Setup, Light 0, Additional Lights Shadow Post Setup, Camera Setup, Forward Opaque, "
-    "Copy Depth Texture, Grab Opaque Texture, Forward Transparent, Accumulate, Blit, Uber";
+    "Static MainLight Shadow Post Setup, Light 0, Additional Lights Shadow Post Setup, Camera Setup, "
+    "Set Ocean Project Grid Values, Forward Opaque, Copy Depth Texture, " +
+    kOcclusion + "Grab Opaque Texture, Forward Transparent, Accumulate, Blit, " + kDepthOfField + kBlur + kBloom +
+    "Uber";
 
 const FrameCase kFrameCases[] = {
     {"Defaults", [](Frames& test) { test.CameraData(); }, "Color Grading Lut, " + kSun + kGeometry + ", Uber"},

@@ -3,9 +3,11 @@
 #include <filesystem>
 
 #include "base/format.h"
+#include "host/gfx/volume.h"
 #include "host/system/screen.h"
 #include "render/decals/decal_projector.h"
 #include "render/pipeline/render_pipeline.h"
+#include "render/post/effect_components.h"
 #include "render/register_types.h"
 #include "render/renderers/velk_scene_renderer.h"
 #include "support/test_app.h"
@@ -71,7 +73,7 @@ struct SceneRig {
 
   /// Every option of the renderer, and what it takes for each to draw something. The first light is the sun.
   void TurnEverythingOn() {
-    data->requireDepthTexture = data->requireOpaqueTexture = true;
+    data->requireDepthTexture = data->requireOpaqueTexture = data->oceanProjectGridEnabled = true;
     data->opaquePassMSAA = 4;
     data->shadowQualitySetting.mainLightShadowCascadeCount = CascadeCount::_2;
     CameraData().NeedAlphaChannel = true;
@@ -86,6 +88,12 @@ struct SceneRig {
     assets.AddCube("Haze", {0, 0, 3}, haze);
     assets.AddCube("Water", {0, -1, 5}, AddMaterial("Water", 2900, R"([{"tag": "Transparent", "depthWrite": false,
         "reads": ["_CameraDepthTexture", "_CameraOpaqueTexture"]}])"));
+    const auto effects = assets.Add<Host::VolumeProfile>("Effects");
+    effects->GetOrAdd<HBAO>().Strength.Override(1);
+    effects->GetOrAdd<DepthOfField>().blur.Override(2);
+    effects->GetOrAdd<GaussianBlur>().sampleScale.Override(3);
+    effects->GetOrAdd<Bloom>().intensity.Override(10);
+    Place<Host::Volume>("Volume")->profile = effects;
   }
 
   TestApp app;
