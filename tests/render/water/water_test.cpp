@@ -1,5 +1,7 @@
 #include "render/water/water.h"
 
+#include <numbers>
+
 #include "host/gfx/mesh_renderer.h"
 #include "render/graph/graph_fixture.h"
 #include "render/water/buoyant_object.h"
@@ -57,6 +59,57 @@ TEST_F(Buoyancy, WavesWithoutHeightLengthOrHeadingLeaveTheWaterFlat) {
   Sampler::HeightJob{waves, {&point, 1}, {&height, 1}, {&normal, 1}, 1, {0, 1}, 7}.Execute(0);
   EXPECT_EQ(height, Vec3(0, 7, 0));
   EXPECT_EQ(normal, Host::kUp);
+}
+
+/// The displacement and the normal of the water that the waves carry to a point.
+std::pair<glm::dvec3, glm::dvec3> ReferenceSurface(std::span<const Wave> waves, glm::dvec2 point, double time) {
+  const double count = waves.size();
+  glm::dvec3 moved(0), normal(0);
+  for (int round = 0; round < 3; ++round) {
+    const glm::dvec2 guess = point - glm::dvec2(moved.x, moved.z);
+    moved = normal = glm::dvec3(0);
+    for (const Wave& wave : waves) {
+      const double angle = glm::radians<double>(wave.direction);
+      const double k = 2 * std::numbers::pi / wave.wavelength;
+      const glm::dvec2 from = wave.onmiDir ? guess - glm::dvec2(wave.origin) : guess;
+      const glm::dvec2 heading = wave.onmiDir ? glm::normalize(from) : glm::dvec2(std::sin(angle), std::cos(angle));
+      const double phase = k * glm::dot(heading, from) - std::sqrt(9.8 * k) * time;
+      const glm::dvec3 swing = glm::dvec3(heading.x, 0, heading.y) * std::cos(phase);
+      moved += (swing * (wave.peak / k) + glm::dvec3(0, wave.amplitude * std::sin(phase), 0)) / count;
+      normal += (glm::dvec3(0, 1 - wave.peak / count * std::sin(phase), 0) - swing * (k * wave.amplitude)) *
+                double{wave.amplitude};
+    }
+  }
+  return {moved, glm::normalize(normal)};
+}
+
+TEST_F(Buoyancy, HeightsAndNormalsMatchADoublePrecisionReference) {
+  const std::array waves{Wave(0.5f, 20, 7, {0, 0}, false, 1), Wave(1.2f, -75, 19, {9, 9}, false, 0.6f),
+                         Wave(0.3f, 160, 4, {0, 0}, false, 0), Wave(0.8f, 0, 11, {4, -6}, true, 0.9f)};
+  for (int i = 0; i < 100; ++i) {
+    Vec3 point(i % 10 * 7.3f - 30, i, i / 10 * 5.9f - 25), height(0), normal(0);
+    const float time = 0.17f * i;
+    Sampler::HeightJob{waves, {&point, 1}, {&height, 1}, {&normal, 1}, time, {0, 1}, 100}.Execute(0);
+    const auto [moved, expectedNormal] = ReferenceSurface(waves, {point.x, point.z}, time);
+    EXPECT_LT(glm::distance(glm::dvec3(height), moved + glm::dvec3(0, 100, 0)), 0.001) << i;
+    EXPECT_LT(glm::distance(glm::dvec3(normal), expectedNormal), 0.001) << i;
+  }
+}
+
+TEST_F(Buoyancy, ARollingObjectLeansWithTheWaveAtEveryHeading) {
+  AddWater(0);
+  // A wave that stands still, with its steepest slope across the origin.
+  Sampler::Init(std::array{Wave(0.5f, 90, 10, {0, 0}, false, 0)}, 0, 0);
+  const Vec3 normal = glm::normalize(Vec3(-0.1f * std::numbers::pi, 1, 0));
+  for (const float heading : {0.f, 180.f}) {
+    const auto boat = Testing::Place<BuoyantObject>("Boat");
+    const Host::Quat level = Host::FromEuler({0, heading, 0});
+    boat->enableRoll = true;
+    boat->Owner().SetRotation(level);
+    app.StepFrames(5);
+    EXPECT_LT(glm::distance(boat->Owner().Up(), normal), 0.001f) << heading;
+    EXPECT_LT(glm::distance(boat->Owner().Forward(), level * Host::kForward), 0.001f) << heading;
+  }
 }
 
 }  // namespace
