@@ -24,6 +24,7 @@ TEST_F(SdkTest, EachCallbackRaisesItsEventInTheNextFrame) {
   } cases[] = {
       {kAccount, "OnLoginSuccess", kSession, "0(session v)"},
       {kAccount, "OnLoginSuccess", kBrokenSession, "1(E9999)"},
+      {kAccount, "OnLoginSuccess", "'session': '{`vrnid`: `v`, `session_key`: null}'", "1(E9999)"},
       {kAccount, "OnLoginError", "'error': '{`errorCode`: 5, `note`: `no extra`}'", "1(E5)"},
       {kAccount, "OnLoginError", "'error': 'oops'", "1(E9999)"},
       {kAccount, "OnGetBindInfoSuccess", "'vrnid': 'v', 'email': 'e', 'social_detail': [{'gc': {'nick_name': 'n'}}]",

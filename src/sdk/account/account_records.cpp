@@ -28,6 +28,7 @@ constexpr std::pair<std::string_view, QevAccountType> kTexts[] = {
 };
 
 QevSession ReadSession(const Message& message) {
+  if (message["vrnid"].IsNone() || message["session_key"].IsNone()) throw FormatError("the id or the key is null");
   QevSession session{.Vrnid = message.Text("vrnid"), .SessionKey = message.Text("session_key")};
   if (message.Has("account_type")) {
     session.AccountType = QevAccountTypeUtils::FromString(message.FindText("account_type"));
