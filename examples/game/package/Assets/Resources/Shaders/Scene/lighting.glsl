@@ -66,7 +66,7 @@ float DistanceAttenuation(float distanceSquared, vec2 attenuation) {
 
 Light MainLight(vec3 positionWS) {
   Light light;
-  vec3 toLight = _MainLightPosition.xyz - positionWS * min(_MainLightPosition.w, 1.0);
+  vec3 toLight = _MainLightPosition.w == 0.0 ? _MainLightPosition.xyz : _MainLightPosition.xyz - positionWS;
   float distanceSquared = max(dot(toLight, toLight), 1e-8);
   light.direction = toLight * inversesqrt(distanceSquared);
   light.color = _MainLightColor.rgb;
@@ -82,7 +82,7 @@ Light AdditionalLight(int index, vec3 positionWS) {
   Light light;
   vec4 position = _AdditionalLightsPosition[index];
   vec4 attenuation = _AdditionalLightsAttenuation[index];
-  vec3 toLight = position.xyz - positionWS * position.w;
+  vec3 toLight = position.w == 0.0 ? position.xyz : position.xyz - positionWS;
   float distanceSquared = max(dot(toLight, toLight), 1e-8);
   light.direction = toLight * inversesqrt(distanceSquared);
   light.color = _AdditionalLightsColor[index].rgb;
