@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "base/file.h"
+#include "host/scene/asset_files.h"
+#include "host/scene/built_in_resources.h"
 #include "pipeline_pixels.h"
+#include "support/folders.h"
 
 namespace Testing {
 namespace {
@@ -47,6 +51,12 @@ TEST_F(PipelinePixels, EveryVariantOfTheSceneShadersCompiles) {
   }
   const Host::ShaderData& cluster = asset->Resources().shaders.clusterCullCS->Data();
   device.WarmUp(device.Prepare(cluster), {});
+}
+
+TEST_F(PipelinePixels, TheVariantsThatTheExampleWarmsUpCompile) {
+  const std::string path = SourcePath("examples/game/content/shaders/AllShaders.asset");
+  const auto variants = Host::ReadAsset(path, Tessaroc::ReadFile(path), &Host::BuiltInResources::Find);
+  dynamic_cast<Host::ShaderVariants&>(*variants).WarmUp();
 }
 
 /// A room of lit boxes under a sun, a second directional light, and points and spots of several colours, seen in
