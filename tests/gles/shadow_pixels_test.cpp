@@ -61,7 +61,8 @@ class ShadowPixels : public PipelinePixels {
   }
 
   void AddBox(Vec3 center, Vec3 size) {
-    assets.AddCube(Tessaroc::Format("Box{0}", m_boxes.size()), center, m_material.get())->Owner().SetLocalScale(size);
+    m_renderers.push_back(assets.AddCube(Tessaroc::Format("Box{0}", m_boxes.size()), center, m_material.get()));
+    m_renderers.back()->Owner().SetLocalScale(size);
     m_boxes.push_back({center - size / 2.f, center + size / 2.f});
   }
 
@@ -128,23 +129,39 @@ class ShadowPixels : public PipelinePixels {
   }
 
   /// A sun that shines away from the camera, down and to the right.
-  void AddSun() {
+  Host::Ref<Host::Light> AddSun() {
     const auto sun = AddLight(Host::LightType::Directional);
     sun->Owner().SetRotation(Host::FromEuler({20, 20, 0}));
-    const Vec3 towardsLight = -sun->Owner().Forward();
+    return sun;
+  }
+
+  void ExpectSunRayCast(const Host::Light& sun) {
+    const Vec3 towardsLight = -sun.Owner().Forward();
     ExpectRayCast([=](Vec3) { return std::pair(towardsLight, 1e9f); }, 3);
   }
 
   std::unique_ptr<Host::Material> m_material;
   std::vector<Box> m_boxes;
+  std::vector<Host::Ref<Host::MeshRenderer>> m_renderers;
 };
 
-TEST_F(ShadowPixels, TheSunsShadowAgreesWithRayCastingInOneCascade) { AddSun(); }
+TEST_F(ShadowPixels, TheSunsShadowAgreesWithRayCastingInOneCascade) { ExpectSunRayCast(*AddSun()); }
 
-TEST_F(ShadowPixels, TheSunsShadowAgreesWithRayCastingInTwoCascades) {
+TEST_F(ShadowPixels, TheSunsSoftShadowAgreesWithRayCastingInTwoCascades) {
   // The nearer cube and the slab lie in the first cascade, the wall in the second.
   data->shadowQualitySetting.mainLightShadowCascadeCount = CascadeCount::_2;
-  AddSun();
+  const auto sun = AddSun();
+  sun->shadows = Host::LightShadows::Soft;
+  ExpectSunRayCast(*sun);
+}
+
+TEST_F(ShadowPixels, TheCachedMapOfWhatStandsStillAndTheMapOfWhatMovesAddUp) {
+  // The slab's shadow on the wall is in the cached map alone, the far cube's in the other alone.
+  data->shadowQualitySetting.mainLightStaticShadowmapCascadeCount = CascadeCount::_2;
+  for (const auto& renderer : m_renderers) renderer->isStatic = renderer != m_renderers.back();
+  const auto sun = AddSun();
+  LightExtensions::GetKeshAdditionalLightData(*sun).StaticShadowEnabled = true;
+  ExpectSunRayCast(*sun);
 }
 
 TEST_F(ShadowPixels, ASpotLightsShadowAgreesWithRayCastingInsideItsCone) {
