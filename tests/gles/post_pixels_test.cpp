@@ -56,5 +56,57 @@ TEST_F(PostPixels, OcclusionDarkensACornerAndNotAPlane) {
   EXPECT_LT(seen(onFloor).r, OnScreen(grey).r - 15);
 }
 
+TEST_F(PostPixels, EveryVariantOfTheCompositeDrawsAndKeepsTheMiddleOfAFlatImage) {
+  Host::Texture grey({.width = 4, .height = 4}, "Grey");  // Grain of no strength, and even dirt.
+  grey.SetPixels(std::vector<Color>(16, Color(0.5f)));
+  const std::pair<const char*, std::function<void(Host::VolumeProfile&)>> kVariants[] = {
+      {"chromatic aberration",
+       [](auto& effects) { effects.template GetOrAdd<ChromaticAberration>().intensity.Override(1); }},
+      {"film grain",
+       [&](auto& effects) {
+         FilmGrain& grain = effects.template GetOrAdd<FilmGrain>();
+         grain.type.Override(FilmGrainLookup::Custom);
+         grain.texture.Override(&grey);
+         grain.intensity.Override(1);
+       }},
+      {"barrel", [](auto& effects) { effects.template GetOrAdd<LensDistortion>().intensity.Override(0.5f); }},
+      {"pincushion", [](auto& effects) { effects.template GetOrAdd<LensDistortion>().intensity.Override(-0.5f); }},
+      {"lens dirt",
+       [&](auto& effects) {
+         Bloom& bloom = effects.template GetOrAdd<Bloom>();
+         bloom.intensity.Override(10);
+         bloom.dirtTexture.Override(&grey);
+         bloom.dirtIntensity.Override(1);
+       }},
+  };
+  const auto volume = Host::Scenes::Find("Volume")->GetComponent<Host::Volume>();
+  for (const auto& [name, setUp] : kVariants) {
+    SCOPED_TRACE(name);
+    Host::VolumeProfile effects;
+    setUp(effects);
+    volume->profile = &effects;
+    ExpectImage(camera->background);
+  }
+  volume->profile = &profile;
+}
+
+TEST_F(PostPixels, TonemappingBendsHighValuesBelowWhite) {
+  AddSquare("KeshForward", 2000, {-2, 0, 5}, {0.5f, 0.5f, 0.5f, 1});
+  AddSquare("KeshForward", 2000, {2, 0, 5}, {2, 2, 2, 1});
+  struct Case {
+    TonemappingMode mode;
+    float half, two;  // What 0.5 and 2 become.
+  };
+  for (const auto [mode, half, two] :
+       {Case{TonemappingMode::None, 0.5f, 1}, Case{TonemappingMode::Neutral, 0.4472f, 0.8944f},
+        Case{TonemappingMode::ACES, 0.6163f, 0.9149f}}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    profile.GetOrAdd<Tonemapping>().mode.Override(mode);
+    app.Step();
+    EXPECT_THAT(PixelAt(-2, 0), Near(OnScreen(Color(half))));
+    EXPECT_THAT(PixelAt(2, 0), Near(OnScreen(Color(two))));
+  }
+}
+
 }  // namespace
 }  // namespace Testing
