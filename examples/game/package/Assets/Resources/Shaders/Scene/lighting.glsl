@@ -2,7 +2,7 @@
 // finding the additional lights that reach a point: the cluster grid (GPU_PIPELINE), the forward+ bins and tiles, and,
 // for a material with _GATHER_BY_LOOP, every light in turn. Directional additional lights come first and reach
 // everything, so neither the grid nor the tiles hold them.
-#define MAX_ADDITIONAL_LIGHTS 32
+// MAX_VISIBLE_LIGHTS, the length of the additional-light arrays, comes with the shadow functions, which come first.
 #define MAX_DECALS 32
 
 uniform mat4 morva_MatrixV, morva_MatrixP;
@@ -13,11 +13,11 @@ uniform float morva_RenderingLayer;
 uniform vec4 _AdditionalLightsCount;  // All, directional.
 
 uniform AdditionalLights {
-  vec4 _AdditionalLightsPosition[MAX_ADDITIONAL_LIGHTS];
-  vec4 _AdditionalLightsColor[MAX_ADDITIONAL_LIGHTS];
-  vec4 _AdditionalLightsAttenuation[MAX_ADDITIONAL_LIGHTS];
-  vec4 _AdditionalLightsDirection[MAX_ADDITIONAL_LIGHTS];
-  float _AdditionalLightsLayerMask[MAX_ADDITIONAL_LIGHTS];
+  vec4 _AdditionalLightsPosition[MAX_VISIBLE_LIGHTS];
+  vec4 _AdditionalLightsColor[MAX_VISIBLE_LIGHTS];
+  vec4 _AdditionalLightsAttenuation[MAX_VISIBLE_LIGHTS];
+  vec4 _AdditionalLightsDirection[MAX_VISIBLE_LIGHTS];
+  float _AdditionalLightsLayerMask[MAX_VISIBLE_LIGHTS];
 };
 
 #if defined(_GATHER_BY_LOOP)
@@ -105,7 +105,7 @@ vec3 LightSurface(Surface surface, Light light) {
   return (surface.diffuse + surface.specular * highlight) * light.color * (light.attenuation * nl);
 }
 
-int AdditionalLightCount() { return min(int(_AdditionalLightsCount.x), MAX_ADDITIONAL_LIGHTS); }
+int AdditionalLightCount() { return min(int(_AdditionalLightsCount.x), MAX_VISIBLE_LIGHTS); }
 
 #ifdef GATHER_BY_CLUSTER
 uvec4 ClusterCell(Surface surface) {
