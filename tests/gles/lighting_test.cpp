@@ -82,7 +82,7 @@ struct LitRoom : PipelinePixels {
       const bool spot = i % 3 == 2;
       const auto light = AddLight(spot ? Host::LightType::Spot : Host::LightType::Point,
                                   {static_cast<float>(i % 4) * 2.5f - 3.75f, spot ? 2.f : -0.4f, 5.f + i % 3 * 2.f});
-      light->shadows = Host::LightShadows::None;
+      light->shadows = spot ? Host::LightShadows::Hard : Host::LightShadows::None;
       light->color = colors[i % 4];
       light->intensity = 2;
       light->range = 2.5f + static_cast<float>(i % 3);
