@@ -59,6 +59,30 @@ TEST_F(PipelinePixels, TheVariantsThatTheExampleWarmsUpCompile) {
   dynamic_cast<Host::ShaderVariants&>(*variants).WarmUp();
 }
 
+TEST_F(PipelinePixels, TheSkyRunsFromTheGroundToTheZenithAndAnUnlitSurfaceBlendsOverIt) {
+  camera->orthographic = false;
+  camera->clear = Host::CameraClear::Skybox;
+  CameraData().PostProcessEnabled = false;
+  Host::Material sky(Host::Shader::Find("Scene/Sky"));
+  Place<Host::Environment>("Environment")->settings.sky = &sky;
+  app.Step();
+  const glm::ivec3 zenith = PixelAt(0, 1.9f);
+  const glm::ivec3 horizon = PixelAt(0, 0);
+  const glm::ivec3 ground = PixelAt(0, -1.9f);
+  const Color horizonColor = sky.GetShader()->Data().properties.Find("_HorizonColor")->AsVector();
+  EXPECT_LE(glm::distance(Host::Vec3(horizon), Host::Vec3(Host::LinearToSrgb(horizonColor)) * 255.f), 8);
+  EXPECT_GT(zenith.b - zenith.r, horizon.b - horizon.r + 20);
+  EXPECT_LT(ground.b, horizon.b - 40);
+
+  Host::Material glass(Host::Shader::Find("Scene/Unlit"));
+  glass.Properties().SetVector("_BaseColor", Host::Vec4(1, 0, 0, 0.5f));
+  assets.AddCube("Glass", {0, 0, 5}, &glass);
+  app.Step();
+  const Host::Color behind = Host::SrgbToLinear(Color(Host::Vec3(horizon) / 255.f, 1));
+  const Host::Vec3 blended = Host::LinearToSrgb(0.5f * Color(1, 0, 0, 1) + 0.5f * behind);
+  EXPECT_LE(glm::distance(Host::Vec3(PixelAt(0, 0)), blended * 255.f), 3);
+}
+
 /// A room of lit boxes under a sun, a second directional light, and points and spots of several colours, seen in
 /// perspective, so that the lights fall into many cells, bins and tiles.
 struct LitRoom : PipelinePixels {
