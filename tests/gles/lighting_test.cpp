@@ -109,7 +109,7 @@ struct LitRoom : PipelinePixels {
       light->shadows = spot ? Host::LightShadows::Hard : Host::LightShadows::None;
       light->color = colors[i % 4];
       light->intensity = 2;
-      light->range = 2.5f + static_cast<float>(i % 3);
+      light->range = 1 + 1.25f * static_cast<float>(i % 3);
       light->spotAngle = 70;
     }
 
