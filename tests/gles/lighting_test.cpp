@@ -118,7 +118,8 @@ struct LitRoom : PipelinePixels {
     decal->SetEnabled(false);
     decal->SetSize({2, 2, 1});
     decal->SetMaterial(assets.AddMaterial(
-        "Decal", "[{}]", R"({"_ThisIsADecalProjectorShader": 1, "_BaseColor": [0.9, 0.1, 0.6, 1], "_AffectAlbedo": 1})"));
+        "Decal", "[{}]",
+        R"({"_ThisIsADecalProjectorShader": 1, "_BaseColor": [0.9, 0.1, 0.6, 1], "_AffectAlbedo": 1})"));
     decal->SetEnabled(true);
   }
 
