@@ -29,7 +29,7 @@ std::vector<KeywordSet> Combinations(const std::vector<std::vector<std::string>>
 
 TEST_F(PipelinePixels, EveryVariantOfTheSceneShadersCompiles) {
   Host::Device& device = Host::Graphics::CurrentDevice();
-  // The main light's shadows are plain or cascaded; soft shadows need a map.
+  // The main light's shadows are plain or cascaded, never both.
   const auto shadows = Combinations({{"", "_MAIN_LIGHT_SHADOWS", "_MAIN_LIGHT_SHADOWS_CASCADE"},
                                      {"", "_MAIN_LIGHT_STATIC_SHADOWS"},
                                      {"", "_ADDITIONAL_LIGHT_SHADOWS"},
@@ -83,11 +83,14 @@ TEST_F(PipelinePixels, TheSkyRunsFromTheGroundToTheZenithAndAnUnlitSurfaceBlends
   EXPECT_LE(glm::distance(Host::Vec3(PixelAt(0, 0)), blended * 255.f), 3);
 }
 
-/// A room of lit boxes under a sun, a second directional light, and points and spots of several colours, seen in
-/// perspective, so that the lights fall into many cells, bins and tiles.
-struct LitRoom : PipelinePixels {
+/// A room of lit boxes under a sun, a second directional light, and points and spots of several colours, seen from
+/// above in perspective or not, so that the lights fall into many cells, bins and tiles.
+struct LitRoom : PipelinePixels, testing::WithParamInterface<bool> {
   LitRoom() {
-    camera->orthographic = false;
+    camera->orthographic = GetParam();
+    camera->orthographicSize = 4;
+    camera->Owner().SetPosition({0, 3, 0});
+    camera->Owner().SetRotation(Host::FromEuler({25, 0, 0}));
     camera->clear = Host::CameraClear::SolidColor;
     camera->background = {0, 0, 0, 1};
     CameraData().PostProcessEnabled = false;
@@ -104,12 +107,13 @@ struct LitRoom : PipelinePixels {
     const Host::Color colors[] = {{1, 0.2f, 0.2f, 1}, {0.2f, 1, 0.2f, 1}, {0.3f, 0.4f, 1, 1}, {1, 0.9f, 0.3f, 1}};
     for (int i = 0; i < 8; ++i) {
       const bool spot = i % 3 == 2;
+      const Host::Vec3 position(static_cast<float>(i % 4) * 2.5f - 3.75f, -0.4f, 5.f + static_cast<float>(i % 3) * 2);
       const auto light = AddLight(spot ? Host::LightType::Spot : Host::LightType::Point,
-                                  {static_cast<float>(i % 4) * 2.5f - 3.75f, spot ? 2.f : -0.4f, 5.f + i % 3 * 2.f});
+                                  spot ? Host::Vec3(position.x, 2, 5.5f) : position);
       light->shadows = spot ? Host::LightShadows::Hard : Host::LightShadows::None;
       light->color = colors[i % 4];
-      light->intensity = 2;
-      light->range = 1 + 1.25f * static_cast<float>(i % 3);
+      light->intensity = spot ? 12 : 2;
+      light->range = spot ? 5 : 1 + 1.25f * static_cast<float>(i % 3);
       light->spotAngle = 70;
     }
 
@@ -160,7 +164,7 @@ int LargestDifference(std::span<const Color> a, std::span<const Color> b) {
   return static_cast<int>(std::round(largest * 255));
 }
 
-TEST_F(LitRoom, ClustersTilesAndALoopOverAllLightsGiveOnePicture) {
+TEST_P(LitRoom, ClustersTilesAndALoopOverAllLightsGiveOnePicture) {
   app.Step();  // The pipeline is made in the first frame.
   const std::vector<Color> byClusters = Draw();
   EXPECT_THAT(passes, testing::Contains("Cull Cluster Light"));
@@ -182,6 +186,9 @@ TEST_F(LitRoom, ClustersTilesAndALoopOverAllLightsGiveOnePicture) {
   }
   EXPECT_GE(LargestDifference(withoutDecal, Draw()), 64);
 }
+
+INSTANTIATE_TEST_SUITE_P(Projections, LitRoom, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Orthographic" : "Perspective"; });
 
 }  // namespace
 }  // namespace Testing
