@@ -83,6 +83,30 @@ TEST_F(PipelinePixels, TheSkyRunsFromTheGroundToTheZenithAndAnUnlitSurfaceBlends
   EXPECT_LE(glm::distance(Host::Vec3(PixelAt(0, 0)), blended * 255.f), 3);
 }
 
+TEST_F(PipelinePixels, ASmoothMetalReflectsTheEnvironmentsCubeAndWithoutOneItsAmbientLight) {
+  camera->orthographic = false;
+  camera->clear = Host::CameraClear::SolidColor;
+  CameraData().PostProcessEnabled = false;
+  Host::Material metal(Host::Shader::Find("Scene/Lit"));
+  metal.Properties().SetFloat("_Metallic", 1);
+  metal.Properties().SetFloat("_Smoothness", 1);
+  assets.AddCube("Mirror", {0, 0, 3}, &metal);
+  const auto environment = Place<Host::Environment>("Environment");
+  const auto expect = [&](Color linear) {
+    app.Step();
+    const Host::Vec3 wanted = Host::Vec3(Host::LinearToSrgb(linear)) * 255.f;
+    const glm::ivec3 drawn = PixelAt(0, 0);
+    EXPECT_LE(glm::distance(Host::Vec3(drawn), wanted), 3) << drawn.r << ' ' << drawn.g << ' ' << drawn.b;
+  };
+  expect(Color(environment->settings.MeanAmbient(), 1));
+
+  Host::Texture cube({.width = 4, .height = 4, .dimension = Host::TextureDimension::Cube}, "Surroundings");
+  const Color green(0.2f, 0.6f, 0.1f, 1);
+  cube.SetPixels({&green, 1});
+  environment->settings.reflection = &cube;
+  expect(green);
+}
+
 /// A room of lit boxes under a sun, a second directional light, and points and spots of several colours, seen from
 /// above in perspective or not, so that the lights fall into many cells, bins and tiles.
 struct LitRoom : PipelinePixels, testing::WithParamInterface<bool> {
