@@ -11,6 +11,9 @@ namespace {
 
 using Host::KeywordSet;
 
+/// Light layer 0 and decal layer 0, which the pipeline gives to renderers that are made after it.
+constexpr uint32_t kDecalAndLightLayers = 0x101;
+
 /// Every set that holds one keyword of each group, where a group's empty text stands for none of them.
 std::vector<KeywordSet> Combinations(const std::vector<std::vector<std::string>>& groups) {
   std::vector<KeywordSet> sets(1);
@@ -107,6 +110,33 @@ TEST_F(PipelinePixels, ASmoothMetalReflectsTheEnvironmentsCubeAndWithoutOneItsAm
   expect(green);
 }
 
+TEST_F(PipelinePixels, ADecalGivesWhatItCoversTheColourOfItsMap) {
+  CameraData().PostProcessEnabled = false;
+  Host::Material plaster(Host::Shader::Find("Scene/Lit"));
+  const auto wall = assets.AddCube("Wall", {0, 0, 5}, &plaster);
+  wall->Owner().SetLocalScale({6, 3, 1});
+  wall->renderingLayerMask = kDecalAndLightLayers;
+  Host::Texture paint({.width = 2, .height = 2}, "Paint");
+  const Color blue(0.2f, 0.4f, 0.9f, 1);
+  paint.SetPixels({&blue, 1});
+  const auto decal = Place<DecalProjector>("Decal", {-1, 0, 4.5f});
+  decal->SetEnabled(false);
+  const auto material =
+      assets.AddMaterial("Decal", "[{}]", R"({"_ThisIsADecalProjectorShader": 1, "_AffectAlbedo": 1})");
+  material->Properties().SetTexture("_BaseColorMap", paint);
+  material->Properties().SetVector("_BaseColor", Color(1));
+  decal->SetMaterial(material);
+  decal->SetEnabled(true);
+  app.Step();
+  const glm::ivec3 painted = PixelAt(-1, 0);
+  EXPECT_EQ(PixelAt(-2.5f, 0), PixelAt(1.5f, 0));  // Outside the box.
+
+  decal->SetEnabled(false);
+  plaster.Properties().SetVector("_BaseColor", blue);
+  app.Step();
+  EXPECT_LE(glm::distance(Host::Vec3(painted), Host::Vec3(PixelAt(-1, 0))), 2);
+}
+
 /// A room of lit boxes under a sun, a second directional light, and points and spots of several colours, seen from
 /// above in perspective or not, so that the lights fall into many cells, bins and tiles.
 struct LitRoom : PipelinePixels, testing::WithParamInterface<bool> {
@@ -154,7 +184,7 @@ struct LitRoom : PipelinePixels, testing::WithParamInterface<bool> {
   void AddBox(Host::Vec3 position, Host::Vec3 size) {
     const auto box = assets.AddCube(Tessaroc::Format("Box{0}", ++m_boxes), position, &material);
     box->Owner().SetLocalScale(size);
-    box->renderingLayerMask = 0x101;  // Light layer 0 and decal layer 0, which the pipeline gives those made later.
+    box->renderingLayerMask = kDecalAndLightLayers;
   }
 
   /// A frame, whose passes are kept in `passes`.
