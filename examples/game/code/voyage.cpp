@@ -34,8 +34,7 @@ struct Address {
 Address GateAddress(std::string_view url) {
   const std::string_view scheme = "tcp://";
   const size_t colon = url.rfind(':');
-  const std::optional<int> port =
-      colon == url.npos ? std::nullopt : Tessaroc::ParseNumber<int>(url.substr(colon + 1));
+  const std::optional<int> port = colon == url.npos ? std::nullopt : Tessaroc::ParseNumber<int>(url.substr(colon + 1));
   if (!url.starts_with(scheme) || colon < scheme.size() || !port)
     throw Tessaroc::ArgumentError(Format("The server address \"{0}\" is not tcp://HOST:PORT", url));
   return {std::string(url.substr(scheme.size(), colon - scheme.size())), *port};
@@ -65,8 +64,7 @@ void Voyage::SetSail() {
 }
 
 void Voyage::OnDestroy() {
-  AOTEventManager::RemoveListener(AOTEventType::SDK_Account_LoginSuccess, {this, &Voyage::OnSignedIn});
-  AOTEventManager::RemoveListener(AOTEventType::SDK_Account_LoginFail, {this, &Voyage::OnSignInFailed});
+  StopListeningForSignIn();
   m_harbour.Dispose();
 }
 
@@ -99,21 +97,27 @@ void Voyage::Report(const std::string& line, bool failed) {
 }
 
 void Voyage::SignIn() {
+  StopListeningForSignIn();
+  m_signingIn = true;
   AOTEventManager::AddListener(AOTEventType::SDK_Account_LoginSuccess, {this, &Voyage::OnSignedIn});
   AOTEventManager::AddListener(AOTEventType::SDK_Account_LoginFail, {this, &Voyage::OnSignInFailed});
   SDK::SDKController::Instance()->Login();
 }
 
-void Voyage::OnSignedIn(const AOTEventManager::Payload& payload) {
+void Voyage::StopListeningForSignIn() {
+  if (!std::exchange(m_signingIn, false)) return;
   AOTEventManager::RemoveListener(AOTEventType::SDK_Account_LoginSuccess, {this, &Voyage::OnSignedIn});
   AOTEventManager::RemoveListener(AOTEventType::SDK_Account_LoginFail, {this, &Voyage::OnSignInFailed});
+}
+
+void Voyage::OnSignedIn(const AOTEventManager::Payload& payload) {
+  StopListeningForSignIn();
   m_captain = payload->at(0).Get<Tessaroc::QevSession>().Vrnid;
   m_leg->Arrive("Signed in as " + m_captain);
 }
 
 void Voyage::OnSignInFailed(const AOTEventManager::Payload&) {
-  AOTEventManager::RemoveListener(AOTEventType::SDK_Account_LoginSuccess, {this, &Voyage::OnSignedIn});
-  AOTEventManager::RemoveListener(AOTEventType::SDK_Account_LoginFail, {this, &Voyage::OnSignInFailed});
+  StopListeningForSignIn();
   m_leg->Fail("The platform refused the sign-in");
 }
 

@@ -40,6 +40,7 @@ class Voyage final : public Host::Component {
 
   // The steps. Each starts its work and ends the current leg from a callback.
   void SignIn();
+  void StopListeningForSignIn();
   void ReachHarbour();
   void AskForBerth();
   void UpdateResources();
@@ -60,6 +61,7 @@ class Voyage final : public Host::Component {
 
   std::shared_ptr<Leg> m_leg;
   bool m_sailing = false;
+  bool m_signingIn = false;
   std::string m_captain;
   std::string m_greeting;
   std::string m_tides;
