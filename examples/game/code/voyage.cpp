@@ -137,7 +137,8 @@ void Voyage::OnThroughGate() { m_leg->Arrive("Through the gate of " + Origin::Bo
 
 void Voyage::OnGateRefused(WireletHelper::ErrorCode_Connect code, const WireletHelper::HandShakeRespMeta&,
                            const std::string& desc) {
-  m_leg->Fail(Format("The gate of {0} refused with {1} {2}", Origin::BootConfig::Current().serverUrl, code, desc));
+  m_leg->Fail(Format("The gate of {0} refused with {1}{2}", Origin::BootConfig::Current().serverUrl, code,
+                     desc.empty() ? "" : ": " + desc));
 }
 
 void Voyage::OnHarbourLost(const std::string& reason) {
