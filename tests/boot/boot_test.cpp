@@ -77,6 +77,9 @@ TEST_F(Booting, TheExampleCanBePlayedAndLeftByTheBackKey) {
     ASSERT_TRUE(app.StepUntil([view] { return Shows(view); })) << button;
     app.Step(0.5);
   }
+  // Setting sail took the voyage to the harbour server.
+  EXPECT_THAT(Host::BuildDrawList(),
+              Contains(testing::Field(&Host::DrawItem::text, testing::StartsWith("Welcome ashore, captain guest-"))));
   for (const char* answer : {"Stay", "Quit"}) {
     EXPECT_FALSE(Host::Lifecycle::QuitRequested());
     Host::Input::Tap(Host::Input::Key::Back);
