@@ -31,8 +31,8 @@ class OnScreen : public BootFixture {
     return Player(std::vector{variable}, options);
   }
 
-  /// The tour of ./dev run, with the thread census preloaded. The sanitizers' runtime need not come first then, and the
-  /// renderer draws on the main thread.
+  /// The tour of ./dev run, with the thread census preloaded, before which the sanitizers' runtime need not come. The
+  /// software renderer draws on the main thread: its workers belong to the driver, which stays loaded to the end.
   Outcome Tour() const {
     return RunProgram(Player({"LD_PRELOAD=" + BuildPath("lib/thread_census.so"),
                               "ASAN_OPTIONS=verify_asan_link_order=0", "LP_NUM_THREADS=0"},
