@@ -28,6 +28,7 @@ parser.add_argument("--tls", nargs=2, metavar=("CERTIFICATE", "KEY"), help="also
 parser.add_argument("--refuse", metavar="NAME", help="the gate refuses with this name")
 parser.add_argument("--version", default="{}", metavar="JSON", help="the answer to a version query")
 parser.add_argument("--bad-gateway", action="store_true", help="answer like a proxy whose server is down")
+parser.add_argument("--error", metavar="CODE:DATA", help="answer a version query with this ErrorResponse")
 options = parser.parse_args()
 key = options.key_file and options.key_file.read_bytes()
 
@@ -41,6 +42,9 @@ def answer_message(uri, body, packet):
         return TYPES["msg.HandshakeResp"](Code=503 if options.refuse else 0, Desc=options.refuse or "cookie")
     if uri in ("msg.GetResourceVersionRequest", "msg.EntryPointRequest"):
         assert request.AppVersion == packet.metadata["AppVersion"]
+        if options.error:
+            code, data = options.error.split(":", 1)
+            return TYPES["netutils.ErrorResponse"](code=int(code), data=data.encode())
         return json_format.Parse(options.version, TYPES[uri.replace("Request", "Response")]())
     return TYPES["netutils.ErrorResponse"](code=2, message="no handler for " + uri)
 
