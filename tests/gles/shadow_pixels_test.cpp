@@ -43,8 +43,8 @@ struct Box {
   }
 };
 
-/// Cubes in front of the camera, which looks along +z at 32 pixels a unit: a wall behind everything, a slab that fills
-/// the left half nearer by, and a cube before each of them.
+/// Cubes in front of the camera, which looks along +z, at 32 pixels a unit if orthographic: a wall behind everything, a
+/// slab that fills the left half nearer by, and a cube before each of them.
 class ShadowPixels : public PipelinePixels {
  protected:
   ShadowPixels() {
@@ -98,12 +98,19 @@ class ShadowPixels : public PipelinePixels {
 
     // Each pixel's box, and 1 for light or 0 for shadow, packed into one number; -1 where the light is not known.
     std::vector<int> expected(kWidth * kHeight, -1);
+    const Host::Mat4 fromClip = glm::inverse(camera->Projection() * camera->WorldToCamera());
+    const auto unproject = [&](Host::Vec2 clip, float z) {
+      const Host::Vec4 point = fromClip * Host::Vec4(clip, z, 1);
+      return Vec3(point) / point.w;
+    };
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
-        const Vec3 from((x + 0.5f - kWidth / 2) / 32, (y + 0.5f - kHeight / 2) / 32, 0);
-        const auto hit = Hit(from, {0, 0, 1});
+        const Host::Vec2 clip = Host::Vec2((x + 0.5f) / kWidth, (y + 0.5f) / kHeight) * 2.f - 1.f;
+        const Vec3 from = unproject(clip, -1);
+        const Vec3 direction = glm::normalize(unproject(clip, 1) - from);
+        const auto hit = Hit(from, direction);
         if (!hit) continue;
-        const Vec3 point = from + Vec3(0, 0, hit->second);
+        const Vec3 point = from + direction * hit->second;
         if (const auto light = towards(point))
           expected[y * kWidth + x] = hit->first * 2 + !Blocked(point, light->first, light->second);
       }
@@ -159,6 +166,13 @@ TEST_F(ShadowPixels, TheSunsSoftShadowAgreesWithRayCastingInTwoCascades) {
   const auto sun = AddSun();
   sun->shadows = Host::LightShadows::Soft;
   ExpectSunRayCast(*sun);
+}
+
+TEST_F(ShadowPixels, TheSunsShadowAgreesWithRayCastingInTwoCascadesOfAPerspectiveView) {
+  data->shadowQualitySetting.mainLightShadowCascadeCount = CascadeCount::_2;
+  camera->orthographic = false;
+  camera->fieldOfView = 40;
+  ExpectSunRayCast(*AddSun());
 }
 
 TEST_F(ShadowPixels, TheCachedMapOfWhatStandsStillAndTheMapOfWhatMovesAddUp) {
