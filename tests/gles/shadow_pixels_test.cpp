@@ -7,7 +7,8 @@ namespace {
 
 using Host::Vec3;
 
-// Draws the light that reaches each point, as grey, and casts with the scene's own caster pass.
+// Draws the light that reaches each point, as grey: the main light's, or that of all the additional lights. It casts
+// with the scene's own caster pass.
 constexpr std::string_view kShadowSource = R"(
 #ifdef VERTEX
 uniform mat4 morva_MatrixVP, morva_ObjectToWorld;
@@ -19,9 +20,13 @@ void main() {
 }
 #else
 in vec3 positionWS;
-uniform float spot;
+uniform float additionalLights;
 out vec4 result;
-void main() { result = vec4(vec3(spot > 0.0 ? AdditionalLightShadow(0, positionWS) : MainLightShadow(positionWS)), 1); }
+void main() {
+  float light = additionalLights > 0.0 ? 1.0 : MainLightShadow(positionWS);
+  for (int i = 0; i < int(additionalLights); ++i) light *= AdditionalLightShadow(i, positionWS);
+  result = vec4(vec3(light), 1);
+}
 #endif
 )";
 
@@ -184,9 +189,12 @@ TEST_F(ShadowPixels, TheCachedMapOfWhatStandsStillAndTheMapOfWhatMovesAddUp) {
   ExpectSunRayCast(*sun);
 }
 
-TEST_F(ShadowPixels, ASpotLightsShadowAgreesWithRayCastingInsideItsCone) {
+TEST_F(ShadowPixels, ASpotLightsShadowAgreesWithRayCastingInsideItsConeAndAnUnshadowedLightCastsNone) {
   data->useGPUPipeline = false;  // The package has no kernels for clusters of lights.
-  m_material->Properties().SetFloat("spot", 1);
+  // A second sun without shadows comes first among the additional lights.
+  AddSun()->intensity = 2;
+  AddSun()->shadows = Host::LightShadows::None;
+  m_material->Properties().SetFloat("additionalLights", 2);
   const Vec3 position(0.5f, 1.5f, -2);
   const auto spot = AddLight(Host::LightType::Spot, position);
   spot->Owner().SetRotation(Host::FromEuler({10, 0, 0}));
