@@ -1,7 +1,10 @@
 #include "boot_config.h"
 #include "game_origin.h"
+#include "harbour.pb.h"
 #include "host/code/code_module.h"
 #include "views.h"
+#include "voyage.h"
+#include "wirelet/codec/message_parser.h"
 
 namespace Game {
 namespace {
@@ -20,7 +23,8 @@ Value RegisterLoadScenes(Host::Component& origin, const ValueList& arguments) {
 }
 
 void Describe(Host::CodeModule& module) {
-  Host::RegisterComponents<GameOrigin, UILoginCtrl, UINoticeCtrl, UIHudCtrl>();
+  Host::RegisterComponents<GameOrigin, Voyage, UILoginCtrl, UINoticeCtrl, UIHudCtrl>();
+  WireletHelper::MessageSchemas::Register<harbour::BerthRequest>("Game");
 
   BootConfig& config = BootConfig::Current();
   module.AddClass<BootConfig>()
