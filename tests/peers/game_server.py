@@ -32,6 +32,7 @@ parser.add_argument("--version", default="{}", metavar="JSON", help="the answer 
 parser.add_argument("--version-file", type=pathlib.Path, help="read that answer from this file at each query")
 parser.add_argument("--game", type=pathlib.Path, metavar="FILE", help="the game's own messages and their answers")
 parser.add_argument("--bad-gateway", action="store_true", help="answer like a proxy whose server is down")
+parser.add_argument("--error", metavar="CODE:DATA", help="answer a version query with this ErrorResponse")
 options = parser.parse_args()
 key = options.key_file and options.key_file.read_bytes()
 
@@ -62,6 +63,9 @@ def answer_message(uri, body, packet):
         return TYPES["msg.HandshakeResp"](Code=503 if options.refuse else 0, Desc=options.refuse or "cookie")
     if uri in ("msg.GetResourceVersionRequest", "msg.EntryPointRequest"):
         assert request.AppVersion == packet.metadata["AppVersion"]
+        if options.error:
+            code, data = options.error.split(":", 1)
+            return TYPES["netutils.ErrorResponse"](code=int(code), data=data.encode())
         return json_format.Parse(version_answer(), TYPES[uri.replace("Request", "Response")]())
     if uri in game_types:
         return game.answer(uri, request, TYPES)
