@@ -1,6 +1,7 @@
 #include "boot_config.h"
 #include "game_origin.h"
 #include "host/code/code_module.h"
+#include "shape_meshes.h"
 #include "views.h"
 
 namespace Game {
@@ -21,6 +22,7 @@ Value RegisterLoadScenes(Host::Component& origin, const ValueList& arguments) {
 
 void Describe(Host::CodeModule& module) {
   Host::RegisterComponents<GameOrigin, UILoginCtrl, UINoticeCtrl, UIHudCtrl>();
+  Host::RegisterDataAssets<BoxMesh, LatheMesh, IslandMesh, HullMesh, GridMesh>();
 
   BootConfig& config = BootConfig::Current();
   module.AddClass<BootConfig>()

@@ -1,0 +1,231 @@
+#include "shape_meshes.h"
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/noise.hpp>
+
+#include "base/errors.h"
+#include "host/scene/fields.h"
+#include "shape_builder.h"
+
+namespace Game {
+namespace {
+
+using Host::Color;
+using Host::Vec2;
+using Host::Vec3;
+
+constexpr float kTurn = glm::two_pi<float>();
+
+void Require(bool holds, const char* what) {
+  if (!holds) throw Tessaroc::ArgumentOutOfRangeError(what);
+}
+
+/// A side of a box: `normal` and two axes along it, each as long as the side.
+void AddSide(ShapeBuilder& shape, Vec3 normal, Vec3 across, Vec3 up, float tile, Color color) {
+  const Vec2 repeats(glm::length(across) / tile, glm::length(up) / tile);
+  const Vec3 centre = normal;
+  uint32_t corners[4];
+  int i = 0;
+  for (const Vec2 uv : {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)}) {
+    const Vec3 place = centre + across * (uv.x - 0.5f) + up * (uv.y - 0.5f);
+    corners[i++] = shape.Add(place, uv * repeats, glm::normalize(normal), color);
+  }
+  shape.Quad(corners[0], corners[1], corners[2], corners[3]);
+}
+
+/// The normal of a stretch of a turned profile, in (outwards, up).
+Vec2 ProfileNormal(Vec2 from, Vec2 to) {
+  const Vec2 along = to - from;
+  return glm::normalize(Vec2(along.y, -along.x));
+}
+
+}  // namespace
+
+void ShapeMesh::Describe(Host::Fields& fields) { fields("color", color); }
+
+void ShapeMesh::OnValidate() {
+  ShapeBuilder shape;
+  Build(shape);
+  std::move(shape).Into(*this);
+}
+
+void BoxMesh::Describe(Host::Fields& fields) {
+  ShapeMesh::Describe(fields);
+  fields("size", size)("tile", tile);
+}
+
+void BoxMesh::Build(ShapeBuilder& shape) const {
+  Require(glm::all(glm::greaterThan(size, Vec3(0))) && tile > 0, "a box needs a positive size and tile");
+  const Vec3 half = size * 0.5f;
+  for (int axis = 0; axis < 3; ++axis) {
+    for (const float sign : {1.f, -1.f}) {
+      Vec3 normal(0);
+      normal[axis] = sign;
+      const Vec3 up = axis == 1 ? Host::kForward : Host::kUp;
+      const Vec3 across = glm::cross(normal, up);
+      AddSide(shape, normal * half, across * size, up * size, tile, color);
+    }
+  }
+}
+
+void LatheMesh::Describe(Host::Fields& fields) {
+  ShapeMesh::Describe(fields);
+  fields("profile", profile)("segments", segments)("smooth", smooth);
+}
+
+void LatheMesh::Build(ShapeBuilder& shape) const {
+  Require(profile.size() >= 2 && segments >= 3, "a lathe needs two profile points and three segments");
+  for (size_t k = 0; k + 1 < profile.size(); ++k) {
+    Require(profile[k] != profile[k + 1], "two profile points in a row are equal");
+  }
+  const auto normalAt = [&](size_t point, size_t stretch) {
+    const Vec2 own = ProfileNormal(profile[stretch], profile[stretch + 1]);
+    if (!smooth) return own;
+    const Vec2 before = point > 0 ? ProfileNormal(profile[point - 1], profile[point]) : own;
+    const Vec2 after = point + 1 < profile.size() ? ProfileNormal(profile[point], profile[point + 1]) : own;
+    return glm::normalize(before + after);
+  };
+  const float top = profile.back().y, bottom = profile.front().y;
+  for (size_t k = 0; k + 1 < profile.size(); ++k) {
+    uint32_t first[2];
+    for (int end = 0; end < 2; ++end) {
+      const Vec2 point = profile[k + end];
+      const Vec2 normal = normalAt(k + end, k);
+      first[end] = 0;
+      for (int j = 0; j <= segments; ++j) {
+        const float angle = kTurn * j / segments;
+        const Vec3 out(std::cos(angle), 0, std::sin(angle));
+        const Vec2 uv(float(j) / segments, top > bottom ? (point.y - bottom) / (top - bottom) : 0);
+        const uint32_t index = shape.Add(out * point.x + Host::kUp * point.y, uv,
+                                         out * normal.x + Host::kUp * normal.y, color);
+        if (j == 0) first[end] = index;
+      }
+    }
+    for (int j = 0; j < segments; ++j) {
+      const uint32_t low = first[0] + j, high = first[1] + j;
+      shape.Quad(low, high, high + 1, low + 1);
+    }
+  }
+}
+
+void IslandMesh::Describe(Host::Fields& fields) {
+  ShapeMesh::Describe(fields);
+  fields("radius", radius)("height", height)("roughness", roughness)("seed", seed)("rings", rings);
+  fields("segments", segments)("sand", sand)("grass", grass)("rock", rock);
+}
+
+void IslandMesh::Build(ShapeBuilder& shape) const {
+  Require(radius > 0 && rings >= 2 && segments >= 3, "an island needs a radius, two rings and three segments");
+  // The ground reaches this far beyond the shore, under the water.
+  constexpr float kReach = 1.4f;
+  const Vec2 offset(seed * 17.31f, seed * -9.77f);
+  const auto shoreAt = [&](float angle) {
+    const Vec2 around(std::cos(angle), std::sin(angle));
+    return radius * (1 + roughness * 0.8f * glm::perlin(around * 1.3f + offset));
+  };
+  const auto heightAt = [&](Vec2 place, float shoreDistance) {
+    const float t = glm::length(place) / shoreDistance;
+    const float dome = std::pow(std::max(1 - t * t, 0.f), 1.3f);
+    const float hills = 1 + roughness * glm::perlin(place / radius * 2.5f - offset);
+    const float below = glm::smoothstep(0.8f, kReach, t);
+    return height * dome * hills + (t < 1 ? 0.35f * height * (1 - t) : 0.f) - below * height * 0.5f;
+  };
+  const auto colourAt = [&](float y, float steep) {
+    const float shore = 0.12f * height;
+    if (y < shore) return sand;
+    return steep > 0.9f ? rock : glm::mix(grass, rock, glm::smoothstep(0.75f, 1.f, y / height));
+  };
+  const auto place = [&](int ring, int j) {
+    const float angle = kTurn * j / segments;
+    const float distance = shoreAt(angle) * kReach * ring / rings;
+    const Vec2 flat = Vec2(std::cos(angle), std::sin(angle)) * distance;
+    return Vec3(flat.x, heightAt(flat, shoreAt(angle)), flat.y);
+  };
+  const auto add = [&](Vec3 at, Vec3 towards) {
+    const float steep = std::abs(towards.y - at.y) / std::max(glm::length(Vec2(towards.x - at.x, towards.z - at.z)), 1e-4f);
+    return shape.Add(at, Vec2(at.x, at.z) / 4.f, Vec3(0), colourAt(at.y, steep));
+  };
+  const uint32_t centre = add(place(0, 0), place(1, 0));
+  const uint32_t firstRing = centre + 1;
+  for (int ring = 1; ring <= rings; ++ring) {
+    for (int j = 0; j < segments; ++j) add(place(ring, j), place(ring - 1, j));
+  }
+  const auto at = [&](int ring, int j) { return firstRing + (ring - 1) * segments + j % segments; };
+  for (int j = 0; j < segments; ++j) shape.Triangle(centre, at(1, j + 1), at(1, j));
+  for (int ring = 1; ring < rings; ++ring) {
+    for (int j = 0; j < segments; ++j) shape.Quad(at(ring, j), at(ring, j + 1), at(ring + 1, j + 1), at(ring + 1, j));
+  }
+}
+
+void HullMesh::Describe(Host::Fields& fields) {
+  ShapeMesh::Describe(fields);
+  fields("length", length)("beam", beam)("depth", depth)("sheer", sheer)("sections", sections)("sides", sides);
+}
+
+void HullMesh::Build(ShapeBuilder& shape) const {
+  Require(length > 0 && beam > 0 && depth > 0 && sections >= 2 && sides >= 3, "a hull needs sizes and sections");
+  const float pi = glm::pi<float>();
+  // From the stern (0) to the bow (1): the bow comes to a point, the stern is cut square.
+  const auto halfBeam = [&](float s) { return beam * 0.5f * std::min(1.f, 1.2f * std::sin(pi * (0.15f + 0.85f * s))); };
+  const auto keel = [&](float s) { return depth * (0.55f + 0.45f * std::sin(pi * s)); };
+  const auto deck = [&](float s) { return sheer * s * s; };
+  const auto point = [&](int section, int side) {
+    const float s = float(section) / sections;
+    const float around = pi * (float(side) / (sides - 1) - 0.5f);  // From port round the keel to starboard.
+    const float y = deck(s) - (deck(s) + keel(s)) * std::pow(std::max(std::cos(around), 0.f), 0.6f);
+    return Vec3(halfBeam(s) * std::sin(around), y, length * (s - 0.5f));
+  };
+
+  const auto skin = [&](int section, int side) { return uint32_t(section * sides + side); };
+  for (int section = 0; section <= sections; ++section) {
+    for (int side = 0; side < sides; ++side) {
+      shape.Add(point(section, side), Vec2(float(side) / (sides - 1), float(section) / sections), Vec3(0), color);
+    }
+  }
+  for (int section = 0; section < sections; ++section) {
+    for (int side = 0; side + 1 < sides; ++side) {
+      shape.Quad(skin(section, side), skin(section, side + 1), skin(section + 1, side + 1), skin(section + 1, side));
+    }
+  }
+
+  const auto flat = [&](Vec3 at, Vec3 normal) { return shape.Add(at, Vec2(at.x, at.z), normal, color); };
+  for (int section = 0; section < sections; ++section) {
+    const Vec3 port = point(section, 0), starboard = point(section, sides - 1);
+    const Vec3 nextPort = point(section + 1, 0), nextStarboard = point(section + 1, sides - 1);
+    const Vec3 up = glm::normalize(glm::cross(nextPort - port, starboard - port));
+    shape.Quad(flat(port, up), flat(nextPort, up), flat(nextStarboard, up), flat(starboard, up));
+  }
+  const uint32_t transomCentre = flat(Vec3(0, deck(0), -length * 0.5f), -Host::kForward);
+  uint32_t previous = flat(point(0, 0), -Host::kForward);
+  for (int side = 1; side < sides; ++side) {
+    const uint32_t next = flat(point(0, side), -Host::kForward);
+    shape.Triangle(transomCentre, next, previous);
+    previous = next;
+  }
+}
+
+void GridMesh::Describe(Host::Fields& fields) {
+  ShapeMesh::Describe(fields);
+  fields("size", size)("cells", cells);
+}
+
+void GridMesh::Build(ShapeBuilder& shape) const {
+  Require(glm::all(glm::greaterThan(size, Vec2(0))) && glm::all(glm::greaterThan(cells, glm::ivec2(0))),
+          "a grid needs a positive size and cells");
+  const int across = cells.x + 1;
+  for (int row = 0; row <= cells.y; ++row) {
+    for (int column = 0; column <= cells.x; ++column) {
+      const Vec2 uv(float(column) / cells.x, float(row) / cells.y);
+      const Vec2 flat = (uv - 0.5f) * size;
+      shape.Add(Vec3(flat.x, 0, flat.y), uv, Host::kUp, color);
+    }
+  }
+  for (int row = 0; row < cells.y; ++row) {
+    for (int column = 0; column < cells.x; ++column) {
+      const uint32_t corner = row * across + column;
+      shape.Quad(corner, corner + across, corner + across + 1, corner + 1);
+    }
+  }
+}
+
+}  // namespace Game

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "host/gfx/mesh.h"
+
+namespace Game {
+
+class ShapeBuilder;
+
+/// A mesh that a few numbers in its file describe, built once the file has been read. Lengths are metres.
+class ShapeMesh : public Host::Mesh {
+ public:
+  Host::Color color{1};  ///< Of every vertex, unless the shape colours them itself.
+
+  void Describe(Host::Fields& fields) override;
+  void OnValidate() final;
+
+ protected:
+  /// Throws an argument error for numbers that make no shape.
+  virtual void Build(ShapeBuilder& shape) const = 0;
+};
+
+/// A box about the origin whose texture repeats once for each `tile` metres.
+class BoxMesh final : public ShapeMesh {
+ public:
+  Host::Vec3 size{1};
+  float tile = 1;
+
+  void Describe(Host::Fields& fields) override;
+
+ private:
+  void Build(ShapeBuilder& shape) const override;
+};
+
+/// A profile of (radius, height) points, from the bottom up, turned about the y axis. A point of radius 0 closes
+/// the end. Smooth shades across the profile's corners; otherwise each stretch is shaded flat along the profile.
+class LatheMesh final : public ShapeMesh {
+ public:
+  std::vector<Host::Vec2> profile;
+  int segments = 24;
+  bool smooth = false;
+
+  void Describe(Host::Fields& fields) override;
+
+ private:
+  void Build(ShapeBuilder& shape) const override;
+};
+
+/// A hilly island about the origin whose shore runs at about `radius` on the plane y = 0 and which sinks below it
+/// further out. Vertices are coloured sand, grass or rock by height and slope.
+class IslandMesh final : public ShapeMesh {
+ public:
+  float radius = 20;
+  float height = 6;
+  float roughness = 0.3f;  ///< How far the hills and the shore stray from a round dome.
+  int seed = 0;
+  int rings = 32;
+  int segments = 64;
+  Host::Color sand{0.86f, 0.78f, 0.58f, 1};
+  Host::Color grass{0.36f, 0.55f, 0.25f, 1};
+  Host::Color rock{0.5f, 0.48f, 0.45f, 1};
+
+  void Describe(Host::Fields& fields) override;
+
+ private:
+  void Build(ShapeBuilder& shape) const override;
+};
+
+/// A boat's hull, bow towards +z, with its deck at y = 0 amidships and its keel `depth` below.
+class HullMesh final : public ShapeMesh {
+ public:
+  float length = 6;
+  float beam = 2;
+  float depth = 0.8f;
+  float sheer = 0.4f;  ///< How far the deck rises towards the bow.
+  int sections = 16;
+  int sides = 8;  ///< Points across each section.
+
+  void Describe(Host::Fields& fields) override;
+
+ private:
+  void Build(ShapeBuilder& shape) const override;
+};
+
+/// A flat grid on the plane y = 0, centred on the origin, whose texture coordinates run from 0 to 1 across it.
+class GridMesh final : public ShapeMesh {
+ public:
+  Host::Vec2 size{1};
+  glm::ivec2 cells{1};
+
+  void Describe(Host::Fields& fields) override;
+
+ private:
+  void Build(ShapeBuilder& shape) const override;
+};
+
+}  // namespace Game

@@ -1,0 +1,103 @@
+#include <gmock/gmock.h>
+
+#include "base/file.h"
+#include "base/text.h"
+#include "host/code/code_runtime.h"
+#include "host/gfx/mesh.h"
+#include "host/scene/asset_files.h"
+#include "support/folders.h"
+
+namespace Testing {
+namespace {
+
+using Host::Vec3;
+
+/// The example game's generated meshes, made as its content makes them: from a file, by the loaded module.
+class GameShapes : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { Host::CodeRuntime::Load(Tessaroc::ReadFile(BuildPath("modules/Game.so"))); }
+
+  static std::unique_ptr<Host::Mesh> Read(const std::string& type, const std::string& fields) {
+    const std::string text = R"({"type": "Game.)" + type + R"(", "fields": )" + fields + "}";
+    auto asset = Host::ReadAsset(type + ".asset", Tessaroc::ToBytes(text), [](const std::string&) {
+      return Host::Ref<Host::Asset>();
+    });
+    return std::unique_ptr<Host::Mesh>(dynamic_cast<Host::Mesh*>(asset.release()));
+  }
+};
+
+/// Each triangle's winding, clockwise seen from the front, must agree with the normals that light it, and neither may
+/// point into the shape, all of whose shapes are round enough to tell by their middle.
+int TrianglesFacingAway(const Host::Mesh& shape) {
+  const Host::MeshData& mesh = shape.Data();
+  const Vec3 middle = shape.LocalBounds().center;
+  int away = 0;
+  for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+    const Host::Vertex& a = mesh.vertices[mesh.indices[i]];
+    const Host::Vertex& b = mesh.vertices[mesh.indices[i + 1]];
+    const Host::Vertex& c = mesh.vertices[mesh.indices[i + 2]];
+    const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+    if (glm::length(face) < 1e-6f) continue;
+    const Vec3 outwards = (a.position + b.position + c.position) / 3.f - middle;
+    if (glm::dot(face, a.normal + b.normal + c.normal) <= 0 || glm::dot(face, outwards) < -1e-6f) ++away;
+  }
+  return away;
+}
+
+TEST_F(GameShapes, EveryShapeFacesOutwardsAndFillsItsSize) {
+  const struct {
+    std::string type, fields;
+    Vec3 size;
+  } cases[] = {
+      {"BoxMesh", R"({"size": [1, 2, 3]})", {1, 2, 3}},
+      {"LatheMesh", R"({"profile": [[0, 0], [1, 0], [1, 4], [0.5, 5], [0, 5]]})", {2, 5, 2}},
+      {"LatheMesh", R"({"profile": [[0, -1], [0.8, -0.6], [1, 0], [0.8, 0.6], [0, 1]], "smooth": true})", {2, 2, 2}},
+      {"HullMesh", R"({"length": 6, "beam": 2, "depth": 1, "sheer": 0.5})", {2, 1.5f, 6}},
+      {"GridMesh", R"({"size": [10, 4], "cells": [5, 2]})", {10, 0, 4}},
+  };
+  for (const auto& [type, fields, size] : cases) {
+    SCOPED_TRACE(type + " " + fields);
+    const auto mesh = Read(type, fields);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(TrianglesFacingAway(*mesh), 0);
+    const Vec3 extent = mesh->LocalBounds().extents * 2.f;
+    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(extent[axis], size[axis], 0.02f) << "axis " << axis;
+  }
+}
+
+TEST_F(GameShapes, AnIslandRisesFromBelowTheWaterAndIsColouredByHeight) {
+  const auto island = Read("IslandMesh", R"({"radius": 20, "height": 6, "seed": 3})");
+  const Host::MeshData& mesh = island->Data();
+  for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+    const Vec3 a = mesh.vertices[mesh.indices[i]].position;
+    const Vec3 face = glm::cross(mesh.vertices[mesh.indices[i + 1]].position - a, mesh.vertices[mesh.indices[i + 2]].position - a);
+    ASSERT_GT(face.y, 0) << "triangle " << i / 3 << " faces down";
+  }
+  const Host::Bounds bounds = island->LocalBounds();
+  EXPECT_LT(bounds.Min().y, -1);
+  EXPECT_GT(bounds.Max().y, 4);
+  EXPECT_GT(bounds.extents.x, 20);
+  for (const Host::Vertex& vertex : island->Data().vertices) {
+    if (vertex.position.y < 0) {
+      EXPECT_EQ(vertex.color, Host::Color(0.86f, 0.78f, 0.58f, 1)) << "sand below the sea";
+    }
+  }
+}
+
+TEST_F(GameShapes, NumbersThatMakeNoShapeFailTheFileThatHoldsThem) {
+  for (const auto& [type, fields] : std::initializer_list<std::pair<std::string, std::string>>{
+           {"BoxMesh", R"({"size": [1, 0, 1]})"},
+           {"LatheMesh", R"({"profile": [[1, 0]]})"},
+           {"LatheMesh", R"({"profile": [[1, 0], [1, 0]]})"},
+           {"HullMesh", R"({"sections": 1})"},
+           {"GridMesh", R"({"cells": [0, 3]})"},
+           {"IslandMesh", R"({"rings": 1})"},
+       }) {
+    EXPECT_THAT([&] { Read(type, fields); },
+                testing::ThrowsMessage<Tessaroc::FormatError>(testing::HasSubstr(type + ".asset")))
+        << fields;
+  }
+}
+
+}  // namespace
+}  // namespace Testing
