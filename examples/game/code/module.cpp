@@ -2,6 +2,7 @@
 #include "game_origin.h"
 #include "host/code/code_module.h"
 #include "shape_meshes.h"
+#include "sky_reflection.h"
 #include "views.h"
 
 namespace Game {
@@ -21,7 +22,7 @@ Value RegisterLoadScenes(Host::Component& origin, const ValueList& arguments) {
 }
 
 void Describe(Host::CodeModule& module) {
-  Host::RegisterComponents<GameOrigin, UILoginCtrl, UINoticeCtrl, UIHudCtrl>();
+  Host::RegisterComponents<GameOrigin, UILoginCtrl, UINoticeCtrl, UIHudCtrl, SkyReflection>();
   Host::RegisterDataAssets<BoxMesh, LatheMesh, IslandMesh, HullMesh, GridMesh>();
 
   BootConfig& config = BootConfig::Current();
