@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "base/file.h"
+#include "art/register_types.h"
 #include "base/text.h"
 #include "boot/register_types.h"
 #include "boot/ui_hot_update_ctrl.h"
@@ -71,6 +72,7 @@ class BootFixture : public testing::Test {
     };
     Host::Java::Bridge::Install(std::make_shared<Host::Java::ScriptedBridge>(script));
     Boot::RegisterTypes();
+    Art::RegisterTypes();
     app.App().Start();
   }
 
