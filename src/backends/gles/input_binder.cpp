@@ -24,6 +24,9 @@ Shape ShapeOf(GLenum type) {
       {GL_INT_VEC4, {4, GL_INT}},
       {GL_BOOL, {1, GL_INT}},
       {GL_UNSIGNED_INT, {1, GL_UNSIGNED_INT}},
+      {GL_UNSIGNED_INT_VEC2, {2, GL_UNSIGNED_INT}},
+      {GL_UNSIGNED_INT_VEC3, {3, GL_UNSIGNED_INT}},
+      {GL_UNSIGNED_INT_VEC4, {4, GL_UNSIGNED_INT}},
   };
   for (const auto& [known, shape] : kShapes) {
     if (known == type) return shape;
@@ -89,7 +92,9 @@ void InputBinder::BindUniform(const GlProgram::Uniform& uniform, const std::opti
   const auto* floats = reinterpret_cast<const GLfloat*>(m_words.data());
   const auto* integers = reinterpret_cast<const GLint*>(m_words.data());
   if (uniform.type == GL_FLOAT_MAT4) return glUniformMatrix4fv(uniform.place, uniform.count, GL_FALSE, floats);
-  if (shape.scalar == GL_UNSIGNED_INT) return glUniform1uiv(uniform.place, uniform.count, m_words.data());
+  if (shape.scalar == GL_UNSIGNED_INT)
+    return std::array{glUniform1uiv, glUniform2uiv, glUniform3uiv, glUniform4uiv}[shape.components - 1](
+        uniform.place, uniform.count, m_words.data());
   if (shape.scalar == GL_INT)
     return std::array{glUniform1iv, glUniform2iv, glUniform3iv, glUniform4iv}[shape.components - 1](
         uniform.place, uniform.count, integers);
