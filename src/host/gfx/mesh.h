@@ -25,6 +25,8 @@ class Mesh : public DataAsset {
  public:
   /// A cube of side 1 about the origin.
   static std::unique_ptr<Mesh> Cube();
+  /// A square of side 1 about the origin, facing up, of `cells` x `cells` quads. Its uv runs from 0 at -X, -Z to 1.
+  static std::unique_ptr<Mesh> Grid(int cells);
 
   /// Also fits the bounds. Throws when an index names no vertex or a triangle is incomplete.
   void SetTriangles(std::vector<Vertex> vertices, std::vector<uint32_t> indices);
