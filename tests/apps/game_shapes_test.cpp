@@ -19,9 +19,8 @@ class GameShapes : public testing::Test {
 
   static std::unique_ptr<Host::Mesh> Read(const std::string& type, const std::string& fields) {
     const std::string text = R"({"type": "Game.)" + type + R"(", "fields": )" + fields + "}";
-    auto asset = Host::ReadAsset(type + ".asset", Tessaroc::ToBytes(text), [](const std::string&) {
-      return Host::Ref<Host::Asset>();
-    });
+    auto asset = Host::ReadAsset(type + ".asset", Tessaroc::ToBytes(text),
+                                 [](const std::string&) { return Host::Ref<Host::Asset>(); });
     return std::unique_ptr<Host::Mesh>(dynamic_cast<Host::Mesh*>(asset.release()));
   }
 };
@@ -67,10 +66,16 @@ TEST_F(GameShapes, EveryShapeFacesOutwardsAndFillsItsSize) {
 
 TEST_F(GameShapes, AnIslandRisesFromBelowTheWaterAndIsColouredByHeight) {
   const auto island = Read("IslandMesh", R"({"radius": 20, "height": 6, "seed": 3})");
+  const auto shore = Read("IslandMesh", R"({"radius": 20, "height": 6, "seed": 3, "below": 1})");
+  const auto hills = Read("IslandMesh", R"({"radius": 20, "height": 6, "seed": 3, "from": 1})");
+  EXPECT_GT(shore->Data().indices.size(), 0);
+  EXPECT_GT(hills->Data().indices.size(), 0);
+  EXPECT_EQ(shore->Data().indices.size() + hills->Data().indices.size(), island->Data().indices.size());
   const Host::MeshData& mesh = island->Data();
   for (size_t i = 0; i < mesh.indices.size(); i += 3) {
     const Vec3 a = mesh.vertices[mesh.indices[i]].position;
-    const Vec3 face = glm::cross(mesh.vertices[mesh.indices[i + 1]].position - a, mesh.vertices[mesh.indices[i + 2]].position - a);
+    const Vec3 face =
+        glm::cross(mesh.vertices[mesh.indices[i + 1]].position - a, mesh.vertices[mesh.indices[i + 2]].position - a);
     ASSERT_GT(face.y, 0) << "triangle " << i / 3 << " faces down";
   }
   const Host::Bounds bounds = island->LocalBounds();

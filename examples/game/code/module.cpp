@@ -1,3 +1,4 @@
+#include "blot_texture.h"
 #include "boot_config.h"
 #include "game_origin.h"
 #include "host/code/code_module.h"
@@ -22,7 +23,7 @@ Value RegisterLoadScenes(Host::Component& origin, const ValueList& arguments) {
 }
 
 void Describe(Host::CodeModule& module) {
-  Host::RegisterComponents<GameOrigin, UILoginCtrl, UINoticeCtrl, UIHudCtrl, SkyReflection>();
+  Host::RegisterComponents<GameOrigin, UILoginCtrl, UINoticeCtrl, UIHudCtrl, SkyReflection, BlotTexture>();
   Host::RegisterDataAssets<BoxMesh, LatheMesh, IslandMesh, HullMesh, GridMesh>();
 
   BootConfig& config = BootConfig::Current();

@@ -7,7 +7,11 @@ namespace Game {
 /// Collects the triangles of a generated shape. A face is front when its corners run clockwise as seen from outside.
 class ShapeBuilder {
  public:
-  uint32_t Add(Host::Vec3 position, Host::Vec2 uv, Host::Vec3 normal = Host::Vec3(0), Host::Color color = Host::Color(1));
+  uint32_t Add(Host::Vec3 position, Host::Vec2 uv, Host::Vec3 normal = Host::Vec3(0),
+               Host::Color color = Host::Color(1));
+
+  /// The index that the next vertex gets.
+  uint32_t Count() const { return static_cast<uint32_t>(m_vertices.size()); }
 
   void Triangle(uint32_t a, uint32_t b, uint32_t c);
   /// Two triangles, a b c and a c d.

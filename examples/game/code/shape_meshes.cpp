@@ -96,8 +96,8 @@ void LatheMesh::Build(ShapeBuilder& shape) const {
         const float angle = kTurn * j / segments;
         const Vec3 out(std::cos(angle), 0, std::sin(angle));
         const Vec2 uv(float(j) / segments, top > bottom ? (point.y - bottom) / (top - bottom) : 0);
-        const uint32_t index = shape.Add(out * point.x + Host::kUp * point.y, uv,
-                                         out * normal.x + Host::kUp * normal.y, color);
+        const uint32_t index =
+            shape.Add(out * point.x + Host::kUp * point.y, uv, out * normal.x + Host::kUp * normal.y, color);
         if (j == 0) first[end] = index;
       }
     }
@@ -111,7 +111,7 @@ void LatheMesh::Build(ShapeBuilder& shape) const {
 void IslandMesh::Describe(Host::Fields& fields) {
   ShapeMesh::Describe(fields);
   fields("radius", radius)("height", height)("roughness", roughness)("seed", seed)("rings", rings);
-  fields("segments", segments)("sand", sand)("grass", grass)("rock", rock);
+  fields("segments", segments)("sand", sand)("grass", grass)("rock", rock)("from", from)("below", below);
 }
 
 void IslandMesh::Build(ShapeBuilder& shape) const {
@@ -141,9 +141,16 @@ void IslandMesh::Build(ShapeBuilder& shape) const {
     const Vec2 flat = Vec2(std::cos(angle), std::sin(angle)) * distance;
     return Vec3(flat.x, heightAt(flat, shoreAt(angle)), flat.y);
   };
+  std::vector<float> heights;
   const auto add = [&](Vec3 at, Vec3 towards) {
-    const float steep = std::abs(towards.y - at.y) / std::max(glm::length(Vec2(towards.x - at.x, towards.z - at.z)), 1e-4f);
+    const float steep =
+        std::abs(towards.y - at.y) / std::max(glm::length(Vec2(towards.x - at.x, towards.z - at.z)), 1e-4f);
+    heights.push_back(at.y);
     return shape.Add(at, Vec2(at.x, at.z) / 4.f, Vec3(0), colourAt(at.y, steep));
+  };
+  const auto triangle = [&](uint32_t a, uint32_t b, uint32_t c) {
+    const float middle = (heights[a] + heights[b] + heights[c]) / 3;
+    if ((!from || middle >= *from) && (!below || middle < *below)) shape.Triangle(a, b, c);
   };
   const uint32_t centre = add(place(0, 0), place(1, 0));
   const uint32_t firstRing = centre + 1;
@@ -151,35 +158,46 @@ void IslandMesh::Build(ShapeBuilder& shape) const {
     for (int j = 0; j < segments; ++j) add(place(ring, j), place(ring - 1, j));
   }
   const auto at = [&](int ring, int j) { return firstRing + (ring - 1) * segments + j % segments; };
-  for (int j = 0; j < segments; ++j) shape.Triangle(centre, at(1, j + 1), at(1, j));
+  for (int j = 0; j < segments; ++j) triangle(centre, at(1, j + 1), at(1, j));
   for (int ring = 1; ring < rings; ++ring) {
-    for (int j = 0; j < segments; ++j) shape.Quad(at(ring, j), at(ring, j + 1), at(ring + 1, j + 1), at(ring + 1, j));
+    for (int j = 0; j < segments; ++j) {
+      triangle(at(ring, j), at(ring, j + 1), at(ring + 1, j + 1));
+      triangle(at(ring, j), at(ring + 1, j + 1), at(ring + 1, j));
+    }
   }
 }
 
 void HullMesh::Describe(Host::Fields& fields) {
   ShapeMesh::Describe(fields);
   fields("length", length)("beam", beam)("depth", depth)("sheer", sheer)("sections", sections)("sides", sides);
+  fields("skin", skin)("deck", deck);
 }
 
 void HullMesh::Build(ShapeBuilder& shape) const {
   Require(length > 0 && beam > 0 && depth > 0 && sections >= 2 && sides >= 3, "a hull needs sizes and sections");
+  if (skin) AddSkin(shape);
+  if (deck) AddDeck(shape);
+}
+
+float HullMesh::DeckHeight(float along) const { return sheer * along * along; }
+
+Vec3 HullMesh::Point(int section, int side) const {
   const float pi = glm::pi<float>();
   // From the stern (0) to the bow (1): the bow comes to a point, the stern is cut square.
-  const auto halfBeam = [&](float s) { return beam * 0.5f * std::min(1.f, 1.2f * std::sin(pi * (0.15f + 0.85f * s))); };
-  const auto keel = [&](float s) { return depth * (0.55f + 0.45f * std::sin(pi * s)); };
-  const auto deck = [&](float s) { return sheer * s * s; };
-  const auto point = [&](int section, int side) {
-    const float s = float(section) / sections;
-    const float around = pi * (float(side) / (sides - 1) - 0.5f);  // From port round the keel to starboard.
-    const float y = deck(s) - (deck(s) + keel(s)) * std::pow(std::max(std::cos(around), 0.f), 0.6f);
-    return Vec3(halfBeam(s) * std::sin(around), y, length * (s - 0.5f));
-  };
+  const float s = float(section) / sections;
+  const float halfBeam = beam * 0.5f * std::min(1.f, 1.2f * std::sin(pi * (0.15f + 0.85f * s)));
+  const float keel = depth * (0.55f + 0.45f * std::sin(pi * s));
+  const float around = pi * (float(side) / (sides - 1) - 0.5f);  // From port round the keel to starboard.
+  const float y = DeckHeight(s) - (DeckHeight(s) + keel) * std::pow(std::max(std::cos(around), 0.f), 0.6f);
+  return Vec3(halfBeam * std::sin(around), y, length * (s - 0.5f));
+}
 
-  const auto skin = [&](int section, int side) { return uint32_t(section * sides + side); };
+void HullMesh::AddSkin(ShapeBuilder& shape) const {
+  const uint32_t first = shape.Count();
+  const auto skin = [&](int section, int side) { return first + uint32_t(section * sides + side); };
   for (int section = 0; section <= sections; ++section) {
     for (int side = 0; side < sides; ++side) {
-      shape.Add(point(section, side), Vec2(float(side) / (sides - 1), float(section) / sections), Vec3(0), color);
+      shape.Add(Point(section, side), Vec2(float(side) / (sides - 1), float(section) / sections), Vec3(0), color);
     }
   }
   for (int section = 0; section < sections; ++section) {
@@ -187,20 +205,23 @@ void HullMesh::Build(ShapeBuilder& shape) const {
       shape.Quad(skin(section, side), skin(section, side + 1), skin(section + 1, side + 1), skin(section + 1, side));
     }
   }
-
-  const auto flat = [&](Vec3 at, Vec3 normal) { return shape.Add(at, Vec2(at.x, at.z), normal, color); };
-  for (int section = 0; section < sections; ++section) {
-    const Vec3 port = point(section, 0), starboard = point(section, sides - 1);
-    const Vec3 nextPort = point(section + 1, 0), nextStarboard = point(section + 1, sides - 1);
-    const Vec3 up = glm::normalize(glm::cross(nextPort - port, starboard - port));
-    shape.Quad(flat(port, up), flat(nextPort, up), flat(nextStarboard, up), flat(starboard, up));
-  }
-  const uint32_t transomCentre = flat(Vec3(0, deck(0), -length * 0.5f), -Host::kForward);
-  uint32_t previous = flat(point(0, 0), -Host::kForward);
+  const Vec3 back = -Host::kForward;
+  const uint32_t transomCentre = shape.Add(Vec3(0, DeckHeight(0), -length * 0.5f), Vec2(0.5f, 0), back, color);
+  uint32_t previous = shape.Add(Point(0, 0), Vec2(0), back, color);
   for (int side = 1; side < sides; ++side) {
-    const uint32_t next = flat(point(0, side), -Host::kForward);
+    const uint32_t next = shape.Add(Point(0, side), Vec2(float(side) / (sides - 1), 0), back, color);
     shape.Triangle(transomCentre, next, previous);
     previous = next;
+  }
+}
+
+void HullMesh::AddDeck(ShapeBuilder& shape) const {
+  const auto flat = [&](Vec3 at, Vec3 normal) { return shape.Add(at, Vec2(at.x, at.z), normal, color); };
+  for (int section = 0; section < sections; ++section) {
+    const Vec3 port = Point(section, 0), starboard = Point(section, sides - 1);
+    const Vec3 nextPort = Point(section + 1, 0), nextStarboard = Point(section + 1, sides - 1);
+    const Vec3 up = glm::normalize(glm::cross(nextPort - port, starboard - port));
+    shape.Quad(flat(port, up), flat(nextPort, up), flat(nextStarboard, up), flat(starboard, up));
   }
 }
 

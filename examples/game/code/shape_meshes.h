@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "host/gfx/mesh.h"
 
 namespace Game {
@@ -46,7 +48,8 @@ class LatheMesh final : public ShapeMesh {
 };
 
 /// A hilly island about the origin whose shore runs at about `radius` on the plane y = 0 and which sinks below it
-/// further out. Vertices are coloured sand, grass or rock by height and slope.
+/// further out. Vertices are coloured sand, grass or rock by height and slope. Islands of equal numbers are equal, so
+/// one cut at a height into two gives a mesh for each material.
 class IslandMesh final : public ShapeMesh {
  public:
   float radius = 20;
@@ -58,6 +61,9 @@ class IslandMesh final : public ShapeMesh {
   Host::Color sand{0.86f, 0.78f, 0.58f, 1};
   Host::Color grass{0.36f, 0.55f, 0.25f, 1};
   Host::Color rock{0.5f, 0.48f, 0.45f, 1};
+  // Keep only the triangles whose middle lies this high or higher, and lower.
+  std::optional<float> from;
+  std::optional<float> below;
 
   void Describe(Host::Fields& fields) override;
 
@@ -74,11 +80,19 @@ class HullMesh final : public ShapeMesh {
   float sheer = 0.4f;  ///< How far the deck rises towards the bow.
   int sections = 16;
   int sides = 8;  ///< Points across each section.
+  // Which parts to make, so that each can have a material of its own.
+  bool skin = true;  ///< The outside and the transom.
+  bool deck = true;
 
   void Describe(Host::Fields& fields) override;
 
  private:
   void Build(ShapeBuilder& shape) const override;
+  float DeckHeight(float along) const;
+  /// A corner of the skin, on a section from the stern and a side from port.
+  Host::Vec3 Point(int section, int side) const;
+  void AddSkin(ShapeBuilder& shape) const;
+  void AddDeck(ShapeBuilder& shape) const;
 };
 
 /// A flat grid on the plane y = 0, centred on the origin, whose texture coordinates run from 0 to 1 across it.

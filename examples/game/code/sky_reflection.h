@@ -6,7 +6,8 @@
 namespace Game {
 
 /// Paints a small cube of the sky and the sea for the reflection probe on its object, and for the scene's environment
-/// when its object also holds that, so that shiny things mirror the scene's colours without a capture. Colours are sRGB.
+/// when its object also holds that, so that shiny things mirror the scene's colours without a capture. Colours are
+/// sRGB.
 class SkyReflection final : public Host::Component {
  public:
   Host::Color zenith{0.33f, 0.55f, 0.85f, 1};
