@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "base/file.h"
 #include "art/register_types.h"
+#include "base/file.h"
 #include "base/text.h"
 #include "boot/register_types.h"
 #include "boot/ui_hot_update_ctrl.h"
