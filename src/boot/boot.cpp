@@ -130,6 +130,7 @@ void Boot::FinishUpdate() {
   HotManager& manager = *HotManager::Instance();
   manager._finishUpdate.Remove({this, &Boot::FinishUpdate});
   HotContext::_firstHotFinish() = true;
+  // The code that this run fetched is loaded now; a later run that fetches none must not ask for a restart.
   manager._content._updateDll = false;
   StartRoutine(HandOver());
 }

@@ -19,6 +19,19 @@ TEST_F(PipelinePixels, EveryVariantThatTheGameWarmsUpCompiles) {
   dynamic_cast<const Host::ShaderVariants&>(*variants).WarmUp();
 }
 
+TEST_F(PipelinePixels, ADistortingCubeShowsWhatLiesBesideItByTheSlopeOfItsFaces) {
+  AddSquare("KeshForward", 2000, {-2.4f, 0, 10}, {1, 0, 0, 1}).SetLocalScale({4, 4, 1});
+  Host::Material glass(Host::Shader::Find("Scene/Distortion"));
+  glass.Properties().SetFloat("_DistortionStrength", 0.1f);
+  // Its two faces in view turn 45 degrees to the left and to the right: each looks a little over half a unit outwards.
+  assets.AddCube("Glass", {0, 0, 5}, &glass)->Owner().SetRotation(Host::FromEuler({0, 45, 0}));
+  app.StepFrames(2);
+
+  EXPECT_EQ(PixelAt(-0.2f, 0), glm::ivec3(255, 0, 0));
+  EXPECT_EQ(PixelAt(0.2f, 0), glm::ivec3(0, 0, 255));
+  EXPECT_EQ(PixelAt(-0.2f, 1), glm::ivec3(0, 0, 255));
+}
+
 /// A plank that floats on water at -0.3, seen from above and in front through an orthographic camera.
 struct FloatingPixels : PipelinePixels {
   static constexpr float kLevel = -0.3f;

@@ -29,6 +29,7 @@ void TryErase(const std::string& binVersion) {
 
 void ClearCache() {
   try {
+    // It names the content wiped here; kept, it would make the version check weigh the new application against that.
     Tessaroc::RemoveFile(HotContext::VersionFilePath());
     for (const std::string& folder : {Host::Package::PersistentFolder() + "/Cache", GetStowablesCachePath()}) {
       if (!Tessaroc::FolderExists(folder)) continue;

@@ -111,6 +111,7 @@ void UIManager::ProcessViewOnHidden(UIView& view) {
     Console::Error("view: " + view.ResName() + " is not in stackView");
   }
   if (!view.NeedCache()) return Host::Stowables::ReleaseInstance(&view.Owner());
+  // It has left the stack, so the views above it would never uncull it.
   view.ResetCull();
   view.Owner().SetActive(false);
   view.Owner().SetParent(m_nonUiRoot, Host::Keep::LocalPlace);

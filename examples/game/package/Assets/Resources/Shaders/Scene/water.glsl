@@ -42,7 +42,7 @@ void main() {
 uniform sampler2D _DiffuseByFresnelTex;  // Row 0: colour by fresnel; row 1: scattering by height.
 uniform float _MaxWaveHeight;
 uniform vec4 _WorldSpaceCameraPos;
-uniform vec4 _MainLightPosition, _MainLightColor, morva_AmbientSky;
+uniform vec4 morva_AmbientSky;
 in vec3 world;
 in vec3 normal;
 in float waveHeight;
@@ -51,13 +51,13 @@ out vec4 result;
 void main() {
   vec3 n = normalize(normal);
   vec3 toEye = normalize(_WorldSpaceCameraPos.xyz - world);
-  vec3 toLight = _MainLightPosition.xyz * inversesqrt(max(dot(_MainLightPosition.xyz, _MainLightPosition.xyz), 1e-8));
+  Light sun = MainLight(world);
+  vec3 sunColor = sun.color * sun.attenuation;
   float fresnel = 1.0 - abs(dot(n, toEye));
   float crest = clamp(0.5 + 0.5 * waveHeight / max(_MaxWaveHeight, 1e-4), 0.0, 1.0);
   vec3 body = texture(_DiffuseByFresnelTex, vec2(fresnel, 0.25)).rgb;
   body += texture(_DiffuseByFresnelTex, vec2(crest, 0.75)).rgb;
-  vec3 light = morva_AmbientSky.rgb + _MainLightColor.rgb * max(dot(n, toLight), 0.0);
-  float glint = pow(max(dot(reflect(-toLight, n), toEye), 0.0), 64.0);
-  result = vec4(body * light + _MainLightColor.rgb * glint, 1);
+  float glint = pow(max(dot(reflect(-sun.direction, n), toEye), 0.0), 64.0);
+  result = vec4(body * (morva_AmbientSky.rgb + sunColor * max(dot(n, sun.direction), 0.0)) + sunColor * glint, 1);
 }
 #endif
