@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "base/file.h"
+#include "host/scene/asset_files.h"
+#include "host/scene/built_in_resources.h"
 #include "pipeline_pixels.h"
+#include "support/folders.h"
 
 namespace Testing {
 namespace {
@@ -47,6 +51,111 @@ TEST_F(PipelinePixels, EveryVariantOfTheSceneShadersCompiles) {
   }
   const Host::ShaderData& cluster = asset->Resources().shaders.clusterCullCS->Data();
   device.WarmUp(device.Prepare(cluster), {});
+}
+
+TEST_F(PipelinePixels, TheVariantsThatTheExampleWarmsUpCompile) {
+  const std::string path = SourcePath("examples/game/content/shaders/AllShaders.asset");
+  const auto variants = Host::ReadAsset(path, Tessaroc::ReadFile(path), &Host::BuiltInResources::Find);
+  dynamic_cast<Host::ShaderVariants&>(*variants).WarmUp();
+}
+
+/// A room of lit boxes under a sun, a second directional light, and points and spots of several colours, seen in
+/// perspective, so that the lights fall into many cells, bins and tiles.
+struct LitRoom : PipelinePixels {
+  LitRoom() {
+    camera->orthographic = false;
+    camera->clear = Host::CameraClear::SolidColor;
+    camera->background = {0, 0, 0, 1};
+    CameraData().PostProcessEnabled = false;
+    material.Properties().SetVector("_BaseColor", Host::Vec4(0.8f, 0.8f, 0.8f, 1));
+    AddBox({0, -1.5f, 8}, {12, 1, 12});
+    AddBox({0, 1, 13}, {12, 6, 1});
+    for (const float x : {-2.5f, 0.f, 2.5f}) AddBox({x, -0.5f, 7 + std::abs(x)}, {1, 1, 1});
+
+    AddLight(Host::LightType::Directional)->intensity = 0.3f;
+    const auto fill = AddLight(Host::LightType::Directional);
+    fill->shadows = Host::LightShadows::None;
+    fill->color = {0.2f, 0.3f, 0.6f, 1};
+    fill->intensity = 0.5f;
+    const Host::Color colors[] = {{1, 0.2f, 0.2f, 1}, {0.2f, 1, 0.2f, 1}, {0.3f, 0.4f, 1, 1}, {1, 0.9f, 0.3f, 1}};
+    for (int i = 0; i < 8; ++i) {
+      const bool spot = i % 3 == 2;
+      const auto light = AddLight(spot ? Host::LightType::Spot : Host::LightType::Point,
+                                  {static_cast<float>(i % 4) * 2.5f - 3.75f, spot ? 2.f : -0.4f, 5.f + i % 3 * 2.f});
+      light->shadows = spot ? Host::LightShadows::Hard : Host::LightShadows::None;
+      light->color = colors[i % 4];
+      light->intensity = 2;
+      light->range = 2.5f + static_cast<float>(i % 3);
+      light->spotAngle = 70;
+    }
+
+    decal = Place<DecalProjector>("Decal", {1, -1, 6});
+    decal->Owner().SetRotation(Host::FromEuler({90, 0, 0}));
+    decal->SetEnabled(false);
+    decal->SetSize({2, 2, 1});
+    decal->SetMaterial(assets.AddMaterial(
+        "Decal", "[{}]", R"({"_ThisIsADecalProjectorShader": 1, "_BaseColor": [0.9, 0.1, 0.6, 1], "_AffectAlbedo": 1})"));
+    decal->SetEnabled(true);
+  }
+
+  void AddBox(Host::Vec3 position, Host::Vec3 size) {
+    const auto box = assets.AddCube(Tessaroc::Format("Box{0}", ++m_boxes), position, &material);
+    box->Owner().SetLocalScale(size);
+    box->renderingLayerMask = 0x101;  // Light layer 0 and decal layer 0, which the pipeline gives those made later.
+  }
+
+  /// A frame, whose passes are kept in `passes`.
+  std::vector<Color> Draw() {
+    auto* pipeline = dynamic_cast<KeshRenderPipeline*>(Host::Graphics::CurrentPipeline());
+    if (!pipeline) throw std::runtime_error("the pipeline is not made yet");
+    const Tessaroc::Delegate<void(const CompiledGraph&)> listener = [this](const CompiledGraph& compiled) {
+      passes = compiled.ExecutedPassNames();
+    };
+    pipeline->Graph().onExecuted.Add(listener);
+    app.Step();
+    pipeline->Graph().onExecuted.Remove(listener);
+    return Host::RenderContext::Get().ReadPixels(Host::TextureView::BackBuffer());
+  }
+
+  Host::Material material{Host::Shader::Find("Scene/Lit")};
+  std::vector<std::string> passes;
+  Host::Ref<DecalProjector> decal;
+
+ private:
+  int m_boxes = 0;
+};
+
+/// The largest difference of a channel, in steps of 1/255.
+int LargestDifference(std::span<const Color> a, std::span<const Color> b) {
+  float largest = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const Host::Vec4 difference = glm::abs(a[i] - b[i]);
+    largest = std::max({largest, difference.r, difference.g, difference.b});
+  }
+  return static_cast<int>(std::round(largest * 255));
+}
+
+TEST_F(LitRoom, ClustersTilesAndALoopOverAllLightsGiveOnePicture) {
+  app.Step();  // The pipeline is made in the first frame.
+  const std::vector<Color> byClusters = Draw();
+  EXPECT_THAT(passes, testing::Contains("Cull Cluster Light"));
+  data->useGPUPipeline = false;
+  data->MarkDirty();
+  const std::vector<Color> byTiles = Draw();
+  EXPECT_THAT(passes, testing::Contains("Forward Plus Cull Pass"));
+  material.Keywords().Set("_GATHER_BY_LOOP", true);
+  const std::vector<Color> byLoop = Draw();
+
+  EXPECT_LE(LargestDifference(byClusters, byLoop), 1);
+  EXPECT_LE(LargestDifference(byTiles, byLoop), 1);
+  // Both the decal and the lights leave their marks.
+  decal->SetEnabled(false);
+  const std::vector<Color> withoutDecal = Draw();
+  EXPECT_GE(LargestDifference(byLoop, withoutDecal), 64);
+  for (const auto& light : Host::Light::AllEnabled()) {
+    if (light->type != Host::LightType::Directional) light->SetEnabled(false);
+  }
+  EXPECT_GE(LargestDifference(withoutDecal, Draw()), 64);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // finding the additional lights that reach a point: the cluster grid (GPU_PIPELINE), the forward+ bins and tiles, and,
 // for a material with _GATHER_BY_LOOP, every light in turn. Directional additional lights come first and reach
 // everything, so neither the grid nor the tiles hold them.
-#define MAX_ADDITIONAL_LIGHTS 32
+// MAX_VISIBLE_LIGHTS, the length of the additional-light arrays, comes with the shadow functions, which come first.
 #define MAX_DECALS 32
 
 uniform mat4 morva_MatrixV, morva_MatrixP;
@@ -13,11 +13,11 @@ uniform float morva_RenderingLayer;
 uniform vec4 _AdditionalLightsCount;  // All, directional.
 
 uniform AdditionalLights {
-  vec4 _AdditionalLightsPosition[MAX_ADDITIONAL_LIGHTS];
-  vec4 _AdditionalLightsColor[MAX_ADDITIONAL_LIGHTS];
-  vec4 _AdditionalLightsAttenuation[MAX_ADDITIONAL_LIGHTS];
-  vec4 _AdditionalLightsDirection[MAX_ADDITIONAL_LIGHTS];
-  float _AdditionalLightsLayerMask[MAX_ADDITIONAL_LIGHTS];
+  vec4 _AdditionalLightsPosition[MAX_VISIBLE_LIGHTS];
+  vec4 _AdditionalLightsColor[MAX_VISIBLE_LIGHTS];
+  vec4 _AdditionalLightsAttenuation[MAX_VISIBLE_LIGHTS];
+  vec4 _AdditionalLightsDirection[MAX_VISIBLE_LIGHTS];
+  float _AdditionalLightsLayerMask[MAX_VISIBLE_LIGHTS];
 };
 
 #if defined(_GATHER_BY_LOOP)
@@ -66,7 +66,7 @@ float DistanceAttenuation(float distanceSquared, vec2 attenuation) {
 
 Light MainLight(vec3 positionWS) {
   Light light;
-  vec3 toLight = _MainLightPosition.xyz - positionWS * min(_MainLightPosition.w, 1.0);
+  vec3 toLight = _MainLightPosition.w == 0.0 ? _MainLightPosition.xyz : _MainLightPosition.xyz - positionWS;
   float distanceSquared = max(dot(toLight, toLight), 1e-8);
   light.direction = toLight * inversesqrt(distanceSquared);
   light.color = _MainLightColor.rgb;
@@ -82,7 +82,7 @@ Light AdditionalLight(int index, vec3 positionWS) {
   Light light;
   vec4 position = _AdditionalLightsPosition[index];
   vec4 attenuation = _AdditionalLightsAttenuation[index];
-  vec3 toLight = position.xyz - positionWS * position.w;
+  vec3 toLight = position.w == 0.0 ? position.xyz : position.xyz - positionWS;
   float distanceSquared = max(dot(toLight, toLight), 1e-8);
   light.direction = toLight * inversesqrt(distanceSquared);
   light.color = _AdditionalLightsColor[index].rgb;
@@ -105,7 +105,7 @@ vec3 LightSurface(Surface surface, Light light) {
   return (surface.diffuse + surface.specular * highlight) * light.color * (light.attenuation * nl);
 }
 
-int AdditionalLightCount() { return min(int(_AdditionalLightsCount.x), MAX_ADDITIONAL_LIGHTS); }
+int AdditionalLightCount() { return min(int(_AdditionalLightsCount.x), MAX_VISIBLE_LIGHTS); }
 
 #ifdef GATHER_BY_CLUSTER
 uvec4 ClusterCell(Surface surface) {
