@@ -88,9 +88,11 @@ class ShadowPixels : public PipelinePixels {
 
   /// Compares each pixel with a ray cast from what it shows to the light, `margin` pixels away from the edges of
   /// shadows and boxes. `towards` gives the unit direction and distance to the light from a point; nullopt where the
-  /// light does not reach.
-  void ExpectRayCast(const std::function<std::optional<std::pair<Vec3, float>>(Vec3)>& towards, int margin) {
+  /// light does not reach. A shadow keeps what the light's strength leaves.
+  void ExpectRayCast(const std::function<std::optional<std::pair<Vec3, float>>(Vec3)>& towards, int margin,
+                     float strength) {
     constexpr int kWidth = 256, kHeight = 128;
+    const float inShadow = Host::LinearToSrgb(Color(1 - strength)).r;
     app.StepFrames(2);
     const auto pixels = Host::RenderContext::Get().ReadPixels(Host::TextureView::BackBuffer());
 
@@ -117,8 +119,8 @@ class ShadowPixels : public PipelinePixels {
         if (!inside) continue;
         ++checked;
         shadowed += value % 2 == 0;
-        const bool lit = pixels[y * kWidth + x].r > 0.5f;
-        if (lit != (value % 2 == 1) && ++wrong <= 5)
+        const float drawn = pixels[y * kWidth + x].r;
+        if (std::abs(drawn - (value % 2 == 1 ? 1 : inShadow)) > 0.05f && ++wrong <= 5)
           ADD_FAILURE() << "pixel " << x << ", " << y << " shows " << pixels[y * kWidth + x].r;
       }
     }
@@ -137,7 +139,7 @@ class ShadowPixels : public PipelinePixels {
 
   void ExpectSunRayCast(const Host::Light& sun) {
     const Vec3 towardsLight = -sun.Owner().Forward();
-    ExpectRayCast([=](Vec3) { return std::pair(towardsLight, 1e9f); }, 3);
+    ExpectRayCast([=](Vec3) { return std::pair(towardsLight, 1e9f); }, 3, sun.shadowStrength);
   }
 
   std::unique_ptr<Host::Material> m_material;
@@ -145,7 +147,11 @@ class ShadowPixels : public PipelinePixels {
   std::vector<Host::Ref<Host::MeshRenderer>> m_renderers;
 };
 
-TEST_F(ShadowPixels, TheSunsShadowAgreesWithRayCastingInOneCascade) { ExpectSunRayCast(*AddSun()); }
+TEST_F(ShadowPixels, TheSunsShadowAgreesWithRayCastingInOneCascade) {
+  const auto sun = AddSun();
+  sun->shadowStrength = 0.6f;
+  ExpectSunRayCast(*sun);
+}
 
 TEST_F(ShadowPixels, TheSunsSoftShadowAgreesWithRayCastingInTwoCascades) {
   // The nearer cube and the slab lie in the first cascade, the wall in the second.
@@ -172,6 +178,7 @@ TEST_F(ShadowPixels, ASpotLightsShadowAgreesWithRayCastingInsideItsCone) {
   spot->Owner().SetRotation(Host::FromEuler({10, 0, 0}));
   spot->spotAngle = 120;
   spot->range = 15;
+  spot->shadowStrength = 0.75f;
   const Vec3 forward = spot->Owner().Forward();
   ExpectRayCast(
       [=](Vec3 point) -> std::optional<std::pair<Vec3, float>> {
@@ -181,7 +188,7 @@ TEST_F(ShadowPixels, ASpotLightsShadowAgreesWithRayCastingInsideItsCone) {
         if (glm::dot(-towardsLight, forward) < distance * std::cos(glm::radians(55.f))) return std::nullopt;
         return std::pair(towardsLight / distance, distance);
       },
-      5);
+      5, spot->shadowStrength);
 }
 
 }  // namespace
