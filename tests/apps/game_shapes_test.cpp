@@ -52,7 +52,6 @@ TEST_F(GameShapes, EveryShapeFacesOutwardsAndFillsItsSize) {
       {"LatheMesh", R"({"profile": [[0, 0], [1, 0], [1, 4], [0.5, 5], [0, 5]]})", {2, 5, 2}},
       {"LatheMesh", R"({"profile": [[0, -1], [0.8, -0.6], [1, 0], [0.8, 0.6], [0, 1]], "smooth": true})", {2, 2, 2}},
       {"HullMesh", R"({"length": 6, "beam": 2, "depth": 1, "sheer": 0.5})", {2, 1.5f, 6}},
-      {"GridMesh", R"({"size": [10, 4], "cells": [5, 2]})", {10, 0, 4}},
   };
   for (const auto& [type, fields, size] : cases) {
     SCOPED_TRACE(type + " " + fields);
@@ -95,7 +94,6 @@ TEST_F(GameShapes, NumbersThatMakeNoShapeFailTheFileThatHoldsThem) {
            {"LatheMesh", R"({"profile": [[1, 0]]})"},
            {"LatheMesh", R"({"profile": [[1, 0], [1, 0]]})"},
            {"HullMesh", R"({"sections": 1})"},
-           {"GridMesh", R"({"cells": [0, 3]})"},
            {"IslandMesh", R"({"rings": 1})"},
        }) {
     EXPECT_THAT([&] { Read(type, fields); },

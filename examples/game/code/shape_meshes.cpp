@@ -225,28 +225,11 @@ void HullMesh::AddDeck(ShapeBuilder& shape) const {
   }
 }
 
-void GridMesh::Describe(Host::Fields& fields) {
-  ShapeMesh::Describe(fields);
-  fields("size", size)("cells", cells);
-}
+void GridMesh::Describe(Host::Fields& fields) { fields("cells", cells); }
 
-void GridMesh::Build(ShapeBuilder& shape) const {
-  Require(glm::all(glm::greaterThan(size, Vec2(0))) && glm::all(glm::greaterThan(cells, glm::ivec2(0))),
-          "a grid needs a positive size and cells");
-  const int across = cells.x + 1;
-  for (int row = 0; row <= cells.y; ++row) {
-    for (int column = 0; column <= cells.x; ++column) {
-      const Vec2 uv(float(column) / cells.x, float(row) / cells.y);
-      const Vec2 flat = (uv - 0.5f) * size;
-      shape.Add(Vec3(flat.x, 0, flat.y), uv, Host::kUp, color);
-    }
-  }
-  for (int row = 0; row < cells.y; ++row) {
-    for (int column = 0; column < cells.x; ++column) {
-      const uint32_t corner = row * across + column;
-      shape.Quad(corner, corner + across, corner + across + 1, corner + 1);
-    }
-  }
+void GridMesh::OnValidate() {
+  const std::unique_ptr<Host::Mesh> grid = Host::Mesh::Grid(cells);
+  SetTriangles(grid->Data().vertices, grid->Data().indices);
 }
 
 }  // namespace Game

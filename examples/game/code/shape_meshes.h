@@ -95,16 +95,14 @@ class HullMesh final : public ShapeMesh {
   void AddDeck(ShapeBuilder& shape) const;
 };
 
-/// A flat grid on the plane y = 0, centred on the origin, whose texture coordinates run from 0 to 1 across it.
-class GridMesh final : public ShapeMesh {
+/// The host's grid in a file: a square of side 1 on the plane y = 0, of `cells` by `cells` quads, for a surface that
+/// its shader moves.
+class GridMesh final : public Host::Mesh {
  public:
-  Host::Vec2 size{1};
-  glm::ivec2 cells{1};
+  int cells = 1;
 
   void Describe(Host::Fields& fields) override;
-
- private:
-  void Build(ShapeBuilder& shape) const override;
+  void OnValidate() override;
 };
 
 }  // namespace Game
