@@ -3,9 +3,12 @@
 #include "base/file.h"
 #include "base/text.h"
 #include "host/code/code_runtime.h"
+#include "host/gfx/environment.h"
 #include "host/gfx/mesh.h"
 #include "host/scene/asset_files.h"
 #include "support/folders.h"
+#include "support/test_app.h"
+#include "support/test_assets.h"
 
 namespace Testing {
 namespace {
@@ -100,6 +103,49 @@ TEST_F(GameShapes, NumbersThatMakeNoShapeFailTheFileThatHoldsThem) {
                 testing::ThrowsMessage<Tessaroc::FormatError>(testing::HasSubstr(type + ".asset")))
         << fields;
   }
+}
+
+/// The textures that the example's components paint when they are created.
+class GameTextures : public testing::Test {
+ protected:
+  GameTextures() { Host::CodeRuntime::Load(Tessaroc::ReadFile(BuildPath("modules/Game.so"))); }
+
+  TestApp app;
+};
+
+TEST_F(GameTextures, TheSkyCubeHasTheSkyAboveAndTheSeaBelowAsTheDeviceReadsItsFaces) {
+  LoadScene(R"({"objects": [{"name": "Sky", "components": [
+      {"type": "Host.ReflectionProbe"}, {"type": "Host.Environment"},
+      {"type": "Game.SkyReflection", "fields": {"zenith": [0, 0, 1, 1], "horizon": [1, 1, 1, 1], "sea": [0, 1, 0, 1],
+                                                "size": 8}}]}]})");
+  const auto sky = Host::Scenes::Find("Sky");
+  const Host::Ref<Host::Texture> cube = sky->GetComponent<Host::ReflectionProbe>()->texture;
+  ASSERT_TRUE(cube);
+  EXPECT_EQ(sky->GetComponent<Host::Environment>()->settings.reflection.Get(), cube.Get());
+  ASSERT_EQ(cube->Spec().dimension, Host::TextureDimension::Cube);
+
+  // Faces +X, -X, +Y, -Y, +Z, -Z; on a side face the first row looks up.
+  const auto texel = [&](int face, int row, int column) { return cube->Pixels()[(face * 8 + row) * 8 + column]; };
+  EXPECT_GT(texel(2, 4, 4).b, 0.95f);
+  EXPECT_EQ(texel(3, 4, 4), Host::Color(0, 1, 0, 1));
+  for (const int side : {0, 1, 4, 5}) {
+    EXPECT_GT(texel(side, 0, 4).b, 0.5f) << side;
+    EXPECT_EQ(texel(side, 7, 4), Host::Color(0, 1, 0, 1)) << side;
+  }
+}
+
+TEST_F(GameTextures, ABlotIsOpaqueInTheMiddleAndClearAtItsCorners) {
+  TestAssets assets;
+  const auto material = assets.AddMaterial("Decal", "[]");
+  const auto blot = MakeTemplate(R"({"name": "Blot", "components": [
+      {"type": "Game.BlotTexture", "fields": {"material": "Decal material", "size": 16}}]})",
+                                 assets.Resolver());
+  blot->Instantiate();
+  const Host::Ref<Host::Texture> map = material->GetTexture("_BaseColorMap");
+  ASSERT_TRUE(map);
+  const auto pixels = map->Pixels();
+  EXPECT_EQ(pixels[8 * 16 + 8].a, 1);
+  for (const int corner : {0, 15, 15 * 16, 16 * 16 - 1}) EXPECT_EQ(pixels[corner].a, 0) << corner;
 }
 
 }  // namespace
