@@ -66,7 +66,7 @@ TEST_F(GameShapes, EveryShapeFacesOutwardsAndFillsItsSize) {
   }
 }
 
-TEST_F(GameShapes, AnIslandRisesFromBelowTheWaterAndIsColouredByHeight) {
+TEST_F(GameShapes, AnIslandRisesFromBelowTheWaterAndCutsInTwoAtAHeight) {
   const auto island = Read("IslandMesh", R"({"radius": 20, "height": 6, "seed": 3})");
   const auto shore = Read("IslandMesh", R"({"radius": 20, "height": 6, "seed": 3, "below": 1})");
   const auto hills = Read("IslandMesh", R"({"radius": 20, "height": 6, "seed": 3, "from": 1})");
@@ -84,9 +84,11 @@ TEST_F(GameShapes, AnIslandRisesFromBelowTheWaterAndIsColouredByHeight) {
   EXPECT_LT(bounds.Min().y, -1);
   EXPECT_GT(bounds.Max().y, 4);
   EXPECT_GT(bounds.extents.x, 20);
-  for (const Host::Vertex& vertex : island->Data().vertices) {
-    if (vertex.position.y < 0) {
-      EXPECT_EQ(vertex.color, Host::Color(0.86f, 0.78f, 0.58f, 1)) << "sand below the sea";
+  for (const auto& [part, low, high] : {std::tuple(&shore->Data(), -100.f, 1.f), {&hills->Data(), 1.f, 100.f}}) {
+    for (size_t i = 0; i < part->indices.size(); i += 3) {
+      float middle = 0;
+      for (int k = 0; k < 3; ++k) middle += part->vertices[part->indices[i + k]].position.y / 3;
+      EXPECT_TRUE(middle >= low && middle < high) << middle;
     }
   }
 }

@@ -4,8 +4,8 @@ namespace Game {
 
 using Host::Vec3;
 
-uint32_t ShapeBuilder::Add(Vec3 position, Host::Vec2 uv, Vec3 normal, Host::Color color) {
-  m_vertices.push_back({position, normal, uv, color});
+uint32_t ShapeBuilder::Add(Vec3 position, Host::Vec2 uv, Vec3 normal) {
+  m_vertices.push_back({position, normal, uv});
   return static_cast<uint32_t>(m_vertices.size() - 1);
 }
 

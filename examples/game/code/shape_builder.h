@@ -7,8 +7,9 @@ namespace Game {
 /// Collects the triangles of a generated shape. A face is front when its corners run clockwise as seen from outside.
 class ShapeBuilder {
  public:
-  uint32_t Add(Host::Vec3 position, Host::Vec2 uv, Host::Vec3 normal = Host::Vec3(0),
-               Host::Color color = Host::Color(1));
+  /// A vertex without a normal gets one from SmoothNormals.
+  uint32_t Add(Host::Vec3 position, Host::Vec2 uv, Host::Vec3 normal = Host::Vec3(0));
+  Host::Vec3 Position(uint32_t index) const { return m_vertices.at(index).position; }
 
   /// The index that the next vertex gets.
   uint32_t Count() const { return static_cast<uint32_t>(m_vertices.size()); }

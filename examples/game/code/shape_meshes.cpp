@@ -10,7 +10,6 @@
 namespace Game {
 namespace {
 
-using Host::Color;
 using Host::Vec2;
 using Host::Vec3;
 
@@ -20,15 +19,14 @@ void Require(bool holds, const char* what) {
   if (!holds) throw Tessaroc::ArgumentOutOfRangeError(what);
 }
 
-/// A side of a box: `normal` and two axes along it, each as long as the side.
-void AddSide(ShapeBuilder& shape, Vec3 normal, Vec3 across, Vec3 up, float tile, Color color) {
+/// A side of a box about the origin: its centre, and two axes along it, each as long as the side.
+void AddSide(ShapeBuilder& shape, Vec3 centre, Vec3 across, Vec3 up, float tile) {
   const Vec2 repeats(glm::length(across) / tile, glm::length(up) / tile);
-  const Vec3 centre = normal;
   uint32_t corners[4];
   int i = 0;
   for (const Vec2 uv : {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)}) {
     const Vec3 place = centre + across * (uv.x - 0.5f) + up * (uv.y - 0.5f);
-    corners[i++] = shape.Add(place, uv * repeats, glm::normalize(normal), color);
+    corners[i++] = shape.Add(place, uv * repeats, glm::normalize(centre));
   }
   shape.Quad(corners[0], corners[1], corners[2], corners[3]);
 }
@@ -41,18 +39,13 @@ Vec2 ProfileNormal(Vec2 from, Vec2 to) {
 
 }  // namespace
 
-void ShapeMesh::Describe(Host::Fields& fields) { fields("color", color); }
-
 void ShapeMesh::OnValidate() {
   ShapeBuilder shape;
   Build(shape);
   std::move(shape).Into(*this);
 }
 
-void BoxMesh::Describe(Host::Fields& fields) {
-  ShapeMesh::Describe(fields);
-  fields("size", size)("tile", tile);
-}
+void BoxMesh::Describe(Host::Fields& fields) { fields("size", size)("tile", tile); }
 
 void BoxMesh::Build(ShapeBuilder& shape) const {
   Require(glm::all(glm::greaterThan(size, Vec3(0))) && tile > 0, "a box needs a positive size and tile");
@@ -63,15 +56,12 @@ void BoxMesh::Build(ShapeBuilder& shape) const {
       normal[axis] = sign;
       const Vec3 up = axis == 1 ? Host::kForward : Host::kUp;
       const Vec3 across = glm::cross(normal, up);
-      AddSide(shape, normal * half, across * size, up * size, tile, color);
+      AddSide(shape, normal * half, across * size, up * size, tile);
     }
   }
 }
 
-void LatheMesh::Describe(Host::Fields& fields) {
-  ShapeMesh::Describe(fields);
-  fields("profile", profile)("segments", segments)("smooth", smooth);
-}
+void LatheMesh::Describe(Host::Fields& fields) { fields("profile", profile)("segments", segments)("smooth", smooth); }
 
 void LatheMesh::Build(ShapeBuilder& shape) const {
   Require(profile.size() >= 2 && segments >= 3, "a lathe needs two profile points and three segments");
@@ -91,14 +81,12 @@ void LatheMesh::Build(ShapeBuilder& shape) const {
     for (int end = 0; end < 2; ++end) {
       const Vec2 point = profile[k + end];
       const Vec2 normal = normalAt(k + end, k);
-      first[end] = 0;
+      first[end] = shape.Count();
       for (int j = 0; j <= segments; ++j) {
         const float angle = kTurn * j / segments;
         const Vec3 out(std::cos(angle), 0, std::sin(angle));
         const Vec2 uv(float(j) / segments, top > bottom ? (point.y - bottom) / (top - bottom) : 0);
-        const uint32_t index =
-            shape.Add(out * point.x + Host::kUp * point.y, uv, out * normal.x + Host::kUp * normal.y, color);
-        if (j == 0) first[end] = index;
+        shape.Add(out * point.x + Host::kUp * point.y, uv, out * normal.x + Host::kUp * normal.y);
       }
     }
     for (int j = 0; j < segments; ++j) {
@@ -109,55 +97,43 @@ void LatheMesh::Build(ShapeBuilder& shape) const {
 }
 
 void IslandMesh::Describe(Host::Fields& fields) {
-  ShapeMesh::Describe(fields);
   fields("radius", radius)("height", height)("roughness", roughness)("seed", seed)("rings", rings);
-  fields("segments", segments)("sand", sand)("grass", grass)("rock", rock)("from", from)("below", below);
+  fields("segments", segments)("from", from)("below", below);
+}
+
+// The ground reaches this far beyond the shore, under the water.
+constexpr float kReach = 1.4f;
+
+float IslandMesh::ShoreAt(float angle) const {
+  const Vec2 around(std::cos(angle), std::sin(angle));
+  return radius * (1 + roughness * 0.8f * glm::perlin(around * 1.3f + Vec2(seed * 17.31f, seed * -9.77f)));
+}
+
+Vec3 IslandMesh::GroundAt(int ring, int segment) const {
+  const float angle = kTurn * segment / segments;
+  const float shore = ShoreAt(angle);
+  const Vec2 flat = Vec2(std::cos(angle), std::sin(angle)) * shore * kReach * float(ring) / float(rings);
+  // A dome, roughened by hills, on a gentle cone that meets the water at the shore and sinks beyond it.
+  const float t = glm::length(flat) / shore;
+  const float dome = std::pow(std::max(1 - t * t, 0.f), 1.3f);
+  const float hills = 1 + roughness * glm::perlin(flat / radius * 2.5f - Vec2(seed * 17.31f, seed * -9.77f));
+  const float cone = t < 1 ? 0.35f * (1 - t) : 0.f;
+  const float sunk = 0.5f * glm::smoothstep(0.8f, kReach, t);
+  return Vec3(flat.x, height * (dome * hills + cone - sunk), flat.y);
 }
 
 void IslandMesh::Build(ShapeBuilder& shape) const {
   Require(radius > 0 && rings >= 2 && segments >= 3, "an island needs a radius, two rings and three segments");
-  // The ground reaches this far beyond the shore, under the water.
-  constexpr float kReach = 1.4f;
-  const Vec2 offset(seed * 17.31f, seed * -9.77f);
-  const auto shoreAt = [&](float angle) {
-    const Vec2 around(std::cos(angle), std::sin(angle));
-    return radius * (1 + roughness * 0.8f * glm::perlin(around * 1.3f + offset));
-  };
-  const auto heightAt = [&](Vec2 place, float shoreDistance) {
-    const float t = glm::length(place) / shoreDistance;
-    const float dome = std::pow(std::max(1 - t * t, 0.f), 1.3f);
-    const float hills = 1 + roughness * glm::perlin(place / radius * 2.5f - offset);
-    const float below = glm::smoothstep(0.8f, kReach, t);
-    return height * dome * hills + (t < 1 ? 0.35f * height * (1 - t) : 0.f) - below * height * 0.5f;
-  };
-  const auto colourAt = [&](float y, float steep) {
-    const float shore = 0.12f * height;
-    if (y < shore) return sand;
-    return steep > 0.9f ? rock : glm::mix(grass, rock, glm::smoothstep(0.75f, 1.f, y / height));
-  };
-  const auto place = [&](int ring, int j) {
-    const float angle = kTurn * j / segments;
-    const float distance = shoreAt(angle) * kReach * ring / rings;
-    const Vec2 flat = Vec2(std::cos(angle), std::sin(angle)) * distance;
-    return Vec3(flat.x, heightAt(flat, shoreAt(angle)), flat.y);
-  };
-  std::vector<float> heights;
-  const auto add = [&](Vec3 at, Vec3 towards) {
-    const float steep =
-        std::abs(towards.y - at.y) / std::max(glm::length(Vec2(towards.x - at.x, towards.z - at.z)), 1e-4f);
-    heights.push_back(at.y);
-    return shape.Add(at, Vec2(at.x, at.z) / 4.f, Vec3(0), colourAt(at.y, steep));
-  };
   const auto triangle = [&](uint32_t a, uint32_t b, uint32_t c) {
-    const float middle = (heights[a] + heights[b] + heights[c]) / 3;
+    const float middle = (shape.Position(a).y + shape.Position(b).y + shape.Position(c).y) / 3;
     if ((!from || middle >= *from) && (!below || middle < *below)) shape.Triangle(a, b, c);
   };
-  const uint32_t centre = add(place(0, 0), place(1, 0));
-  const uint32_t firstRing = centre + 1;
+  const auto add = [&](Vec3 at) { return shape.Add(at, Vec2(at.x, at.z) / 4.f); };
+  const uint32_t centre = add(GroundAt(0, 0));
   for (int ring = 1; ring <= rings; ++ring) {
-    for (int j = 0; j < segments; ++j) add(place(ring, j), place(ring - 1, j));
+    for (int j = 0; j < segments; ++j) add(GroundAt(ring, j));
   }
-  const auto at = [&](int ring, int j) { return firstRing + (ring - 1) * segments + j % segments; };
+  const auto at = [&](int ring, int j) { return centre + 1 + (ring - 1) * segments + j % segments; };
   for (int j = 0; j < segments; ++j) triangle(centre, at(1, j + 1), at(1, j));
   for (int ring = 1; ring < rings; ++ring) {
     for (int j = 0; j < segments; ++j) {
@@ -168,7 +144,6 @@ void IslandMesh::Build(ShapeBuilder& shape) const {
 }
 
 void HullMesh::Describe(Host::Fields& fields) {
-  ShapeMesh::Describe(fields);
   fields("length", length)("beam", beam)("depth", depth)("sheer", sheer)("sections", sections)("sides", sides);
   fields("skin", skin)("deck", deck);
 }
@@ -197,7 +172,7 @@ void HullMesh::AddSkin(ShapeBuilder& shape) const {
   const auto skin = [&](int section, int side) { return first + uint32_t(section * sides + side); };
   for (int section = 0; section <= sections; ++section) {
     for (int side = 0; side < sides; ++side) {
-      shape.Add(Point(section, side), Vec2(float(side) / (sides - 1), float(section) / sections), Vec3(0), color);
+      shape.Add(Point(section, side), Vec2(float(side) / (sides - 1), float(section) / sections));
     }
   }
   for (int section = 0; section < sections; ++section) {
@@ -206,17 +181,17 @@ void HullMesh::AddSkin(ShapeBuilder& shape) const {
     }
   }
   const Vec3 back = -Host::kForward;
-  const uint32_t transomCentre = shape.Add(Vec3(0, DeckHeight(0), -length * 0.5f), Vec2(0.5f, 0), back, color);
-  uint32_t previous = shape.Add(Point(0, 0), Vec2(0), back, color);
+  const uint32_t transomCentre = shape.Add(Vec3(0, DeckHeight(0), -length * 0.5f), Vec2(0.5f, 0), back);
+  uint32_t previous = shape.Add(Point(0, 0), Vec2(0), back);
   for (int side = 1; side < sides; ++side) {
-    const uint32_t next = shape.Add(Point(0, side), Vec2(float(side) / (sides - 1), 0), back, color);
+    const uint32_t next = shape.Add(Point(0, side), Vec2(float(side) / (sides - 1), 0), back);
     shape.Triangle(transomCentre, next, previous);
     previous = next;
   }
 }
 
 void HullMesh::AddDeck(ShapeBuilder& shape) const {
-  const auto flat = [&](Vec3 at, Vec3 normal) { return shape.Add(at, Vec2(at.x, at.z), normal, color); };
+  const auto flat = [&](Vec3 at, Vec3 normal) { return shape.Add(at, Vec2(at.x, at.z), normal); };
   for (int section = 0; section < sections; ++section) {
     const Vec3 port = Point(section, 0), starboard = Point(section, sides - 1);
     const Vec3 nextPort = Point(section + 1, 0), nextStarboard = Point(section + 1, sides - 1);

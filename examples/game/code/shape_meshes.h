@@ -11,9 +11,6 @@ class ShapeBuilder;
 /// A mesh that a few numbers in its file describe, built once the file has been read. Lengths are metres.
 class ShapeMesh : public Host::Mesh {
  public:
-  Host::Color color{1};  ///< Of every vertex, unless the shape colours them itself.
-
-  void Describe(Host::Fields& fields) override;
   void OnValidate() final;
 
  protected:
@@ -48,8 +45,7 @@ class LatheMesh final : public ShapeMesh {
 };
 
 /// A hilly island about the origin whose shore runs at about `radius` on the plane y = 0 and which sinks below it
-/// further out. Vertices are coloured sand, grass or rock by height and slope. Islands of equal numbers are equal, so
-/// one cut at a height into two gives a mesh for each material.
+/// further out. Islands of equal numbers are equal, so one cut at a height into two gives a mesh for each material.
 class IslandMesh final : public ShapeMesh {
  public:
   float radius = 20;
@@ -58,9 +54,6 @@ class IslandMesh final : public ShapeMesh {
   int seed = 0;
   int rings = 32;
   int segments = 64;
-  Host::Color sand{0.86f, 0.78f, 0.58f, 1};
-  Host::Color grass{0.36f, 0.55f, 0.25f, 1};
-  Host::Color rock{0.5f, 0.48f, 0.45f, 1};
   // Keep only the triangles whose middle lies this high or higher, and lower.
   std::optional<float> from;
   std::optional<float> below;
@@ -69,9 +62,13 @@ class IslandMesh final : public ShapeMesh {
 
  private:
   void Build(ShapeBuilder& shape) const override;
+  /// How far from the middle the shore lies in that direction, in radians about y.
+  float ShoreAt(float angle) const;
+  /// The ground on a ring, counted from the middle, at a segment, counted from +x.
+  Host::Vec3 GroundAt(int ring, int segment) const;
 };
 
-/// A boat's hull, bow towards +z, with its deck at y = 0 amidships and its keel `depth` below.
+/// A boat's hull, bow towards +z, keel `depth` below amidships, with its deck at y = 0 at the stern.
 class HullMesh final : public ShapeMesh {
  public:
   float length = 6;
