@@ -36,6 +36,7 @@ Host::Routine Autopilot::Tour() {
     co_await Host::Seconds(kSettleSeconds);
     Photograph(Host::Scenes::Active().Name());
     std::cout << "Clicking \"" << text << '"' << std::endl;
+    m_clicked = true;
     if (const auto place = PlaceOf(text)) Host::Input::Click(*place);
   }
   while (Host::Scenes::Active().Name() != m_plan.lastScene) co_await Host::NextFrame();
@@ -62,7 +63,8 @@ void Autopilot::Photograph(const std::string& name) {
 }
 
 void Autopilot::OnLogged(const Host::Console::Entry& entry) {
-  if (entry.kind != Host::Console::Kind::Exception) return;
+  using Kind = Host::Console::Kind;
+  if (entry.kind != Kind::Exception && (entry.kind != Kind::Error || !m_clicked)) return;
   std::cout << entry.text << std::endl;
   Host::Lifecycle::RequestQuit(1);
 }

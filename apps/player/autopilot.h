@@ -7,7 +7,8 @@
 #include "host/system/console.h"
 
 /// Plays without a player: clicks some texts in turn, and quits a second after a scene has been entered. An exception
-/// on the way ends the run with 1.
+/// on the way ends the run with 1, and so does an error after the first click: before it the boot's dialogs report
+/// them, and after it nobody is there to put one right.
 class Autopilot final : public Host::Component {
  public:
   struct Plan {
@@ -26,4 +27,5 @@ class Autopilot final : public Host::Component {
   void OnLogged(const Host::Console::Entry& entry);
 
   Plan m_plan;
+  bool m_clicked = false;
 };

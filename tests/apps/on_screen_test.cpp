@@ -8,27 +8,35 @@
 namespace Testing {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::MatchesRegex;
 using testing::Not;
 
 class OnScreen : public BootFixture {
  protected:
   OnScreen() { Install(); }
 
-  std::vector<std::string> Player(const std::string& variable, const std::vector<std::string>& options) const {
-    std::vector<std::string> command{"env",
-                                     "-u",
-                                     "DISPLAY",
-                                     "-u",
-                                     "WAYLAND_DISPLAY",
-                                     variable,
-                                     BuildPath("bin/player"),
-                                     "--package",
-                                     app.PackageFolder(),
-                                     "--data",
-                                     folder + "/played"};
+  /// Runs the player without a display, with these variables set.
+  std::vector<std::string> Player(const std::vector<std::string>& variables,
+                                  const std::vector<std::string>& options) const {
+    std::vector<std::string> command{"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"};
+    command.insert(command.end(), variables.begin(), variables.end());
+    command.insert(command.end(),
+                   {BuildPath("bin/player"), "--package", app.PackageFolder(), "--data", folder + "/played"});
     command.insert(command.end(), options.begin(), options.end());
     return command;
+  }
+  std::vector<std::string> Player(const std::string& variable, const std::vector<std::string>& options) const {
+    return Player(std::vector{variable}, options);
+  }
+
+  /// The tour of ./dev run, with the thread census preloaded, before which the sanitizers' runtime need not come. The
+  /// software renderer draws on the main thread: its workers belong to the driver, which stays loaded to the end.
+  Outcome Tour() const {
+    return RunProgram(Player({"LD_PRELOAD=" + BuildPath("lib/thread_census.so"),
+                              "ASAN_OPTIONS=verify_asan_link_order=0", "LP_NUM_THREADS=0"},
+                             {"--click", "Set sail", "--quit-in", "Game", "--screenshot", folder + "/last.png"}));
   }
 
   /// Where the error dialog has its retry button, from the screen's top left corner.
@@ -40,12 +48,31 @@ class OnScreen : public BootFixture {
   }
 };
 
-TEST_F(OnScreen, WithoutADisplayTheExampleIsPlayedThroughAndTheDriverStaysSilent) {
-  const Outcome outcome = RunProgram(
-      Player("DISPLAY=", {"--click", "Set sail", "--quit-in", "Game", "--screenshot", folder + "/last.png"}));
+TEST_F(OnScreen, WithoutADisplayTheGameIsPlayedThroughAndLeavesNoThreadBehind) {
+  const Outcome outcome = Tour();
   EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
   EXPECT_THAT(outcome.output, Not(HasSubstr("Error: ")));
+  // One line for each step, in order. The tide table is that of the resources 1.0.1.
+  std::vector<std::string> steps;
+  for (const std::string_view line : Tessaroc::Split(outcome.output, '\n')) {
+    if (line.starts_with("[voyage] ")) steps.emplace_back(line.substr(std::strlen("[voyage] ")));
+  }
+  EXPECT_THAT(
+      steps,
+      ElementsAre(MatchesRegex("Signed in as guest-[0-9a-f]+"), "Through the gate of " + server.Url("tcp", ""),
+                  MatchesRegex("Given a berth at pier [0-9]+: \"Welcome ashore, captain guest-.*"),
+                  "Updated the resources to 1.0.1", "Read the tide table: High water at 06:52 and 19:21, a spring tide",
+                  "Setting sail for the open sea"));
+  EXPECT_THAT(outcome.output, HasSubstr("Entered the scene Game\n  | The open sea\n  | Welcome ashore, captain"));
   EXPECT_THAT(Tessaroc::ReadTextFile(folder + "/last.png"), testing::StartsWith("\x89PNG"));
+}
+
+TEST_F(OnScreen, AStepThatFailsIsShownAndEndsTheTour) {
+  Edit("package/Assets/Boot.morva", server.Url("tcp", ""), "tcp://127.0.0.1:1");
+  const Outcome outcome = Tour();
+  EXPECT_EQ(outcome.exitCode, 1) << outcome.output;
+  EXPECT_THAT(outcome.output, HasSubstr("  | Failed: The gate of tcp://127.0.0.1:1 refused with ConnectError"));
+  EXPECT_THAT(outcome.output, Not(HasSubstr("Setting sail")));
 }
 
 TEST_F(OnScreen, WithoutADriverThePlayerSaysSoInOneLine) {

@@ -13,6 +13,7 @@
 #include "host/ui/draw_list.h"
 #include "sdk/stand_in.h"
 #include "shell/views/ui_manager.h"
+#include "support/game_server.h"
 #include "support/nginx.h"
 #include "support/test_app.h"
 
@@ -23,11 +24,12 @@ class BootFixture : public testing::Test {
  protected:
   using HotManager = Framework::Resource::HotUpdate::HotManager;
 
-  /// Installs the package, whose master host is that of `address`, and whose backup host is nginx.
+  /// Installs the package, whose master host is that of `address`, whose backup host is nginx, and whose game server
+  /// is `server`.
   void Install(const std::string& address) {
     Tessaroc::RemoveFolder(app.PackageFolder());
     m_address = address;
-    Run({SourcePath("examples/game/install"), BuildPath(""), folder, address,
+    Run({SourcePath("examples/game/install"), BuildPath(""), folder, address, server.Url("tcp", ""), server.Url("http"),
          nginx.Url().substr(std::strlen("http://"))});
     std::filesystem::copy(SourcePath("examples/game/content"), folder + "/content",
                           std::filesystem::copy_options::recursive);
@@ -130,6 +132,9 @@ class BootFixture : public testing::Test {
   TestApp app;
   const std::string folder = Tessaroc::FolderOf(app.PackageFolder());
   Nginx nginx{{.root = folder + "/cdn"}};
+  /// The gate, the version service and the harbour.
+  GameServer server{
+      {"--game", SourcePath("examples/game/server/harbour.py"), "--version-file", folder + "/cdn/version.json"}};
 
  private:
   std::string m_address;

@@ -47,7 +47,7 @@ TEST_F(Booting, AColdBootDownloadsTheGameAndHandsOverThenOnlyChangesAreFetched) 
     fields += *config.FindStaticField<std::string>(name) + " ";
   for (const char* name : {"_guide", "_jumpLogin", "_usingGate"})
     fields += *config.FindStaticField<bool>(name) ? "1" : "0";
-  EXPECT_EQ(fields, "example tcp://127.0.0.1:7100 dev3 qa 101");
+  EXPECT_EQ(fields, "example " + server.Url("tcp", "") + " dev3 qa 101");
   EXPECT_THAT(config.FindStaticField<Boot::ServerTable>("_tempServerURL")->at(4),
               ElementsAre("us_pro", "tcp://game.example:7100"));
 
@@ -77,6 +77,9 @@ TEST_F(Booting, TheExampleCanBePlayedAndLeftByTheBackKey) {
     ASSERT_TRUE(app.StepUntil([view] { return Shows(view); })) << button;
     app.Step(0.5);
   }
+  // Setting sail took the voyage to the harbour server.
+  EXPECT_THAT(Host::BuildDrawList(),
+              Contains(testing::Field(&Host::DrawItem::text, testing::StartsWith("Welcome ashore, captain guest-"))));
   for (const char* answer : {"Stay", "Quit"}) {
     EXPECT_FALSE(Host::Lifecycle::QuitRequested());
     Host::Input::Tap(Host::Input::Key::Back);

@@ -99,6 +99,9 @@ TEST_F(LoaderTest, StartsAgainAfterADisposeInAnyPhaseAndAfterAFailure) {
   }
   Tessaroc::RenameFile(BuiltIn("file_list.x"), BuiltIn("aside"));
   EXPECT_EQ(StartUp(app, false), "LoadFileListFailure");
+  WriteFile(BuiltIn("file_list.x"), R"({"Tables": [{"Name": "ui"}, {"Name": "../../elsewhere"}]})");
+  EXPECT_EQ(StartUp(app, false), "LoadFileListFailure");
+  EXPECT_TRUE(app.Logged("the bundle name \"../../elsewhere\" leaves its folder"));
   Tessaroc::RenameFile(BuiltIn("aside"), BuiltIn("file_list.x"));
   EXPECT_EQ(StartUp(app, false), "ready");
   EXPECT_EQ(Host::Scenes::FindComponents<Loader>().size(), 1u);

@@ -1,7 +1,8 @@
 """A game server on free loopback ports, which it prints in one line: "tcp=PORT http=PORT ws=PORT ...".
 
 It echoes CmdCheckup, plays the gate and answers the version queries. A reply takes the form and the layers of its
-request, and its metadata "flags" tells which layer flags the last message came with.
+request, and its metadata "flags" tells which layer flags the last message came with. A game brings its own messages
+in a Python file, which gives their SCHEMAS as wire.py does and a function answer(uri, request, types).
 
 WebSocket paths: /fragments sends each reply in pieces with pings between; /mirror returns each message as it is, and
 closes with code 4000 on the text "close".
@@ -10,6 +11,7 @@ closes with code 4000 on the text "close".
 import argparse
 import asyncio
 import dataclasses
+import importlib.util
 import json
 import pathlib
 import ssl
@@ -17,7 +19,7 @@ import ssl
 import websockets
 from google.protobuf import json_format
 
-from wire import TYPES, add_layers, read_packet, strip_layers, write_packet
+from wire import TYPES, add_layers, message_types, read_packet, strip_layers, write_packet
 
 REFUSAL_DETAILS = {"version": "2.0.0", "url_store": "https://store.example/game", "maintenance_url_pattern": "notice"}
 BAD_GATEWAY = b"<html><body><h1>502 Bad Gateway</h1></body></html>"
@@ -27,9 +29,29 @@ parser.add_argument("--key-file", type=pathlib.Path, help="32 bytes for the encr
 parser.add_argument("--tls", nargs=2, metavar=("CERTIFICATE", "KEY"), help="also serve https and wss")
 parser.add_argument("--refuse", metavar="NAME", help="the gate refuses with this name")
 parser.add_argument("--version", default="{}", metavar="JSON", help="the answer to a version query")
+parser.add_argument("--version-file", type=pathlib.Path, help="read that answer from this file at each query")
+parser.add_argument("--game", type=pathlib.Path, metavar="FILE", help="the game's own messages and their answers")
 parser.add_argument("--bad-gateway", action="store_true", help="answer like a proxy whose server is down")
+parser.add_argument("--error", metavar="CODE:DATA", help="answer a version query with this ErrorResponse")
 options = parser.parse_args()
 key = options.key_file and options.key_file.read_bytes()
+
+
+def load_game(path):
+    spec = importlib.util.spec_from_file_location(path.stem, path)
+    game = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(game)
+    return game, message_types(game.SCHEMAS)
+
+
+game, game_types = load_game(options.game) if options.game else (None, {})
+TYPES.update(game_types)
+
+
+def version_answer():
+    if options.version_file and options.version_file.exists():
+        return options.version_file.read_text()
+    return options.version
 
 
 def answer_message(uri, body, packet):
@@ -41,7 +63,12 @@ def answer_message(uri, body, packet):
         return TYPES["msg.HandshakeResp"](Code=503 if options.refuse else 0, Desc=options.refuse or "cookie")
     if uri in ("msg.GetResourceVersionRequest", "msg.EntryPointRequest"):
         assert request.AppVersion == packet.metadata["AppVersion"]
-        return json_format.Parse(options.version, TYPES[uri.replace("Request", "Response")]())
+        if options.error:
+            code, data = options.error.split(":", 1)
+            return TYPES["netutils.ErrorResponse"](code=int(code), data=data.encode())
+        return json_format.Parse(version_answer(), TYPES[uri.replace("Request", "Response")]())
+    if uri in game_types:
+        return game.answer(uri, request, TYPES)
     return TYPES["netutils.ErrorResponse"](code=2, message="no handler for " + uri)
 
 

@@ -50,7 +50,12 @@ def _describe(package, messages):
     return file
 
 
-TYPES = message_factory.GetMessages([_describe(*schema) for schema in SCHEMAS.items()])
+def message_types(schemas):
+    """Gives the message classes by full name, for schemas written as SCHEMAS is."""
+    return message_factory.GetMessages([_describe(*schema) for schema in schemas.items()])
+
+
+TYPES = message_types(SCHEMAS)
 
 
 @dataclass

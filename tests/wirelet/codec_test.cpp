@@ -134,6 +134,11 @@ TEST_F(Codec, StrippingPassesOnUnknownFlagsAndRefusesBadData) {
   zipped.pop_back();
   EXPECT_EQ(GZipUtil::Decompress(zipped), std::nullopt);
   EXPECT_THROW(SnappyUtil::Decompress(Hex("FF FF FF FF 0F 00 61")), FormatError) << "announces 4 GiB";
+
+  // 12 MiB of valid data for 2^28 + 65 bytes: one literal, then copies of 64 bytes each.
+  Bytes bomb = Hex("C1 80 80 80 01 00 61");
+  for (int i = 0; i <= 1 << 22; ++i) bomb.insert(bomb.end(), {0xFE, 0x01, 0x00});
+  EXPECT_THROW(SnappyUtil::Decompress(bomb), FormatError);
 }
 
 TEST_F(Codec, MarkersFollowTheSettingsWhenThePacketIsBuilt) {

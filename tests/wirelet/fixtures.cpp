@@ -19,11 +19,6 @@ bool IsReadable(int socket) {
   return poll(&watched, 1, 0) > 0;
 }
 
-Texts ServerCommand(Texts options) {
-  options.insert(options.begin(), {"/usr/bin/python3", "-B", Testing::SourcePath("tests/peers/game_server.py")});
-  return options;
-}
-
 Texts KcpCommand(std::optional<int> tcpPort) {
   Texts command{Testing::BuildPath("bin/kcp_peer")};
   if (tcpPort) command.push_back("127.0.0.1:" + std::to_string(*tcpPort));
@@ -151,19 +146,6 @@ void ScriptedPeer::Write(std::string_view bytes) const { Loopback::SendAll(m_con
 std::string ScriptedPeer::Frame(std::string_view payload) {
   const uint32_t length = payload.size();
   return std::string(reinterpret_cast<const char*>(&length), 4).append(payload);
-}
-
-GameServer::GameServer(Texts options) : m_process(ServerCommand(std::move(options))) {
-  const std::string line = m_process.ReadLine().value_or("");
-  if (!line.starts_with("tcp=")) throw std::runtime_error("game_server.py: " + line + m_process.ReadToEnd());
-  for (const std::string_view pair : Tessaroc::Split(line, ' ')) {
-    const auto halves = Tessaroc::Split(pair, '=');
-    m_ports.emplace(halves.at(0), Tessaroc::ParseNumber<int>(halves.at(1)).value());
-  }
-}
-
-std::string GameServer::Url(const std::string& scheme, std::string_view path) const {
-  return Tessaroc::Format("{0}://127.0.0.1:{1}{2}", scheme, Port(scheme), path);
 }
 
 KcpPeer::KcpPeer(std::optional<int> tcpPort)

@@ -5,6 +5,7 @@
 #include "netutils/cmds.pb.h"
 #include "netutils/common.pb.h"
 #include "netutils/packet.pb.h"
+#include "support/game_server.h"
 #include "support/process.h"
 #include "support/resource_release.h"
 #include "support/test_app.h"
@@ -14,6 +15,7 @@ namespace WireletHelper {
 
 using Texts = std::vector<std::string>;
 using testing::ElementsAre;
+using Testing::GameServer;
 using testing::IsEmpty;
 using Testing::Noise;
 
@@ -84,19 +86,6 @@ class ScriptedPeer {
   int m_listener;
   int m_connection = -1;
   std::string m_received;
-};
-
-/// tests/peers/game_server.py
-class GameServer {
- public:
-  explicit GameServer(Texts options = {});
-
-  int Port(const std::string& scheme) const { return m_ports.at(scheme); }
-  std::string Url(const std::string& scheme, std::string_view path = "/") const;
-
- private:
-  Testing::Process m_process;
-  std::map<std::string, int> m_ports;
 };
 
 /// tests/peers/kcp_peer.go: an echo, or a relay to a TCP port.

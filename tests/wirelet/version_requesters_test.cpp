@@ -115,6 +115,12 @@ TEST_P(Requesters, SpeakTheLegacyForm) {
   const std::string redirect = GetParam() == "http" ? service + "wendril/" : service;
   EXPECT_EQ(Run(Start({"--version", Format(R"({{"RedirectURL": "{0}"}})", redirect)})), "updated");
   EXPECT_THAT(rig.Stale(offered), IsEmpty());
+
+  // A legacy service answers a stopped server with an error that names the configuration in force.
+  EXPECT_EQ(Run(Start({"--error", "15:w1"})), "maintenance");
+  EXPECT_EQ(Run(Start({"--error", "14:w1"})), "force");
+  EXPECT_EQ(Run(Start({"--error", "13:w1"})),
+            std::to_string(static_cast<int>(Testing::Updater::AppUpdaterErrorType::RequestGetVersionFailure)));
 }
 
 TEST_P(Requesters, LeaveAVersionThatLaterRepliesAreCheckedAgainst) {

@@ -1,6 +1,8 @@
 #include "bundles/common/res_manifest.h"
 
 #include "base/errors.h"
+#include "base/file.h"
+#include "base/format.h"
 #include "resources/json_walk.h"
 
 namespace Tessaroc::AssetBundleManager::Runtime {
@@ -13,6 +15,9 @@ void ReadMember(ABTableItem& entry, const JsonValue& value) {
   const std::string& member = value.path[2];
   if (member == "Name") {
     entry.Name = value.Text();
+    // The name becomes the path of the bundle's file.
+    if (!StaysInsideFolder(entry.Name))
+      throw FormatError(Format("the bundle name \"{0}\" leaves its folder", entry.Name));
   } else if (member == "Dependencies" && value.path.size() > 3) {
     entry.Dependencies.emplace_back(value.Text());
   } else if (member == "Dependencies" && value.kind != Kind::Null) {

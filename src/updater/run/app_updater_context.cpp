@@ -112,8 +112,9 @@ UpdateResMap AppUpdaterContext::LoadUpdateResMap() const {
     const auto text = AppVersionManager::LoadLocalResManifestContents(AssetsFileSystem::UpdateResMap);
     return text ? UpdateResMapParser::Parse(*text) : UpdateResMap();
   } catch (const Error& error) {
+    UpdateResMap regenerated = UpdateResMap::RegenUpdateResMap(*this, false);
     kLog->InfoFormat("Load UpdateResMap throw exception:{0}, stack:", error.what());
-    return UpdateResMap::RegenUpdateResMap(*this, false);
+    return regenerated;
   }
 }
 

@@ -73,8 +73,9 @@ std::optional<Bytes> GZipUtil::Decompress(ByteView zippedData) {
   if (zippedData.size() > INT32_MAX || inflateInit2(&stream, kGzipWindow) != Z_OK) return std::nullopt;
   const Tessaroc::ScopeExit release([&] { inflateEnd(&stream); });
   Bytes result;
-  for (size_t filled = 0; filled < kLargestOutput;) {
-    if (filled == result.size()) result.resize(std::min(2 * std::max(filled, 2 * zippedData.size()), kLargestOutput));
+  for (size_t filled = 0; filled < kLargestUnpackedBody;) {
+    if (filled == result.size())
+      result.resize(std::min(2 * std::max(filled, 2 * zippedData.size()), kLargestUnpackedBody));
     stream.next_out = &result[filled];
     stream.avail_out = result.size() - filled;
     const int status = inflate(&stream, Z_NO_FLUSH);
@@ -102,9 +103,12 @@ Bytes SnappyUtil::Decompress(ByteView compressedData) {
   if (compressedData.empty()) return {};
   const std::string_view input = Tessaroc::AsText(compressedData);
   size_t size = 0;
-  // Checked first, because the length at the front is only the peer's word.
-  if (!snappy::IsValidCompressedBuffer(input.data(), input.size()) ||
-      !snappy::GetUncompressedLength(input.data(), input.size(), &size)) {
+  if (!snappy::GetUncompressedLength(input.data(), input.size(), &size)) {
+    throw Tessaroc::FormatError("the data is not in the Snappy format");
+  }
+  if (size > kLargestUnpackedBody) throw Tessaroc::FormatError("the data would unpack to more than 256 MiB");
+  // Checked before anything is allocated, because the length at the front is only the peer's word.
+  if (!snappy::IsValidCompressedBuffer(input.data(), input.size())) {
     throw Tessaroc::FormatError("the data is not in the Snappy format");
   }
   Bytes result(size);

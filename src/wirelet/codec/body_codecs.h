@@ -15,11 +15,11 @@ struct AesUtil {
   static Bytes Decrypt(ByteView cipherText, ByteView secretKey);
 };
 
-struct GZipUtil {
-  /// A peer's few bytes must not become all of our memory.
-  static constexpr size_t kLargestOutput = 256 << 20;
+/// The most that a body may unpack to: a peer's few bytes must not become all of our memory.
+inline constexpr size_t kLargestUnpackedBody = 256 << 20;
 
-  /// Both give nothing on failure.
+struct GZipUtil {
+  /// Both give nothing on failure, and Decompress also beyond kLargestUnpackedBody.
   static std::optional<Bytes> Compress(ByteView rawData);
   static std::optional<Bytes> Decompress(ByteView zippedData);
 };
@@ -28,7 +28,7 @@ struct GZipUtil {
 struct SnappyUtil {
   static Bytes Compress(ByteView rawData);
 
-  /// Throws FormatError.
+  /// Throws FormatError, also beyond kLargestUnpackedBody.
   static Bytes Decompress(ByteView compressedData);
 };
 
