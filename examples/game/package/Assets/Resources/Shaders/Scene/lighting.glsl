@@ -125,10 +125,11 @@ ivec2 BinAndTile(Surface surface) {
   int words = int(_FPParams1.w);
   bool orthographic = morva_MatrixP[3][3] == 1.0;
   float depth = orthographic ? surface.viewDepth : log2(surface.viewDepth);
-  int bin = clamp(int(_FPParams0.y + depth * _FPParams0.x), 0, int(_FPParams2.x) - 1);
+  // With no item to find there may be no bins or tiles at all, and the words per tile are 0.
+  int bin = max(min(int(_FPParams0.y + depth * _FPParams0.x), int(_FPParams2.x) - 1), 0);
   int across = int(_FPParams1.z);
   ivec2 tiles = ivec2(across, int(_FPParams2.y) / max(across, 1));
-  ivec2 tile = clamp(ivec2(surface.screenUV * _FPParams1.xy), ivec2(0), tiles - 1);
+  ivec2 tile = max(min(ivec2(surface.screenUV * _FPParams1.xy), tiles - 1), ivec2(0));
   return ivec2(bin, tile.y * tiles.x + tile.x) * words;
 }
 
