@@ -1,12 +1,13 @@
 // The shadows of the main light and of the spot lights, read from the maps that the shadow passes publish.
 // MainLightShadow and AdditionalLightShadow give 1 where the light arrives and 0 where it is shadowed, with the light's
-// shadow strength applied; both stages have them. A shader that includes this file uses its declaration of
-// _WorldSpaceCameraPos, and may set MAX_VISIBLE_LIGHTS, the length of the pipeline's additional-light arrays, before it.
+// shadow strength applied; both stages have them. A shader that includes this file may set MAX_VISIBLE_LIGHTS, the
+// length of the pipeline's additional-light arrays, before it.
 #ifndef MAX_VISIBLE_LIGHTS
 #define MAX_VISIBLE_LIGHTS 32
 #endif
 
-uniform vec4 _WorldSpaceCameraPos;
+// Under a name of its own, which leaves the shader that includes this free to declare the camera's position too.
+layout(std140) uniform ShadowCamera { vec4 _WorldSpaceCameraPos; } shadowCamera;
 
 // Compares the depth of a point in texture space with one slice of a map; softly, in four taps around it.
 float ShadowCompare(highp sampler2DArrayShadow map, vec3 coord, float slice, bool soft, vec4 offset0, vec4 offset1) {
@@ -29,7 +30,7 @@ bool ShadowIsSoft(vec4 params) {
 
 // `params` holds the strength, and the fade over the last tenth of the squared shadow distance.
 float ShadowAttenuate(float shadow, vec4 params, vec3 positionWS) {
-  vec3 away = positionWS - _WorldSpaceCameraPos.xyz;
+  vec3 away = positionWS - shadowCamera._WorldSpaceCameraPos.xyz;
   float fade = clamp(dot(away, away) * params.z + params.w, 0.0, 1.0);
   return mix(mix(1.0, shadow, params.x), 1.0, fade);
 }
