@@ -29,6 +29,7 @@ uniform vec4 Cluster_Z_S;
 uniform vec4 Cluster_Res_Params;
 #else
 #define GATHER_BY_TILE
+// Both tables as a mobile device has them: 3072 words each.
 uniform KESH_ZBinBuffer { uvec4 kesh_ZBins[768]; };
 uniform KESH_TileMaskBuffer { uvec4 kesh_TileMasks[768]; };
 uniform vec4 _FPParams0;  // Bin scale and offset.
