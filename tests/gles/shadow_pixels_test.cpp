@@ -214,7 +214,6 @@ TEST_F(ShadowPixels, TheCachedMapOfWhatStandsStillAndTheMapOfWhatMovesAddUp) {
 }
 
 TEST_F(ShadowPixels, ASpotLightsShadowAgreesWithRayCastingInsideItsConeAndAnUnshadowedLightCastsNone) {
-  data->useGPUPipeline = false;  // The package has no kernels for clusters of lights.
   // A second sun without shadows comes first among the additional lights.
   AddSun()->intensity = 2;
   AddSun()->shadows = Host::LightShadows::None;
