@@ -7,7 +7,8 @@ namespace {
 
 using Host::Vec3;
 
-// Draws the light that reaches each point, as grey, and casts with the scene's own caster pass.
+// Draws the light that reaches each point, as grey: the main light's, or that of all the additional lights. It casts
+// with the scene's own caster pass.
 constexpr std::string_view kShadowSource = R"(
 #ifdef VERTEX
 uniform mat4 morva_MatrixVP, morva_ObjectToWorld;
@@ -19,9 +20,13 @@ void main() {
 }
 #else
 in vec3 positionWS;
-uniform float spot;
+uniform float additionalLights;
 out vec4 result;
-void main() { result = vec4(vec3(spot > 0.0 ? AdditionalLightShadow(0, positionWS) : MainLightShadow(positionWS)), 1); }
+void main() {
+  float light = additionalLights > 0.0 ? 1.0 : MainLightShadow(positionWS);
+  for (int i = 0; i < int(additionalLights); ++i) light *= AdditionalLightShadow(i, positionWS);
+  result = vec4(vec3(light), 1);
+}
 #endif
 )";
 
@@ -43,8 +48,8 @@ struct Box {
   }
 };
 
-/// Cubes in front of the camera, which looks along +z at 32 pixels a unit: a wall behind everything, a slab that fills
-/// the left half nearer by, and a cube before each of them.
+/// Cubes in front of the camera, which looks along +z, at 32 pixels a unit if orthographic: a wall behind everything, a
+/// slab that fills the left half nearer by, and a cube before each of them.
 class ShadowPixels : public PipelinePixels {
  protected:
   ShadowPixels() {
@@ -86,24 +91,42 @@ class ShadowPixels : public PipelinePixels {
     });
   }
 
+  /// The way from a point to the light.
+  struct Path {
+    Vec3 direction;
+    float distance;
+    float fade = 0;  ///< How much of a shadow here has faded.
+  };
+
   /// Compares each pixel with a ray cast from what it shows to the light, `margin` pixels away from the edges of
-  /// shadows and boxes. `towards` gives the unit direction and distance to the light from a point; nullopt where the
-  /// light does not reach.
-  void ExpectRayCast(const std::function<std::optional<std::pair<Vec3, float>>(Vec3)>& towards, int margin) {
+  /// shadows and boxes. `towards` gives nullopt where the light does not reach. A shadow keeps what the light's
+  /// strength leaves.
+  void ExpectRayCast(const std::function<std::optional<Path>(Vec3)>& towards, int margin, float strength) {
     constexpr int kWidth = 256, kHeight = 128;
     app.StepFrames(2);
     const auto pixels = Host::RenderContext::Get().ReadPixels(Host::TextureView::BackBuffer());
 
     // Each pixel's box, and 1 for light or 0 for shadow, packed into one number; -1 where the light is not known.
     std::vector<int> expected(kWidth * kHeight, -1);
+    std::vector<float> light(kWidth * kHeight);
+    const Host::Mat4 fromClip = glm::inverse(camera->Projection() * camera->WorldToCamera());
+    const auto unproject = [&](Host::Vec2 clip, float z) {
+      const Host::Vec4 point = fromClip * Host::Vec4(clip, z, 1);
+      return Vec3(point) / point.w;
+    };
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
-        const Vec3 from((x + 0.5f - kWidth / 2) / 32, (y + 0.5f - kHeight / 2) / 32, 0);
-        const auto hit = Hit(from, {0, 0, 1});
+        const Host::Vec2 clip = Host::Vec2((x + 0.5f) / kWidth, (y + 0.5f) / kHeight) * 2.f - 1.f;
+        const Vec3 from = unproject(clip, -1);
+        const Vec3 direction = glm::normalize(unproject(clip, 1) - from);
+        const auto hit = Hit(from, direction);
         if (!hit) continue;
-        const Vec3 point = from + Vec3(0, 0, hit->second);
-        if (const auto light = towards(point))
-          expected[y * kWidth + x] = hit->first * 2 + !Blocked(point, light->first, light->second);
+        const Vec3 point = from + direction * hit->second;
+        const auto path = towards(point);
+        if (!path) continue;
+        const bool lit = !Blocked(point, path->direction, path->distance);
+        expected[y * kWidth + x] = hit->first * 2 + lit;
+        light[y * kWidth + x] = lit ? 1 : std::lerp(1 - strength, 1.f, path->fade);
       }
     }
     int checked = 0, wrong = 0, shadowed = 0;
@@ -117,9 +140,9 @@ class ShadowPixels : public PipelinePixels {
         if (!inside) continue;
         ++checked;
         shadowed += value % 2 == 0;
-        const bool lit = pixels[y * kWidth + x].r > 0.5f;
-        if (lit != (value % 2 == 1) && ++wrong <= 5)
-          ADD_FAILURE() << "pixel " << x << ", " << y << " shows " << pixels[y * kWidth + x].r;
+        const float drawn = pixels[y * kWidth + x].r;
+        if (std::abs(drawn - Host::LinearToSrgb(Color(light[y * kWidth + x])).r) > 0.05f && ++wrong <= 5)
+          ADD_FAILURE() << "pixel " << x << ", " << y << " shows " << drawn;
       }
     }
     EXPECT_EQ(wrong, 0);
@@ -135,9 +158,17 @@ class ShadowPixels : public PipelinePixels {
     return sun;
   }
 
+  /// Over the last tenth of the camera's shadow distance, squared, the shadows fade.
   void ExpectSunRayCast(const Host::Light& sun) {
     const Vec3 towardsLight = -sun.Owner().Forward();
-    ExpectRayCast([=](Vec3) { return std::pair(towardsLight, 1e9f); }, 3);
+    const Vec3 eye = camera->Owner().Position();
+    const float reach = CameraData().MaxShadowDistance();
+    ExpectRayCast(
+        [=](Vec3 point) {
+          const float squared = glm::dot(point - eye, point - eye) / (reach * reach);
+          return Path{towardsLight, 1e9f, std::clamp((squared - 0.9f) * 10, 0.f, 1.f)};
+        },
+        3, sun.shadowStrength);
   }
 
   std::unique_ptr<Host::Material> m_material;
@@ -145,7 +176,11 @@ class ShadowPixels : public PipelinePixels {
   std::vector<Host::Ref<Host::MeshRenderer>> m_renderers;
 };
 
-TEST_F(ShadowPixels, TheSunsShadowAgreesWithRayCastingInOneCascade) { ExpectSunRayCast(*AddSun()); }
+TEST_F(ShadowPixels, TheSunsShadowAgreesWithRayCastingInOneCascade) {
+  const auto sun = AddSun();
+  sun->shadowStrength = 0.6f;
+  ExpectSunRayCast(*sun);
+}
 
 TEST_F(ShadowPixels, TheSunsSoftShadowAgreesWithRayCastingInTwoCascades) {
   // The nearer cube and the slab lie in the first cascade, the wall in the second.
@@ -153,6 +188,20 @@ TEST_F(ShadowPixels, TheSunsSoftShadowAgreesWithRayCastingInTwoCascades) {
   const auto sun = AddSun();
   sun->shadows = Host::LightShadows::Soft;
   ExpectSunRayCast(*sun);
+}
+
+TEST_F(ShadowPixels, TheSunsShadowAgreesWithRayCastingInTwoCascadesOfAPerspectiveView) {
+  data->shadowQualitySetting.mainLightShadowCascadeCount = CascadeCount::_2;
+  camera->orthographic = false;
+  camera->fieldOfView = 40;
+  ExpectSunRayCast(*AddSun());
+}
+
+TEST_F(ShadowPixels, TheSunsShadowFadesBeforeTheShadowDistance) {
+  // The wall lies where the shadows fade, the slab nearer.
+  camera->Owner().SetPosition({0, 0, -20});
+  CameraData().SetMaxShadowDistance(30.5f);
+  ExpectSunRayCast(*AddSun());
 }
 
 TEST_F(ShadowPixels, TheCachedMapOfWhatStandsStillAndTheMapOfWhatMovesAddUp) {
@@ -164,24 +213,27 @@ TEST_F(ShadowPixels, TheCachedMapOfWhatStandsStillAndTheMapOfWhatMovesAddUp) {
   ExpectSunRayCast(*sun);
 }
 
-TEST_F(ShadowPixels, ASpotLightsShadowAgreesWithRayCastingInsideItsCone) {
-  data->useGPUPipeline = false;  // The package has no kernels for clusters of lights.
-  m_material->Properties().SetFloat("spot", 1);
+TEST_F(ShadowPixels, ASpotLightsShadowAgreesWithRayCastingInsideItsConeAndAnUnshadowedLightCastsNone) {
+  // A second sun without shadows comes first among the additional lights.
+  AddSun()->intensity = 2;
+  AddSun()->shadows = Host::LightShadows::None;
+  m_material->Properties().SetFloat("additionalLights", 2);
   const Vec3 position(0.5f, 1.5f, -2);
   const auto spot = AddLight(Host::LightType::Spot, position);
   spot->Owner().SetRotation(Host::FromEuler({10, 0, 0}));
   spot->spotAngle = 120;
   spot->range = 15;
+  spot->shadowStrength = 0.75f;
   const Vec3 forward = spot->Owner().Forward();
   ExpectRayCast(
-      [=](Vec3 point) -> std::optional<std::pair<Vec3, float>> {
+      [=](Vec3 point) -> std::optional<Path> {
         const Vec3 towardsLight = position - point;
         const float distance = glm::length(towardsLight);
         // Short of the cone's rim, which its map only just holds.
         if (glm::dot(-towardsLight, forward) < distance * std::cos(glm::radians(55.f))) return std::nullopt;
-        return std::pair(towardsLight / distance, distance);
+        return Path{towardsLight / distance, distance};
       },
-      5);
+      5, spot->shadowStrength);
 }
 
 }  // namespace

@@ -27,13 +27,6 @@ bool ShadowIsSoft(vec4 params) {
 #endif
 }
 
-// `params` holds the strength, and the fade over the last tenth of the squared shadow distance.
-float ShadowAttenuate(float shadow, vec4 params, vec3 positionWS) {
-  vec3 away = positionWS - _WorldSpaceCameraPos.xyz;
-  float fade = clamp(dot(away, away) * params.z + params.w, 0.0, 1.0);
-  return mix(mix(1.0, shadow, params.x), 1.0, fade);
-}
-
 // The first sphere that holds the point; 4, whose matrix shadows nothing, when none does.
 int ShadowCascade(vec3 positionWS, vec4 sphere0, vec4 sphere1, vec4 sphere2, vec4 sphere3, vec4 radii) {
   vec3 d0 = positionWS - sphere0.xyz, d1 = positionWS - sphere1.xyz;
@@ -44,6 +37,15 @@ int ShadowCascade(vec3 positionWS, vec4 sphere0, vec4 sphere1, vec4 sphere2, vec
   }
   return 4;
 }
+
+#if defined(_MAIN_LIGHT_SHADOWS) || defined(_MAIN_LIGHT_SHADOWS_CASCADE) || defined(_MAIN_LIGHT_STATIC_SHADOWS)
+// `params` holds the strength, and the fade over the last tenth of the squared shadow distance.
+float ShadowAttenuate(float shadow, vec4 params, vec3 positionWS) {
+  vec3 away = positionWS - _WorldSpaceCameraPos.xyz;
+  float fade = clamp(dot(away, away) * params.z + params.w, 0.0, 1.0);
+  return mix(mix(1.0, shadow, params.x), 1.0, fade);
+}
+#endif
 
 #if defined(_MAIN_LIGHT_SHADOWS) || defined(_MAIN_LIGHT_SHADOWS_CASCADE)
 uniform highp sampler2DArrayShadow _MainLightShadowmapTextureArray;
@@ -57,13 +59,13 @@ uniform vec4 _CascadeShadowSplitSpheres3, _CascadeShadowSplitSphereRadii;
 float DynamicMainLightShadow(vec3 positionWS) {
 #ifdef _MAIN_LIGHT_SHADOWS_CASCADE
   int cascade = ShadowCascade(positionWS, _CascadeShadowSplitSpheres0, _CascadeShadowSplitSpheres1,
-                             _CascadeShadowSplitSpheres2, _CascadeShadowSplitSpheres3, _CascadeShadowSplitSphereRadii);
+                              _CascadeShadowSplitSpheres2, _CascadeShadowSplitSpheres3, _CascadeShadowSplitSphereRadii);
 #else
   int cascade = 0;
 #endif
   vec3 coord = (_MainLightWorldToShadow[cascade] * vec4(positionWS, 1)).xyz;
-  float shadow = ShadowCompare(_MainLightShadowmapTextureArray, coord, float(cascade), ShadowIsSoft(_MainLightShadowParams),
-                               _MainLightShadowOffset0, _MainLightShadowOffset1);
+  float shadow = ShadowCompare(_MainLightShadowmapTextureArray, coord, float(cascade),
+                               ShadowIsSoft(_MainLightShadowParams), _MainLightShadowOffset0, _MainLightShadowOffset1);
   return ShadowAttenuate(shadow, _MainLightShadowParams, positionWS);
 }
 #endif
@@ -78,12 +80,12 @@ uniform vec4 _StaticCascadeShadowSplitSpheres3, _StaticCascadeShadowSplitSphereR
 // The cached map keeps its spheres also with one cascade.
 float StaticMainLightShadow(vec3 positionWS) {
   int cascade = ShadowCascade(positionWS, _StaticCascadeShadowSplitSpheres0, _StaticCascadeShadowSplitSpheres1,
-                             _StaticCascadeShadowSplitSpheres2, _StaticCascadeShadowSplitSpheres3,
-                             _StaticCascadeShadowSplitSphereRadii);
+                              _StaticCascadeShadowSplitSpheres2, _StaticCascadeShadowSplitSpheres3,
+                              _StaticCascadeShadowSplitSphereRadii);
   vec3 coord = (_StaticMainLightWorldToShadow[cascade] * vec4(positionWS, 1)).xyz;
-  float shadow =
-      ShadowCompare(_MainLightStaticShadowmapTextureArray, coord, float(cascade),
-                    ShadowIsSoft(_MainLightStaticShadowParams), _MainLightStaticShadowOffset0, _MainLightStaticShadowOffset1);
+  float shadow = ShadowCompare(_MainLightStaticShadowmapTextureArray, coord, float(cascade),
+                               ShadowIsSoft(_MainLightStaticShadowParams), _MainLightStaticShadowOffset0,
+                               _MainLightStaticShadowOffset1);
   return ShadowAttenuate(shadow, _MainLightStaticShadowParams, positionWS);
 }
 #endif
