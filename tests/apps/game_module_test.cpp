@@ -137,6 +137,18 @@ TEST_F(GameTextures, TheSkyCubeHasTheSkyAboveAndTheSeaBelowAsTheDeviceReadsItsFa
   }
 }
 
+TEST_F(GameTextures, AProbeCubeOverLandHasTheGroundBelowAndTheSeaAtTheHorizon) {
+  LoadScene(R"({"objects": [{"name": "Probe", "components": [{"type": "Host.ReflectionProbe"},
+      {"type": "Game.SkyReflection", "fields": {"horizon": [1, 0, 0, 1], "sea": [0, 0, 1, 1], "ground": [0, 1, 0, 1],
+                                                "size": 8}}]}]})");
+  const Host::Ref<Host::Texture> cube = Host::Scenes::Find("Probe")->GetComponent<Host::ReflectionProbe>()->texture;
+  ASSERT_TRUE(cube);
+  const auto texel = [&](int face, int row) { return cube->Pixels()[(face * 8 + row) * 8 + 4]; };
+  EXPECT_EQ(texel(3, 4), Host::Color(0, 1, 0, 1));
+  EXPECT_EQ(texel(0, 7), Host::Color(0, 1, 0, 1));
+  EXPECT_EQ(texel(0, 4).g, 0);  // Just below the horizon.
+}
+
 TEST_F(GameTextures, ABlotIsOpaqueInTheMiddleAndClearAtItsCorners) {
   TestAssets assets;
   const auto material = assets.AddMaterial("Decal", "[]");
