@@ -178,13 +178,7 @@ struct GamePixels : PipelinePixels {
 };
 
 TEST_F(GamePixels, ASmoothMetalReflectsTheCubeOfTheProbeAroundItAndElseTheEnvironments) {
-  camera->orthographic = false;
-  camera->clear = Host::CameraClear::SolidColor;
-  CameraData().PostProcessEnabled = false;
-  Host::Material metal(Host::Shader::Find("Scene/Lit"));
-  metal.Properties().SetFloat("_Metallic", 1);
-  metal.Properties().SetFloat("_Smoothness", 1);
-  assets.AddCube("Mirror", {0, 0, 3}, &metal);
+  AddMirror();
   const Color green(0.2f, 0.6f, 0.1f, 1);
   const Color red(0.7f, 0.15f, 0.1f, 1);
   Host::Texture surroundings({.width = 4, .height = 4, .dimension = Host::TextureDimension::Cube}, "Surroundings");
