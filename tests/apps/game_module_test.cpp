@@ -2,6 +2,7 @@
 
 #include "base/file.h"
 #include "base/text.h"
+#include "gles/pipeline_pixels.h"
 #include "host/code/code_runtime.h"
 #include "host/gfx/environment.h"
 #include "host/gfx/mesh.h"
@@ -136,6 +137,18 @@ TEST_F(GameTextures, TheSkyCubeHasTheSkyAboveAndTheSeaBelowAsTheDeviceReadsItsFa
   }
 }
 
+TEST_F(GameTextures, AProbeCubeOverLandHasTheGroundBelowAndTheSeaAtTheHorizon) {
+  LoadScene(R"({"objects": [{"name": "Probe", "components": [{"type": "Host.ReflectionProbe"},
+      {"type": "Game.SkyReflection", "fields": {"horizon": [1, 0, 0, 1], "sea": [0, 0, 1, 1], "ground": [0, 1, 0, 1],
+                                                "size": 8}}]}]})");
+  const Host::Ref<Host::Texture> cube = Host::Scenes::Find("Probe")->GetComponent<Host::ReflectionProbe>()->texture;
+  ASSERT_TRUE(cube);
+  const auto texel = [&](int face, int row) { return cube->Pixels()[(face * 8 + row) * 8 + 4]; };
+  EXPECT_EQ(texel(3, 4), Host::Color(0, 1, 0, 1));
+  EXPECT_EQ(texel(0, 7), Host::Color(0, 1, 0, 1));
+  EXPECT_EQ(texel(0, 4).g, 0);  // Just below the horizon.
+}
+
 TEST_F(GameTextures, ABlotIsOpaqueInTheMiddleAndClearAtItsCorners) {
   TestAssets assets;
   const auto material = assets.AddMaterial("Decal", "[]");
@@ -148,6 +161,43 @@ TEST_F(GameTextures, ABlotIsOpaqueInTheMiddleAndClearAtItsCorners) {
   const auto pixels = map->Pixels();
   EXPECT_EQ(pixels[8 * 16 + 8].a, 1);
   for (const int corner : {0, 15, 15 * 16, 16 * 16 - 1}) EXPECT_EQ(pixels[corner].a, 0) << corner;
+}
+
+/// The game's scene renderer in place of the package's, on the OpenGL ES device.
+struct GamePixels : PipelinePixels {
+  GamePixels() {
+    Host::CodeRuntime::Load(Tessaroc::ReadFile(BuildPath("modules/Game.so")));
+    renderer = Host::ReadAsset("Scene.asset", Tessaroc::ToBytes(R"({"type": "Game.ProbeSceneRendererData"})"),
+                               [](const std::string&) { return Host::Ref<Host::Asset>(); });
+    auto& scene = dynamic_cast<SceneRendererData&>(*renderer);
+    scene.postProcessData = data->postProcessData;
+    asset->rendererDataList[0] = &scene;
+  }
+
+  std::unique_ptr<Host::Asset> renderer;
+};
+
+TEST_F(GamePixels, ASmoothMetalReflectsTheCubeOfTheProbeAroundItAndElseTheEnvironments) {
+  AddMirror();
+  const Color green(0.2f, 0.6f, 0.1f, 1);
+  const Color red(0.7f, 0.15f, 0.1f, 1);
+  Host::Texture surroundings({.width = 4, .height = 4, .dimension = Host::TextureDimension::Cube}, "Surroundings");
+  surroundings.SetPixels({&green, 1});
+  Host::Texture harbour({.width = 4, .height = 4, .dimension = Host::TextureDimension::Cube}, "Harbour");
+  harbour.SetPixels({&red, 1});
+  Place<Host::Environment>("Environment")->settings.reflection = &surroundings;
+  const auto probe = Place<Host::ReflectionProbe>("Probe", {0, 0, 3});
+  probe->size = Host::Vec3(4);
+  probe->texture = &harbour;
+
+  // Moved away, the probe is still in view but no longer holds the mirror; back again, its slice needs no new copy.
+  for (const auto& [z, reflected] : {std::pair(3.f, red), {20.f, green}, {3.f, red}}) {
+    probe->Owner().SetPosition({0, 0, z});
+    app.Step();
+    const Host::Vec3 wanted = Host::Vec3(Host::LinearToSrgb(reflected)) * 255.f;
+    const glm::ivec3 drawn = PixelAt(0, 0);
+    EXPECT_LE(glm::distance(Host::Vec3(drawn), wanted), 3) << z << ": " << drawn.r << ' ' << drawn.g << ' ' << drawn.b;
+  }
 }
 
 }  // namespace

@@ -87,13 +87,7 @@ TEST_F(PipelinePixels, TheSkyRunsFromTheGroundToTheZenithAndAnUnlitSurfaceBlends
 }
 
 TEST_F(PipelinePixels, ASmoothMetalReflectsTheEnvironmentsCubeAndWithoutOneItsAmbientLight) {
-  camera->orthographic = false;
-  camera->clear = Host::CameraClear::SolidColor;
-  CameraData().PostProcessEnabled = false;
-  Host::Material metal(Host::Shader::Find("Scene/Lit"));
-  metal.Properties().SetFloat("_Metallic", 1);
-  metal.Properties().SetFloat("_Smoothness", 1);
-  assets.AddCube("Mirror", {0, 0, 3}, &metal);
+  AddMirror();
   const auto environment = Place<Host::Environment>("Environment");
   const auto expect = [&](Color linear) {
     app.Step();

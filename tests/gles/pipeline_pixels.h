@@ -60,6 +60,18 @@ class PipelinePixels : public testing::Test, protected SceneRig {
     return assets.AddCube(name, position, &material)->Owner();
   }
 
+  /// A smooth metal cube in front of the camera, which turns perspective and leaves out post-processing, so that the
+  /// middle of the screen shows what the cube reflects.
+  void AddMirror() {
+    camera->orthographic = false;
+    camera->clear = Host::CameraClear::SolidColor;
+    CameraData().PostProcessEnabled = false;
+    m_materials.push_back(std::make_unique<Host::Material>(Host::Shader::Find("Scene/Lit")));
+    m_materials.back()->Properties().SetFloat("_Metallic", 1);
+    m_materials.back()->Properties().SetFloat("_Smoothness", 1);
+    assets.AddCube("Mirror", {0, 0, 3}, m_materials.back().get());
+  }
+
   /// In units from the middle of the screen, as the orthographic camera sees them.
   static glm::ivec3 PixelAt(float x, float y) {
     const auto pixels = Host::RenderContext::Get().ReadPixels(Host::TextureView::BackBuffer());

@@ -3,6 +3,7 @@
 #include "game_origin.h"
 #include "harbour.pb.h"
 #include "host/code/code_module.h"
+#include "scene_pipeline.h"
 #include "shape_meshes.h"
 #include "sky_reflection.h"
 #include "views.h"
@@ -26,8 +27,9 @@ Value RegisterLoadScenes(Host::Component& origin, const ValueList& arguments) {
 }
 
 void Describe(Host::CodeModule& module) {
-  Host::RegisterComponents<GameOrigin, Voyage, UILoginCtrl, UINoticeCtrl, UIHudCtrl, SkyReflection, BlotTexture>();
-  Host::RegisterDataAssets<BoxMesh, LatheMesh, IslandMesh, HullMesh, GridMesh>();
+  Host::RegisterComponents<GameOrigin, Voyage, UILoginCtrl, UINoticeCtrl, UIHudCtrl, SkyReflection, BlotTexture,
+                           ScenePipeline>();
+  Host::RegisterDataAssets<BoxMesh, LatheMesh, IslandMesh, HullMesh, GridMesh, ProbeSceneRendererData>();
   WireletHelper::MessageSchemas::Register<harbour::BerthRequest>("Game");
 
   BootConfig& config = BootConfig::Current();

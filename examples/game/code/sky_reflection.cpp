@@ -29,12 +29,15 @@ Vec3 Through(int face, float s, float t) {
 }  // namespace
 
 void SkyReflection::Describe(Host::Fields& fields) {
-  fields("zenith", zenith)("horizon", horizon)("sea", sea)("size", size);
+  fields("zenith", zenith)("horizon", horizon)("sea", sea)("ground", ground)("size", size);
 }
 
 Host::Color SkyReflection::At(Vec3 direction) const {
   const float up = glm::normalize(direction).y;
-  if (up < 0) return glm::mix(horizon, sea, std::min(1.f, -up * 6));
+  if (up < 0) {
+    const Host::Color below = glm::mix(horizon, sea, std::min(1.f, -up * 6));
+    return ground ? glm::mix(below, *ground, std::clamp(-up * 4 - 0.6f, 0.f, 1.f)) : below;
+  }
   return glm::mix(horizon, zenith, std::pow(up, 0.6f));
 }
 

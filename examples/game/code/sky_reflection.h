@@ -13,6 +13,7 @@ class SkyReflection final : public Host::Component {
   Host::Color zenith{0.33f, 0.55f, 0.85f, 1};
   Host::Color horizon{0.95f, 0.8f, 0.62f, 1};
   Host::Color sea{0.05f, 0.2f, 0.3f, 1};
+  std::optional<Host::Color> ground;  ///< Seen steeply down, as from above land; without it the sea.
   int size = 16;
 
   void Describe(Host::Fields& fields) override;

@@ -62,7 +62,7 @@ class CommonSceneRenderer::CameraFrame {
     AddColorGradingLut();
     AddShadows();
     CameraSteps::AddCameraSetup(m_graph, m_parameters, m_config.hasAdditionData ? m_cameraData : nullptr);
-    m_renderer.AfterCameraSetup(m_graph, m_camera);
+    m_renderer.AfterCameraSetup(m_graph, m_camera, m_culling);
     AddOpaque();
     const TextureHandle depthTexture = DepthTextureBlitPass::AddPass(m_graph, m_config.needDepthTexture,
                                                                      m_buffers.depth, m_data.depthTextureDownSample);

@@ -21,8 +21,9 @@ class CommonSceneRenderer : public KeshScriptableRenderer {
                           const GetSupportMinimalModeParameters& parameters) final;
 
  protected:
-  /// Records further passes between the camera's set-up and its geometry.
-  virtual void AfterCameraSetup(RenderGraph&, const Host::Camera&) {}
+  /// Records further passes between the camera's set-up and its geometry. `culling` is what the camera sees, until the
+  /// graph has run.
+  virtual void AfterCameraSetup(RenderGraph&, const Host::Camera&, const Host::CullingResults& /*culling*/) {}
 
  private:
   class CameraFrame;

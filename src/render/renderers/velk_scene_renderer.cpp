@@ -16,7 +16,7 @@ void VelkSceneRendererData::Describe(Host::Fields& fields) {
   fields("oceanShowInSceneWindow", OceanShowInSceneWindow);
 }
 
-void VelkSceneRenderer::AfterCameraSetup(RenderGraph& graph, const Host::Camera& camera) {
+void VelkSceneRenderer::AfterCameraSetup(RenderGraph& graph, const Host::Camera& camera, const Host::CullingResults&) {
   OceanProjectGridPass::Add(graph, camera, m_data->oceanProjectGridEnabled,
                             {m_data->oceanLevel, m_data->OceanWaveMaxHeight, m_data->OceanFit});
 }

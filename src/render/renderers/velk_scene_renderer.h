@@ -4,7 +4,8 @@
 
 namespace Tessaroc::Rendering {
 
-class VelkSceneRendererData final : public SceneRendererData {
+/// A game derives from this and from VelkSceneRenderer to record passes of its own as well.
+class VelkSceneRendererData : public SceneRendererData {
  public:
   bool oceanProjectGridEnabled = false;
   float oceanLevel = 0;
@@ -16,14 +17,15 @@ class VelkSceneRendererData final : public SceneRendererData {
   void Describe(Host::Fields& fields) override;
 };
 
-/// The game's scene renderer: the common one with an ocean.
-class VelkSceneRenderer final : public CommonSceneRenderer {
+/// The game's scene renderer: the common one with an ocean. An override of AfterCameraSetup calls this one first.
+class VelkSceneRenderer : public CommonSceneRenderer {
  public:
   explicit VelkSceneRenderer(const VelkSceneRendererData& data) : CommonSceneRenderer(data), m_data(&data) {}
 
- private:
-  void AfterCameraSetup(RenderGraph& graph, const Host::Camera& camera) override;
+ protected:
+  void AfterCameraSetup(RenderGraph& graph, const Host::Camera& camera, const Host::CullingResults& culling) override;
 
+ private:
   Host::Ref<const VelkSceneRendererData> m_data;
 };
 

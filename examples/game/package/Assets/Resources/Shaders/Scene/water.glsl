@@ -45,7 +45,10 @@ uniform vec4 morva_AmbientSky;
 in vec3 world;
 in vec3 normal;
 in float waveHeight;
-out vec4 result;
+layout(location = 0) out vec4 result;
+#ifdef LIGHTING_PASS_OUTPUT_NEED_NORMAL
+layout(location = 1) out vec4 normalOut;
+#endif
 
 void main() {
   vec3 n = normalize(normal);
@@ -58,5 +61,8 @@ void main() {
   body += texture(_DiffuseByFresnelTex, vec2(crest, 0.75)).rgb;
   float glint = pow(max(dot(reflect(-sun.direction, n), toEye), 0.0), 64.0);
   result = vec4(body * (morva_AmbientSky.rgb + sunColor * max(dot(n, sun.direction), 0.0)) + sunColor * glint, 1);
+#ifdef LIGHTING_PASS_OUTPUT_NEED_NORMAL
+  normalOut = vec4(n * 0.5 + 0.5, 1);
+#endif
 }
 #endif
