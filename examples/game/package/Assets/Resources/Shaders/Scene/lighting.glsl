@@ -97,7 +97,9 @@ Light AdditionalLight(int index, vec3 positionWS) {
 // Lambert, and a GGX highlight in the shape that suits a phone.
 vec3 LightSurface(Surface surface, Light light) {
   float nl = clamp(dot(surface.normalWS, light.direction), 0.0, 1.0);
-  vec3 halfway = normalize(light.direction + surface.viewWS);
+  // Straight into the light the two directions cancel out; normalize would give NaN there, which clamp need not remove.
+  vec3 halfway = light.direction + surface.viewWS;
+  halfway *= inversesqrt(max(dot(halfway, halfway), 1e-8));
   float nh = clamp(dot(surface.normalWS, halfway), 0.0, 1.0);
   float lh = clamp(dot(light.direction, halfway), 0.0, 1.0);
   float r2 = surface.roughness * surface.roughness;
