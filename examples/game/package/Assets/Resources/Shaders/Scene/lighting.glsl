@@ -29,9 +29,9 @@ uniform vec4 Cluster_Z_S;
 uniform vec4 Cluster_Res_Params;
 #else
 #define GATHER_BY_TILE
-// Both tables as a mobile device has them: 3072 words each.
-uniform KESH_ZBinBuffer { uvec4 kesh_ZBins[768]; };
-uniform KESH_TileMaskBuffer { uvec4 kesh_TileMasks[768]; };
+// Both tables as a mobile device has them: 3072 words each. They come as raw buffers, whose layout only std140 fixes.
+layout(std140) uniform KESH_ZBinBuffer { uvec4 kesh_ZBins[768]; };
+layout(std140) uniform KESH_TileMaskBuffer { uvec4 kesh_TileMasks[768]; };
 uniform vec4 _FPParams0;  // Bin scale and offset.
 uniform vec4 _FPParams1;  // Tiles per screen, tiles across, words per tile.
 uniform vec4 _FPParams2;  // Bins, tiles, light words, decal words.
