@@ -56,6 +56,21 @@ TEST_F(PostPixels, OcclusionDarkensACornerAndNotAPlane) {
   EXPECT_LT(seen(onFloor).r, OnScreen(grey).r - 15);
 }
 
+// The camera is orthographic, whose depth runs evenly from the near plane to the far one.
+TEST_F(PostPixels, DepthOfFieldKeepsWhatLiesInFocusSharpAndBlursTheRest) {
+  DepthOfField& focus = profile.GetOrAdd<DepthOfField>();
+  focus.blur.Override(3);
+  const Color white(1, 1, 1, 1);
+  AddSquare("KeshForward", 2000, {0, 0, 5}, white);
+  for (const auto& [from, to, sharp] : {std::tuple(3.f, 8.f, true), std::tuple(20.f, 30.f, false)}) {
+    SCOPED_TRACE(from);
+    focus.nearDistance.Override(from);
+    focus.farDistance.Override(to);
+    app.Step();
+    EXPECT_EQ(testing::Value(PixelAt(0.4f, 0), Near(OnScreen(white))), sharp);  // Inside, by its edge.
+  }
+}
+
 TEST_F(PostPixels, EveryVariantOfTheCompositeDrawsAndKeepsTheMiddleOfAFlatImage) {
   Host::Texture grey({.width = 4, .height = 4}, "Grey");  // Grain of no strength, and even dirt.
   grey.SetPixels(std::vector<Color>(16, Color(0.5f)));
