@@ -1,6 +1,7 @@
 // What the post-processing shaders share.
 #ifdef FRAGMENT
-uniform vec4 _ZBufferParams, _ProjectionParams, morva_OrthoParams;
+uniform vec4 _ZBufferParams, _ProjectionParams;
+uniform vec4 morva_OrthoParams;  // The half width and height of an orthographic view, which w marks with 1.
 
 // The distance in front of the camera of a depth from its buffer, which an orthographic camera fills evenly.
 float EyeDepth(float depth) {
