@@ -235,6 +235,16 @@ TEST_P(LitRoom, ClustersTilesAndALoopOverAllLightsGiveOnePicture) {
   EXPECT_GE(LargestDifference(withoutDecal, Draw()), 64);
 }
 
+TEST_P(LitRoom, AGridThatEndsBeforeTheNearPlaneHoldsEveryLightInItsOneSlice) {
+  app.Step();
+  data->clusterZStart = data->clusterZEnd = camera->nearClip / 2;
+  data->MarkDirty();
+  const std::vector<Color> byClusters = Draw();
+  EXPECT_THAT(passes, testing::Contains("Cull Cluster Light"));
+  material.Keywords().Set("_GATHER_BY_LOOP", true);
+  EXPECT_LE(LargestDifference(byClusters, Draw()), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Projections, LitRoom, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Orthographic" : "Perspective"; });
 

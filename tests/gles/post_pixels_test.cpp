@@ -30,9 +30,11 @@ TEST_F(PostPixels, BloomAddsNothingBelowItsThresholdAndGlowsAboveIt) {
       << beside.r << ' ' << beside.g << ' ' << beside.b;
 }
 
-TEST_F(PostPixels, OcclusionDarkensACornerAndNotAPlane) {
+struct Occlusion : PostPixels, testing::WithParamInterface<bool> {};
+
+TEST_P(Occlusion, DarkensACornerAndNotAPlane) {
   // A wall ahead, seen from above, and then a floor that meets it.
-  camera->orthographic = false;
+  camera->orthographic = GetParam();
   camera->Owner().SetPosition({0, 3, 0});
   camera->Owner().SetRotation(Host::FromEuler({35, 0, 0}));
   profile.GetOrAdd<HBAO>().Strength.Override(1);
@@ -43,7 +45,7 @@ TEST_F(PostPixels, OcclusionDarkensACornerAndNotAPlane) {
     const Host::Vec2 at = Host::Vec2(clip) / clip.w * Host::Vec2(4, 2);
     return PixelAt(at.x, at.y);
   };
-  const Vec3 nearCorner(0, -0.9f, 6), high(0, 1.5f, 6), onFloor(0, -1, 5.9f);
+  const Vec3 nearCorner(0, -0.9f, 6), high(0, 1, 6), onFloor(0, -1, 5.9f);
 
   app.Step();
   EXPECT_THAT(seen(nearCorner), Near(OnScreen(grey)));
@@ -54,6 +56,24 @@ TEST_F(PostPixels, OcclusionDarkensACornerAndNotAPlane) {
   EXPECT_THAT(seen(high), Near(OnScreen(grey)));
   EXPECT_LT(seen(nearCorner).r, OnScreen(grey).r - 15);
   EXPECT_LT(seen(onFloor).r, OnScreen(grey).r - 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Projections, Occlusion, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Orthographic" : "Perspective"; });
+
+// The camera is orthographic, whose depth runs evenly from the near plane to the far one.
+TEST_F(PostPixels, DepthOfFieldKeepsWhatLiesInFocusSharpAndBlursTheRest) {
+  DepthOfField& focus = profile.GetOrAdd<DepthOfField>();
+  focus.blur.Override(3);
+  const Color white(1, 1, 1, 1);
+  AddSquare("KeshForward", 2000, {0, 0, 5}, white);
+  for (const auto& [from, to, sharp] : {std::tuple(3.f, 8.f, true), std::tuple(20.f, 30.f, false)}) {
+    SCOPED_TRACE(from);
+    focus.nearDistance.Override(from);
+    focus.farDistance.Override(to);
+    app.Step();
+    EXPECT_EQ(testing::Value(PixelAt(0.4f, 0), Near(OnScreen(white))), sharp);  // Inside, by its edge.
+  }
 }
 
 TEST_F(PostPixels, EveryVariantOfTheCompositeDrawsAndKeepsTheMiddleOfAFlatImage) {

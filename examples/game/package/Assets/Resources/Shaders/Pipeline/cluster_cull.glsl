@@ -23,11 +23,12 @@ vec3 ViewPoint(vec2 ndc, float depth) {
   return mix(near.xyz, far.xyz, (depth + near.z) / (near.z - far.z));
 }
 
+// A grid that ends at the near plane or before has all its depth in the first slice, as the shaders find it there.
 float SliceStart(int slice) {
   float near = Cluster_Z_Info.x;
   float end = Cluster_Z_Info.w;
-  if (slice == 0 || !(end > near)) return near;
-  if (slice == 64) return Cluster_Z_Info.y;
+  if (slice == 0) return near;
+  if (slice == 64 || !(end > near)) return Cluster_Z_Info.y;
   return near * pow(end / near, float(slice) / 64.0);
 }
 

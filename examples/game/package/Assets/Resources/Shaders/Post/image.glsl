@@ -1,8 +1,13 @@
 // What the post-processing shaders share.
 #ifdef FRAGMENT
-uniform vec4 _ZBufferParams;
+uniform vec4 _ZBufferParams, _ProjectionParams;
+uniform vec4 morva_OrthoParams;  // The half width and height of an orthographic view, which w marks with 1.
 
-float EyeDepth(float depth) { return 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w); }
+// The distance in front of the camera of a depth from its buffer, which an orthographic camera fills evenly.
+float EyeDepth(float depth) {
+  if (morva_OrthoParams.w == 1.0) return mix(_ProjectionParams.y, _ProjectionParams.z, depth);
+  return 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);
+}
 
 float Luminance(vec3 color) { return dot(color, vec3(0.2126, 0.7152, 0.0722)); }
 

@@ -31,13 +31,20 @@ out vec4 result;
 vec3 ViewPosition(vec2 texel) {
   texel = clamp(floor(texel), vec2(0), _LayerRes_TexelSize.zw - 1.0);
   vec2 at = (texel + 0.5) * _SourceRes_TexelSize.z * _SourceRes_TexelSize.xy;
-  return vec3(vec2(at.x, 1.0 - at.y) * _UVToView.xy + _UVToView.zw, -1) * texelFetch(_HBAO_Deinterleave_Depth, ivec2(texel), 0).r;
+  float depth = texelFetch(_HBAO_Deinterleave_Depth, ivec2(texel), 0).r;
+  if (morva_OrthoParams.w == 1.0) return vec3((at * 2.0 - 1.0) * morva_OrthoParams.xy, -depth);
+  return vec3(vec2(at.x, 1.0 - at.y) * _UVToView.xy + _UVToView.zw, -1) * depth;
+}
+
+// How many texels of a layer the radius covers at the point; _Radius holds it at a distance of 1 in perspective.
+float RadiusInTexels(vec3 centre) {
+  return morva_OrthoParams.w == 1.0 ? _Radius * _UVToView.w / morva_OrthoParams.y : _Radius / -centre.z;
 }
 
 void main() {
   vec3 centre = ViewPosition(gl_FragCoord.xy);
   vec3 normal = normalize(mat3(morva_MatrixV) * (texture(_HBAO_Deinterleave_Normal, uv).xyz * 2.0 - 1.0));
-  float stride = min(_Radius / -centre.z, _MaxPixelRadius) / _RayMarchingStepCount;
+  float stride = min(RadiusInTexels(centre), _MaxPixelRadius) / _RayMarchingStepCount;
   float sum = 0.0;
   for (float d = 0.0; d < _RayMarchingDirectionCount; ++d) {
     float angle = _HBAO_Jitter.x + radians(360.0) * d / _RayMarchingDirectionCount;

@@ -7,7 +7,7 @@ layout(location = 1) in vec3 normalIn;
 out vec2 slope;
 
 void main() {
-  slope = (morva_MatrixV * morva_ObjectToWorld * vec4(normalIn, 0)).xy;
+  slope = (mat3(morva_MatrixV) * normalize(transpose(inverse(mat3(morva_ObjectToWorld))) * normalIn)).xy;
   gl_Position = morva_MatrixVP * morva_ObjectToWorld * vec4(position, 1);
 }
 #else

@@ -37,8 +37,10 @@ vec2 OctahedronUV(vec3 direction) {
 vec3 ProbeDirection(int probe, vec3 positionWS, vec3 reflected) {
   vec4 position = kesh_ReflProbes_ProbePosition[probe];
   if (position.w <= 0.0) return reflected;
-  vec3 exits = max((kesh_ReflProbes_BoxMax[probe].xyz - positionWS) / reflected,
-                   (kesh_ReflProbes_BoxMin[probe].xyz - positionWS) / reflected);
+  // A ray along a face never leaves through that pair of faces; a division by zero would leave its result open.
+  vec3 toward = mix(reflected, vec3(1e-6), lessThan(abs(reflected), vec3(1e-6)));
+  vec3 exits = max((kesh_ReflProbes_BoxMax[probe].xyz - positionWS) / toward,
+                   (kesh_ReflProbes_BoxMin[probe].xyz - positionWS) / toward);
   return positionWS + reflected * min(min(exits.x, exits.y), exits.z) - position.xyz;
 }
 

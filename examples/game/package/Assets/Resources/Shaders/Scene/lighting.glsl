@@ -29,9 +29,9 @@ uniform vec4 Cluster_Z_S;
 uniform vec4 Cluster_Res_Params;
 #else
 #define GATHER_BY_TILE
-// Both tables as a mobile device has them: 3072 words each.
-uniform KESH_ZBinBuffer { uvec4 kesh_ZBins[768]; };
-uniform KESH_TileMaskBuffer { uvec4 kesh_TileMasks[768]; };
+// Both tables as a mobile device has them: 3072 words each. They come as raw buffers, whose layout only std140 fixes.
+layout(std140) uniform KESH_ZBinBuffer { uvec4 kesh_ZBins[768]; };
+layout(std140) uniform KESH_TileMaskBuffer { uvec4 kesh_TileMasks[768]; };
 uniform vec4 _FPParams0;  // Bin scale and offset.
 uniform vec4 _FPParams1;  // Tiles per screen, tiles across, words per tile.
 uniform vec4 _FPParams2;  // Bins, tiles, light words, decal words.
@@ -97,7 +97,9 @@ Light AdditionalLight(int index, vec3 positionWS) {
 // Lambert, and a GGX highlight in the shape that suits a phone.
 vec3 LightSurface(Surface surface, Light light) {
   float nl = clamp(dot(surface.normalWS, light.direction), 0.0, 1.0);
-  vec3 halfway = normalize(light.direction + surface.viewWS);
+  // Straight into the light the two directions cancel out; normalize would give NaN there, which clamp need not remove.
+  vec3 halfway = light.direction + surface.viewWS;
+  halfway *= inversesqrt(max(dot(halfway, halfway), 1e-8));
   float nh = clamp(dot(surface.normalWS, halfway), 0.0, 1.0);
   float lh = clamp(dot(light.direction, halfway), 0.0, 1.0);
   float r2 = surface.roughness * surface.roughness;

@@ -7,7 +7,7 @@ layout(location = 1) in vec3 normalIn;
 out vec3 normal;
 
 void main() {
-  normal = (morva_ObjectToWorld * vec4(normalIn, 0)).xyz;
+  normal = transpose(inverse(mat3(morva_ObjectToWorld))) * normalIn;
   gl_Position = morva_MatrixVP * morva_ObjectToWorld * vec4(position, 1);
 }
 #else
