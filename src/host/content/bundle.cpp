@@ -106,10 +106,6 @@ std::vector<Ref<Asset>> Bundle::LoadAll() {
   return assets;
 }
 
-std::shared_ptr<BundleRequest<Ref<Asset>>> Bundle::LoadAsync(std::string name) {
-  return DoNextFrame([bundle = Ref(this), name] { return bundle ? bundle->Load(name) : Ref<Asset>(); });
-}
-
 Asset& Bundle::Read(std::string_view name) {
   const auto found = m_indexByName.find(ToLower(name));
   if (found == m_indexByName.end()) throw Tessaroc::KeyNotFoundError(Format("{0} holds no {1}", m_path, name));

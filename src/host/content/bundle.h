@@ -44,7 +44,6 @@ class Bundle final : public Object {
   /// Empty when there is no such asset, or, after an exception entry, when it is damaged.
   Ref<Asset> Load(std::string_view name);
   std::vector<Ref<Asset>> LoadAll();
-  std::shared_ptr<BundleRequest<Ref<Asset>>> LoadAsync(std::string name);
 
   /// As Load, but a missing or damaged asset throws.
   Asset& Read(std::string_view name);
