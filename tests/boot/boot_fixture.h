@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "art/register_types.h"
 #include "base/file.h"
 #include "base/text.h"
 #include "boot/register_types.h"
@@ -73,6 +74,7 @@ class BootFixture : public testing::Test {
     };
     Host::Java::Bridge::Install(std::make_shared<Host::Java::ScriptedBridge>(script));
     Boot::RegisterTypes();
+    Art::RegisterTypes();
     app.App().Start();
   }
 

@@ -68,12 +68,14 @@ TEST_F(GlesTest, ValuesArriveAsTheTypesThatTheShaderDeclares) {
   commands.SetTarget(target);
   Cover(R"(
       layout(std140) uniform Lights { int count; vec4 lights[4]; };
+      layout(std140) uniform Named { float scale; } named;
       layout(std430, binding = 1) readonly buffer Table { uint words[]; };
       uniform float scale, mask, unset;
       uniform sampler2D noTexture;
       out vec4 result;
       void main() {
-        result = vec4(float(count) * scale, lights[1].x + lights[3].x + unset, words[1], floatBitsToUint(mask) & 255u);
+        result = vec4(float(count) * named.scale, lights[1].x + lights[3].x + unset, float(words[1]) * scale / 2.0,
+                      floatBitsToUint(mask) & 255u);
         result.x += texture(noTexture, vec2(0)).x;
       #ifdef HALF
         result.y /= 2.0;

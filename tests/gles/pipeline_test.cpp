@@ -44,23 +44,6 @@ TEST_F(PipelinePixels, AStackReachesTheScreenUprightAndEncodedOnce) {
   EXPECT_EQ(PixelAt(3, 1), glm::ivec3(0, 0, 255));
 }
 
-struct PostPixels : PipelinePixels {
-  PostPixels() {
-    CameraData();
-    camera->clear = Host::CameraClear::SolidColor;
-    camera->background = {0.2f, 0.4f, 0.6f, 1};
-    Place<Host::Volume>("Volume")->profile = &profile;
-  }
-
-  void ExpectImage(Color color) {
-    app.Step();
-    const Host::Vec3 drawn = PixelAt(0, 0);
-    EXPECT_LT(glm::distance(drawn, Host::Vec3(color) * 255.f), 5) << drawn.r << ' ' << drawn.g << ' ' << drawn.b;
-  }
-
-  Host::VolumeProfile profile;
-};
-
 TEST_F(PostPixels, DefaultGradingIsTheIdentityAndOneStopDoubles) {
   ExpectImage(camera->background);
   profile.GetOrAdd<ColorAdjustments>().postExposure.Override(1);

@@ -1,7 +1,10 @@
+#include "blot_texture.h"
 #include "boot_config.h"
 #include "game_origin.h"
 #include "harbour.pb.h"
 #include "host/code/code_module.h"
+#include "shape_meshes.h"
+#include "sky_reflection.h"
 #include "views.h"
 #include "voyage.h"
 #include "wirelet/codec/message_parser.h"
@@ -23,7 +26,8 @@ Value RegisterLoadScenes(Host::Component& origin, const ValueList& arguments) {
 }
 
 void Describe(Host::CodeModule& module) {
-  Host::RegisterComponents<GameOrigin, Voyage, UILoginCtrl, UINoticeCtrl, UIHudCtrl>();
+  Host::RegisterComponents<GameOrigin, Voyage, UILoginCtrl, UINoticeCtrl, UIHudCtrl, SkyReflection, BlotTexture>();
+  Host::RegisterDataAssets<BoxMesh, LatheMesh, IslandMesh, HullMesh, GridMesh>();
   WireletHelper::MessageSchemas::Register<harbour::BerthRequest>("Game");
 
   BootConfig& config = BootConfig::Current();

@@ -132,8 +132,11 @@ void GlProgram::ReflectUniform(int index, std::span<const ShaderBinding> reads) 
   const auto type = static_cast<GLenum>(property(GL_TYPE));
   const int location = property(GL_LOCATION);
   if (const int block = property(GL_BLOCK_INDEX); block >= 0) {
+    // A block with an instance name gives its members' names after its own and a dot; they take values without it.
+    const std::string prefix = NameOf(name, GL_UNIFORM_BLOCK, block) + ".";
+    const std::string member = uniform.starts_with(prefix) ? uniform.substr(prefix.size()) : uniform;
     std::next(blocks.begin(), block)
-        ->members.push_back({uniform, type, property(GL_ARRAY_SIZE), property(GL_OFFSET), property(GL_ARRAY_STRIDE)});
+        ->members.push_back({member, type, property(GL_ARRAY_SIZE), property(GL_OFFSET), property(GL_ARRAY_STRIDE)});
   } else if (SamplerTarget(type)) {
     const auto read = std::ranges::find(reads, uniform, &ShaderBinding::name);
     samplers.push_back(

@@ -6,10 +6,13 @@ namespace Tessaroc::Rendering {
 namespace {
 
 struct AtlasBlitPassData {
+  void Release() { done = nullptr; }
+
   Host::TextureView texture;
   Host::PropertyId sourceTexName;
   int mipmap;
   std::optional<Host::Vec4> scaleBias;
+  std::shared_ptr<bool> done;
 };
 
 }  // namespace
@@ -22,7 +25,7 @@ TextureAtlas::TextureAtlas(std::string name, glm::ivec2 slotSize, int slots, Hos
       m_passName("TextureArrayAtlas-" + m_name + " Update Pass"),
       m_depthName("TextureArrayAtlas-" + m_name + " Update Temp Depth"),
       m_lru(slots),
-      m_updateCounts(slots) {
+      m_slots(slots) {
   m_spec.mips = true;
 }
 
@@ -39,19 +42,25 @@ int TextureAtlas::RequestTextureSlot(RenderGraph& graph, TextureHandle handle,
                                      const Host::Ref<Host::Texture>& texture) {
   const std::optional<int> known = m_lru.TryGet(texture->Id());
   const int slot = known ? *known : m_lru.Put(texture->Id());
-  const uint32_t copied = std::exchange(m_updateCounts[slot], texture->UpdateCount());
-  if (!known || copied != texture->UpdateCount()) CopyInto(graph, handle, *texture, slot);
+  Slot& held = m_slots[slot];
+  const uint32_t execution = handle.handle.Stamp();
+  // A failed execution runs none of its passes after the one that failed.
+  const bool lost = known && held.recordedIn != execution && !*held.copied;
+  if (known && held.updateCount == texture->UpdateCount() && !lost) return slot;
+
+  held = {texture->UpdateCount(), execution, std::make_shared<bool>(false)};
+  CopyInto(graph, handle, *texture, slot, held.copied);
   return slot;
 }
 
 void TextureAtlas::AddCopyPass(RenderGraph& graph, TextureHandle destination, const Host::Texture& source,
-                               int sourceMip, std::optional<Host::Vec4> scaleBias) const {
+                               int sourceMip, std::shared_ptr<bool> done, std::optional<Host::Vec4> scaleBias) const {
   TextureDesc depth(m_spec.width, m_spec.height);
   depth.depthBufferBits = 16;
   depth.name = m_depthName;
 
   auto builder = graph.AddBlitPass<AtlasBlitPassData>(m_passName);
-  builder.Data() = {source, m_blit.sourceTextureName, sourceMip, scaleBias};
+  builder.Data() = {source, m_blit.sourceTextureName, sourceMip, scaleBias, std::move(done)};
   builder.SetColorDestination(destination, !scaleBias);
   builder.SetDepthDestination(builder.CreateTransientTexture(depth), Host::LoadAction::DontCare,
                               Host::StoreAction::DontCare);
@@ -61,6 +70,7 @@ void TextureAtlas::AddCopyPass(RenderGraph& graph, TextureHandle destination, co
     context.cmd.SetGlobalTexture(data.sourceTexName, data.texture);
     context.cmd.SetGlobalInt("_BlitMipLevel", data.mipmap);
     if (data.scaleBias) context.cmd.SetGlobalVector("_BlitScaleBiasRt", *data.scaleBias);
+    if (data.done) *data.done = true;
   });
 }
 
@@ -70,11 +80,11 @@ TextureArrayAtlas::TextureArrayAtlas(std::string name, int width, int height, in
                    {width, height, maxCount, Host::TextureDimension::Tex2DArray},
                    {blitMaterial, blitPass, std::move(sourceTextureName)}) {}
 
-void TextureArrayAtlas::CopyInto(RenderGraph& graph, TextureHandle handle, const Host::Texture& source,
-                                 int slot) const {
+void TextureArrayAtlas::CopyInto(RenderGraph& graph, TextureHandle handle, const Host::Texture& source, int slot,
+                                 const std::shared_ptr<bool>& done) const {
   for (int mip = 0; mip < MipCount(); ++mip) {
     AddCopyPass(graph, graph.CreateSubTexture(handle, mip, Host::CubeFace::Unknown, slot), source,
-                std::min(mip, source.Spec().MipCount() - 1));
+                std::min(mip, source.Spec().MipCount() - 1), mip + 1 == MipCount() ? done : nullptr);
   }
 }
 
@@ -84,11 +94,14 @@ Texture2DAtlas::Texture2DAtlas(std::string name, int width, int height, int hSli
                    {blitMaterial, blitPass, std::move(sourceTextureName)}),
       m_cells(hSlice, vSlice) {}
 
-void Texture2DAtlas::CopyInto(RenderGraph& graph, TextureHandle handle, const Host::Texture& source, int slot) const {
+void Texture2DAtlas::CopyInto(RenderGraph& graph, TextureHandle handle, const Host::Texture& source, int slot,
+                              const std::shared_ptr<bool>& done) const {
   const Host::Vec2 cells(m_cells);
   const Host::Vec4 scaleBias(1.f / cells, Host::Vec2(slot % HSlice(), slot / HSlice()) / cells);
-  for (int mip = 0; mip < std::min(MipCount(), source.Spec().MipCount()); ++mip) {
-    AddCopyPass(graph, graph.CreateSubTexture(handle, mip, Host::CubeFace::Unknown, 0), source, mip, scaleBias);
+  const int mips = std::min(MipCount(), source.Spec().MipCount());
+  for (int mip = 0; mip < mips; ++mip) {
+    AddCopyPass(graph, graph.CreateSubTexture(handle, mip, Host::CubeFace::Unknown, 0), source, mip,
+                mip + 1 == mips ? done : nullptr, scaleBias);
   }
 }
 

@@ -46,12 +46,21 @@ class TextureAtlas {
 
   int MipCount() const { return m_spec.MipCount(); }
 
-  /// With `scaleBias` it draws into that part of the destination, and keeps the rest.
+  /// With `scaleBias` it draws into that part of the destination, and keeps the rest. `done` is set when it has run:
+  /// the last pass of a copy is given one.
   void AddCopyPass(RenderGraph& graph, TextureHandle destination, const Host::Texture& source, int sourceMip,
-                   std::optional<Host::Vec4> scaleBias = std::nullopt) const;
+                   std::shared_ptr<bool> done, std::optional<Host::Vec4> scaleBias = std::nullopt) const;
 
  private:
-  virtual void CopyInto(RenderGraph& graph, TextureHandle handle, const Host::Texture& source, int slot) const = 0;
+  /// What a slot was last given. A copy is recorded in one execution and runs when that execution does, if it does.
+  struct Slot {
+    uint32_t updateCount = 0;
+    uint32_t recordedIn = 0;  ///< The stamp of that execution.
+    std::shared_ptr<bool> copied;
+  };
+
+  virtual void CopyInto(RenderGraph& graph, TextureHandle handle, const Host::Texture& source, int slot,
+                        const std::shared_ptr<bool>& done) const = 0;
 
   std::string m_name;
   glm::ivec2 m_slotSize;
@@ -60,7 +69,7 @@ class TextureAtlas {
   std::string m_passName;
   std::string m_depthName;
   ArrayLRU<int64_t> m_lru;
-  std::vector<uint32_t> m_updateCounts;
+  std::vector<Slot> m_slots;
   std::unique_ptr<Host::Texture> m_texture;
 };
 
@@ -71,7 +80,8 @@ class TextureArrayAtlas final : public TextureAtlas {
                     int blitPass, std::string sourceTextureName);
 
  private:
-  void CopyInto(RenderGraph& graph, TextureHandle handle, const Host::Texture& source, int slot) const override;
+  void CopyInto(RenderGraph& graph, TextureHandle handle, const Host::Texture& source, int slot,
+                const std::shared_ptr<bool>& done) const override;
 };
 
 /// Each slot is a cell of a grid, row by row. Mips that the source lacks stay as they were.
@@ -84,7 +94,8 @@ class Texture2DAtlas final : public TextureAtlas {
   int VSlice() const { return m_cells.y; }
 
  private:
-  void CopyInto(RenderGraph& graph, TextureHandle handle, const Host::Texture& source, int slot) const override;
+  void CopyInto(RenderGraph& graph, TextureHandle handle, const Host::Texture& source, int slot,
+                const std::shared_ptr<bool>& done) const override;
 
   glm::ivec2 m_cells;
 };

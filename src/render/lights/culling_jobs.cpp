@@ -12,7 +12,9 @@ namespace {
 
 float DepthOf(const Host::Mat4& worldToView, Vec3 point) { return -Host::TransformPoint(worldToView, point).z; }
 
-Vec2 InFront(float min, float max) { return {min > 0 ? min : 0, max > 0 ? max : 0}; }
+Vec2 InFront(float min, float max, float nearest) {
+  return {min > nearest ? min : nearest, max > nearest ? max : nearest};
+}
 
 /// Sets an item's bit in the cells from `first` to `last`, which have `layout.wordsPerTile()` words each.
 void Mark(std::span<uint32_t> cells, const ItemLayout& layout, int item, int first, int last) {
@@ -43,13 +45,13 @@ void LightMinMaxZJob::Execute(int index) const {
     if (axis.z < limit) min = std::fmin(depth, depth - axis.z - baseExtent);
     if (-axis.z < limit) max = std::fmax(depth, depth - axis.z + baseExtent);
   }
-  minMaxZs[index] = InFront(min, max);
+  minMaxZs[index] = InFront(min, max, nearest);
 }
 
 void DecalMinMaxZJob::Execute(int index) const {
   const Host::Vec4 sphere = decalBoundingSpheres[index % decalBoundingSpheres.size()];
   const float depth = DepthOf(worldToViews[index / decalBoundingSpheres.size()], sphere);
-  minMaxZs[index] = InFront(depth - sphere.w, depth + sphere.w);
+  minMaxZs[index] = InFront(depth - sphere.w, depth + sphere.w, nearest);
 }
 
 void ReflectionProbeMinMaxZJob::Execute(int index) const {

@@ -63,6 +63,8 @@ struct LightMinMaxZJob {
   Fixed2<Host::Mat4> worldToViews;
   std::span<const VisibleLightInfo> lights;
   std::span<Host::Vec2> minMaxZs;
+  /// Depths below it are raised to it: 0, or the near plane of an orthographic camera that sees behind itself.
+  float nearest = 0;
 
   void Execute(int index) const;
 };
@@ -71,6 +73,7 @@ struct DecalMinMaxZJob {
   Fixed2<Host::Mat4> worldToViews;
   std::span<const Host::Vec4> decalBoundingSpheres;
   std::span<Host::Vec2> minMaxZs;
+  float nearest = 0;  ///< As for lights.
 
   void Execute(int index) const;
 };

@@ -54,8 +54,9 @@ void ForwardPlusTables::ChooseBins(const Host::Camera& camera) {
 Jobs::Handle ForwardPlusTables::ScheduleBinning(const Host::Camera& camera, const Host::Mat4& worldToView) {
   constexpr int kBatch = 32;
   m_minMaxZs.resize(layout.ItemCount());
-  const LightMinMaxZJob lights{worldToView, m_lights, std::span(m_minMaxZs).first(layout.lightCount)};
-  const DecalMinMaxZJob decals{worldToView, m_decalSpheres, std::span(m_minMaxZs).last(layout.decalCount)};
+  const float nearest = camera.orthographic ? std::fmin(camera.nearClip, 0) : 0;
+  const LightMinMaxZJob lights{worldToView, m_lights, std::span(m_minMaxZs).first(layout.lightCount), nearest};
+  const DecalMinMaxZJob decals{worldToView, m_decalSpheres, std::span(m_minMaxZs).last(layout.decalCount), nearest};
   const Jobs::Handle depths = Jobs::Combine({Jobs::ScheduleParallel(lights, layout.lightCount, kBatch),
                                              Jobs::ScheduleParallel(decals, layout.decalCount, kBatch)});
   const ZBinningJob binning{zBins, m_minMaxZs, zBinScale, zBinOffset, binCount, layout, 1, camera.orthographic};

@@ -152,6 +152,29 @@ TEST_F(Atlases, AgreeWithAListModel) {
   }
 }
 
+TEST_F(Atlases, ACopyLostToAFailedExecutionIsMadeAgain) {
+  TextureArrayAtlas atlas("Atlas", 2, 2, 2, material.Get(), 0, "_From");
+  atlas.EnsureValid();
+  Host::Texture texture;
+  texture.SetPixels(std::array{Vec4(1)});
+  const auto request = [&](bool fail) {
+    Frame([&] {
+      if (fail) {
+        graph.AddSetupPass("Fails").SetSetupFunc(
+            [](EmptyPassData&, SetupGraphContext&) { throw Tessaroc::Error("broken"); });
+      }
+      const TextureHandle handle = graph.ImportTexture(atlas.Handle());
+      EXPECT_EQ(atlas.RequestTextureSlot(graph, handle, &texture), 0);
+      EXPECT_EQ(atlas.RequestTextureSlot(graph, handle, &texture), 0);
+    });
+    return device.draws.size();
+  };
+  EXPECT_EQ(request(true), 0u);
+  EXPECT_TRUE(app.Logged("broken"));
+  EXPECT_EQ(request(false), 2u);
+  EXPECT_EQ(request(false), 0u);
+}
+
 TEST_F(Atlases, AGridKeepsItsOtherCells) {
   Texture2DAtlas atlas("Grid", 8, 8, 4, 2, material.Get(), 0, "_From");
   atlas.EnsureValid();

@@ -116,6 +116,8 @@ TEST_F(ForwardPlus, EveryVisiblePointOfAnItemFindsItsBit) {
   for (int round = 0; round < rounds; ++round) {
     camera->orthographic = round % 4 == 3;
     camera->nearClip = round % 3 ? 0.3f : 1.5f;
+    // An orthographic camera may see what lies behind it.
+    if (camera->orthographic && round % 8 == 7) camera->nearClip = -3;
     camera->Owner().SetRotation(round % 5 < 2 ? Host::FromEuler(InCube() * 180.f) : Host::kNoRotation);
     std::vector<VisibleLightInfo> lights;
     std::vector<Mat4> decals;

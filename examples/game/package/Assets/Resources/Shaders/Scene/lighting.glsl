@@ -2,7 +2,7 @@
 // finding the additional lights that reach a point: the cluster grid (GPU_PIPELINE), the forward+ bins and tiles, and,
 // for a material with _GATHER_BY_LOOP, every light in turn. Directional additional lights come first and reach
 // everything, so neither the grid nor the tiles hold them.
-#define MAX_ADDITIONAL_LIGHTS 32
+// MAX_VISIBLE_LIGHTS, the length of the additional-light arrays, comes with the shadow functions, which come first.
 #define MAX_DECALS 32
 
 uniform mat4 morva_MatrixV, morva_MatrixP;
@@ -13,11 +13,11 @@ uniform float morva_RenderingLayer;
 uniform vec4 _AdditionalLightsCount;  // All, directional.
 
 uniform AdditionalLights {
-  vec4 _AdditionalLightsPosition[MAX_ADDITIONAL_LIGHTS];
-  vec4 _AdditionalLightsColor[MAX_ADDITIONAL_LIGHTS];
-  vec4 _AdditionalLightsAttenuation[MAX_ADDITIONAL_LIGHTS];
-  vec4 _AdditionalLightsDirection[MAX_ADDITIONAL_LIGHTS];
-  float _AdditionalLightsLayerMask[MAX_ADDITIONAL_LIGHTS];
+  vec4 _AdditionalLightsPosition[MAX_VISIBLE_LIGHTS];
+  vec4 _AdditionalLightsColor[MAX_VISIBLE_LIGHTS];
+  vec4 _AdditionalLightsAttenuation[MAX_VISIBLE_LIGHTS];
+  vec4 _AdditionalLightsDirection[MAX_VISIBLE_LIGHTS];
+  float _AdditionalLightsLayerMask[MAX_VISIBLE_LIGHTS];
 };
 
 #if defined(_GATHER_BY_LOOP)
@@ -29,6 +29,7 @@ uniform vec4 Cluster_Z_S;
 uniform vec4 Cluster_Res_Params;
 #else
 #define GATHER_BY_TILE
+// Both tables as a mobile device has them: 3072 words each.
 uniform KESH_ZBinBuffer { uvec4 kesh_ZBins[768]; };
 uniform KESH_TileMaskBuffer { uvec4 kesh_TileMasks[768]; };
 uniform vec4 _FPParams0;  // Bin scale and offset.
@@ -66,7 +67,7 @@ float DistanceAttenuation(float distanceSquared, vec2 attenuation) {
 
 Light MainLight(vec3 positionWS) {
   Light light;
-  vec3 toLight = _MainLightPosition.xyz - positionWS * min(_MainLightPosition.w, 1.0);
+  vec3 toLight = _MainLightPosition.w == 0.0 ? _MainLightPosition.xyz : _MainLightPosition.xyz - positionWS;
   float distanceSquared = max(dot(toLight, toLight), 1e-8);
   light.direction = toLight * inversesqrt(distanceSquared);
   light.color = _MainLightColor.rgb;
@@ -82,7 +83,7 @@ Light AdditionalLight(int index, vec3 positionWS) {
   Light light;
   vec4 position = _AdditionalLightsPosition[index];
   vec4 attenuation = _AdditionalLightsAttenuation[index];
-  vec3 toLight = position.xyz - positionWS * position.w;
+  vec3 toLight = position.w == 0.0 ? position.xyz : position.xyz - positionWS;
   float distanceSquared = max(dot(toLight, toLight), 1e-8);
   light.direction = toLight * inversesqrt(distanceSquared);
   light.color = _AdditionalLightsColor[index].rgb;
@@ -105,7 +106,7 @@ vec3 LightSurface(Surface surface, Light light) {
   return (surface.diffuse + surface.specular * highlight) * light.color * (light.attenuation * nl);
 }
 
-int AdditionalLightCount() { return min(int(_AdditionalLightsCount.x), MAX_ADDITIONAL_LIGHTS); }
+int AdditionalLightCount() { return min(int(_AdditionalLightsCount.x), MAX_VISIBLE_LIGHTS); }
 
 #ifdef GATHER_BY_CLUSTER
 uvec4 ClusterCell(Surface surface) {
@@ -125,10 +126,11 @@ ivec2 BinAndTile(Surface surface) {
   int words = int(_FPParams1.w);
   bool orthographic = morva_MatrixP[3][3] == 1.0;
   float depth = orthographic ? surface.viewDepth : log2(surface.viewDepth);
-  int bin = clamp(int(_FPParams0.y + depth * _FPParams0.x), 0, int(_FPParams2.x) - 1);
+  // With no item to find there may be no bins or tiles at all, and the words per tile are 0.
+  int bin = max(min(int(_FPParams0.y + depth * _FPParams0.x), int(_FPParams2.x) - 1), 0);
   int across = int(_FPParams1.z);
   ivec2 tiles = ivec2(across, int(_FPParams2.y) / max(across, 1));
-  ivec2 tile = clamp(ivec2(surface.screenUV * _FPParams1.xy), ivec2(0), tiles - 1);
+  ivec2 tile = max(min(ivec2(surface.screenUV * _FPParams1.xy), tiles - 1), ivec2(0));
   return ivec2(bin, tile.y * tiles.x + tile.x) * words;
 }
 

@@ -21,7 +21,6 @@ void main() {
 #elif defined(DEPTH_ONLY)
 void main() {}
 #else
-uniform vec4 _WorldSpaceCameraPos;
 uniform vec4 _BaseColor, _EmissionColor;
 uniform float _Smoothness, _Metallic;
 uniform sampler2D _BaseMap;

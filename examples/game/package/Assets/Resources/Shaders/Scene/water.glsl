@@ -41,7 +41,6 @@ void main() {
 #else
 uniform sampler2D _DiffuseByFresnelTex;  // Row 0: colour by fresnel; row 1: scattering by height.
 uniform float _MaxWaveHeight;
-uniform vec4 _WorldSpaceCameraPos;
 uniform vec4 morva_AmbientSky;
 in vec3 world;
 in vec3 normal;
