@@ -99,4 +99,19 @@ DataNode DataNode::Member(std::string_view name, const nlohmann::json* value) co
   return {m_document, value, Format("{0}{1}{2}", m_place, m_place.empty() ? "" : ".", name)};
 }
 
+std::optional<DataNode> MemberIfSet(const DataNode& object, std::string_view name) {
+  std::optional<DataNode> member = object.Find(name);
+  return member && member->IsNull() ? std::nullopt : member;
+}
+
+std::string TextOrEmpty(const DataNode& object, std::string_view name) {
+  const std::optional<DataNode> member = object.Find(name);
+  return member && member->IsText() ? member->Text() : "";
+}
+
+bool FlagOrFalse(const DataNode& object, std::string_view name) {
+  const std::optional<DataNode> member = MemberIfSet(object, name);
+  return member && member->Bool();
+}
+
 }  // namespace Tessaroc

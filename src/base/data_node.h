@@ -49,4 +49,14 @@ class DataNode {
   std::string m_place;
 };
 
+// For records whose every member is optional, read without complaint. `object` must be an object.
+
+/// Also nothing for a null.
+std::optional<DataNode> MemberIfSet(const DataNode& object, std::string_view name);
+
+/// Also empty for a member that is no text.
+std::string TextOrEmpty(const DataNode& object, std::string_view name);
+
+bool FlagOrFalse(const DataNode& object, std::string_view name);
+
 }  // namespace Tessaroc

@@ -2,7 +2,6 @@
 
 #include "base/data_node.h"
 #include "host/scene/built_in_resources.h"
-#include "resources/lenient_json.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
 namespace {

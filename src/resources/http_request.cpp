@@ -2,7 +2,6 @@
 
 #include "core/logging/logger.h"
 #include "host/net/http.h"
-#include "host/system/frame_time.h"
 
 constexpr Tessaroc::LazyLogger<"HttpRequest"> kLog;
 
@@ -43,8 +42,7 @@ void HttpRequest::Clear() {
 uint64_t HttpRequest::LoadSize() { return m_attempt ? m_lastSize = m_attempt->ReceivedBytes() : m_lastSize; }
 
 void HttpRequest::BeginAttempt() {
-  m_lastProgress = 0;
-  m_stalledFor = 0;
+  m_stall = {};
   kLog->DebugFormat("Downloading {0}", m_url);
   m_attempt = std::make_unique<Host::Http::Transfer>(Host::Http::Request{m_url});
   m_state = LoadState::InFlight;
@@ -56,10 +54,7 @@ void HttpRequest::WatchAttempt() {
     if (response.IsError()) return FailAttempt(response.error);
     kLog->DebugFormat("responseCode : {0}", response.status);
     m_state = response.status == 200 || response.status == 304 ? LoadState::Succeeded : LoadState::AttemptFailed;
-  } else if (const double progress = m_attempt->Progress(); progress != m_lastProgress) {
-    m_lastProgress = progress;
-    m_stalledFor = 0;
-  } else if ((m_stalledFor += Host::FrameTime::Delta()) >= allDuration) {
+  } else if (m_stall.Stalled(m_attempt->Progress(), allDuration)) {
     FailAttempt("no progress");
   }
 }

@@ -6,6 +6,7 @@
 
 #include "base/bytes.h"
 #include "base/delegate.h"
+#include "host/net/stall_watch.h"
 
 namespace Host::Http {
 class Transfer;
@@ -48,8 +49,7 @@ class HttpRequest {
   std::string m_url;
   Callback m_callback;
   std::unique_ptr<Host::Http::Transfer> m_attempt;
-  double m_lastProgress = 0;
-  float m_stalledFor = 0;
+  Host::Http::StallWatch m_stall;
   int m_retryCount = 0;
   uint64_t m_lastSize = 0;
 };

@@ -12,6 +12,7 @@
 #include "core/crypto/tovin_utility.h"
 #include "core/helpers/morva_web_request_utils.h"
 #include "support/folders.h"
+#include "support/hex.h"
 #include "support/process.h"
 
 namespace Tessaroc::Core {
@@ -20,11 +21,7 @@ namespace {
 using namespace Utilities;
 using Security::Cryptography::ChaCha20;
 
-Bytes Hex(std::string_view text) {
-  Bytes bytes;
-  for (size_t i = 0; i < text.size(); i += 2) bytes.push_back(std::stoi(std::string(text.substr(i, 2)), nullptr, 16));
-  return bytes;
-}
+using Testing::Hex;
 
 TEST(Digests, MatchThePublishedVectors) {
   EXPECT_EQ(CryptoUtility::GetHash(AsBytes("abc")), "900150983cd24fb0d6963f7d28e17f72");

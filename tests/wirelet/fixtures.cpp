@@ -27,13 +27,6 @@ Texts KcpCommand(std::optional<int> tcpPort) {
 
 }  // namespace
 
-Bytes Hex(std::string_view digits) {
-  Bytes bytes;
-  for (size_t i = 0; i < digits.size(); i += 3)
-    bytes.push_back(std::stoi(std::string(digits.substr(i, 2)), nullptr, 16));
-  return bytes;
-}
-
 netutils::CmdCheckup Checkup(int code, std::string payload) {
   netutils::CmdCheckup message;
   message.set_code(code);

@@ -6,6 +6,7 @@
 #include "netutils/common.pb.h"
 #include "netutils/packet.pb.h"
 #include "support/game_server.h"
+#include "support/hex.h"
 #include "support/process.h"
 #include "support/resource_release.h"
 #include "support/test_app.h"
@@ -16,11 +17,9 @@ namespace WireletHelper {
 using Texts = std::vector<std::string>;
 using testing::ElementsAre;
 using Testing::GameServer;
+using Testing::Hex;
 using testing::IsEmpty;
 using Testing::Noise;
-
-/// From digits such as "08 01".
-Bytes Hex(std::string_view digits);
 
 netutils::CmdCheckup Checkup(int code, std::string payload = {});
 int CodeOf(const Message& checkup);

@@ -5,7 +5,6 @@
 #include "base/format.h"
 #include "base/text.h"
 #include "host/system/console.h"
-#include "host/system/main_thread.h"
 
 namespace Tessaroc::AssetBundleManager::Runtime {
 namespace {
@@ -13,16 +12,6 @@ namespace {
 struct LoadedScenes {
   std::vector<Host::Ref<Host::Scene>> earliestFirst;
 };
-
-template <class Work>
-auto RunNextFrame(Work work) {
-  const auto operation = std::make_shared<Host::BundleRequest<decltype(work())>>();
-  Host::MainThread::Post([operation, work] {
-    operation->done = true;
-    operation->result = work();
-  });
-  return operation;
-}
 
 Host::Ref<Host::SceneAsset> FindScene(const std::string& name) {
   const auto scene =
@@ -59,7 +48,7 @@ AssetList FindAllAssets(const Host::Ref<Host::Bundle>& bundle, const AssetType& 
   return assets;
 }
 
-AssetOperation FindLater(Delegate<AssetList()> find) { return RunNextFrame(std::move(find)); }
+AssetOperation FindLater(Delegate<AssetList()> find) { return Host::RunNextFrame(std::move(find)); }
 
 Host::Ref<Host::Scene> BundleScenes::Load(const std::string& name, Host::LoadMode mode) {
   return Open(FindScene(name), mode);
@@ -67,7 +56,7 @@ Host::Ref<Host::Scene> BundleScenes::Load(const std::string& name, Host::LoadMod
 
 SceneOperation BundleScenes::LoadAsync(const std::string& name, Host::LoadMode mode) {
   const auto asset = FindScene(name);
-  return asset ? RunNextFrame([asset, mode] { return Open(asset, mode); }) : nullptr;
+  return asset ? Host::RunNextFrame([asset, mode] { return Open(asset, mode); }) : nullptr;
 }
 
 Host::Ref<Host::Scene> BundleScenes::Loaded(std::string_view name) {
@@ -78,7 +67,7 @@ Host::Ref<Host::Scene> BundleScenes::Loaded(std::string_view name) {
 }
 
 SceneOperation BundleScenes::UnloadAsync(Host::Ref<Host::Scene> scene) {
-  return RunNextFrame([scene] {
+  return Host::RunNextFrame([scene] {
     if (scene) Host::Scenes::Unload(scene);
     return scene;
   });

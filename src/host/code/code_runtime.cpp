@@ -22,7 +22,6 @@ namespace Crypto = Tessaroc::Crypto;
 
 struct Loaded {
   std::list<CodeModule> modules;
-  std::vector<MetadataRecord> metadata;
 };
 
 /// The descriptor stays open for good: the loader knows an image by its path, and would mistake a later one that got
@@ -68,12 +67,6 @@ const CodeModule& Module(std::string_view name) {
 
 const std::list<CodeModule>& Modules() { return Tessaroc::Global<Loaded>().modules; }
 
-int AddMetadata(ByteView image, MetadataMode mode) {
-  if (image.empty()) return 1;
-  Tessaroc::Global<Loaded>().metadata.push_back({image.size(), mode});
-  return 0;
-}
-
-const std::vector<MetadataRecord>& Metadata() { return Tessaroc::Global<Loaded>().metadata; }
+int AddMetadata(ByteView image, MetadataMode /*mode*/) { return image.empty() ? 1 : 0; }
 
 }  // namespace Host::CodeRuntime

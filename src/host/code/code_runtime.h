@@ -21,13 +21,7 @@ const std::list<CodeModule>& Modules();
 
 BOOST_DEFINE_ENUM_CLASS(MetadataMode, Consistent, SuperSet)
 
-struct MetadataRecord {
-  size_t size;
-  MetadataMode mode;
-};
-
-/// Native code needs no supplementary metadata, so it is only recorded. Returns 0, or 1 for an empty image.
+/// Native code needs no supplementary metadata, so the image is only checked. Returns 0, or 1 for an empty image.
 int AddMetadata(Tessaroc::ByteView image, MetadataMode mode);
-const std::vector<MetadataRecord>& Metadata();
 
 }  // namespace Host::CodeRuntime

@@ -32,16 +32,6 @@ Ref<Bundle> NewestWith(std::string_view name) {
   return {};
 }
 
-template <class Work>
-auto DoNextFrame(Work work) {
-  const auto request = std::make_shared<BundleRequest<decltype(work())>>();
-  MainThread::Post({request, [work, &request = *request] {
-                      request.result = work();
-                      request.done = true;
-                    }});
-  return request;
-}
-
 void AddFile(zip_t* archive, const std::string& path, const Bytes& content) {
   // The earliest that a zip file can hold, in its own form, which no time zone affects.
   constexpr zip_uint16_t kFirstOfJanuary1980 = 1 << 5 | 1;
@@ -62,7 +52,7 @@ std::unique_ptr<Bundle> Bundle::Open(const std::string& path) {
 }
 
 std::shared_ptr<BundleRequest<std::unique_ptr<Bundle>>> Bundle::OpenAsync(std::string path) {
-  return DoNextFrame([path] { return Open(path); });
+  return RunNextFrame([path] { return Open(path); });
 }
 
 Bundle::Bundle(zip* archive, std::string path) : m_archive(archive), m_path(std::move(path)) {
@@ -104,10 +94,6 @@ std::vector<Ref<Asset>> Bundle::LoadAll() {
     if (const Ref<Asset> asset = Load(path)) assets.push_back(asset);
   }
   return assets;
-}
-
-std::shared_ptr<BundleRequest<Ref<Asset>>> Bundle::LoadAsync(std::string name) {
-  return DoNextFrame([bundle = Ref(this), name] { return bundle ? bundle->Load(name) : Ref<Asset>(); });
 }
 
 Asset& Bundle::Read(std::string_view name) {

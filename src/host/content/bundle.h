@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/scene/asset.h"
+#include "host/system/main_thread.h"
 
 struct zip;
 
@@ -21,6 +22,18 @@ struct BundleRequest {
   bool done = false;
   Result result;
 };
+
+/// Runs `work` at the start of the next frame, even when nobody holds the request any more, and only then marks the
+/// request done, so that whoever `work` calls sees it still pending.
+template <class Work>
+auto RunNextFrame(Work work) {
+  const auto request = std::make_shared<BundleRequest<decltype(work())>>();
+  MainThread::Post([request, work] {
+    request->result = work();
+    request->done = true;
+  });
+  return request;
+}
 
 /// An open zip file of named assets. Each is read on first use. Destroying the bundle destroys them, while copies of
 /// its templates live on.
@@ -44,7 +57,6 @@ class Bundle final : public Object {
   /// Empty when there is no such asset, or, after an exception entry, when it is damaged.
   Ref<Asset> Load(std::string_view name);
   std::vector<Ref<Asset>> LoadAll();
-  std::shared_ptr<BundleRequest<Ref<Asset>>> LoadAsync(std::string name);
 
   /// As Load, but a missing or damaged asset throws.
   Asset& Read(std::string_view name);

@@ -54,12 +54,9 @@ void OperationHandle::Wait() const {
   }
 }
 
-void OperationHandle::Retain() const {
-  if (IsValid()) ++m_operation->references;
-}
-
 void OperationHandle::Release() const {
-  if (!IsValid() || --m_operation->references > 0) return;
+  if (!IsValid()) return;
+  m_operation->released = true;
   const std::shared_ptr<Operation> operation = m_operation;
   operation->status = OperationStatus::Failed;
   operation->result.reset();

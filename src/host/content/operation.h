@@ -22,7 +22,7 @@ struct Operation {
   Step step;
   bool advancing = false;
   bool announced = false;
-  int references = 1;
+  bool released = false;
   OperationStatus status = OperationStatus::None;
   std::string error;
   float progress = 0;
@@ -33,15 +33,14 @@ struct Operation {
 
 }  // namespace Detail
 
-/// Names an operation of the addressable asset system, which starts with one reference. Copying a handle adds none.
-/// Nothing here throws. Once the last reference is released, the operation is abandoned, gives up what it holds, and
-/// reads as failed.
+/// Names an operation of the addressable asset system; copies name the same one. Nothing here throws. Once it is
+/// released through any copy, the operation is abandoned, gives up what it holds, and reads as failed.
 class OperationHandle {
  public:
   OperationHandle() = default;
   explicit OperationHandle(std::shared_ptr<Detail::Operation> operation) : m_operation(std::move(operation)) {}
 
-  bool IsValid() const { return m_operation && m_operation->references > 0; }
+  bool IsValid() const { return m_operation && !m_operation->released; }
   OperationStatus Status() const { return IsValid() ? m_operation->status : OperationStatus::Failed; }
   bool IsDone() const { return Status() != OperationStatus::None; }
   bool Succeeded() const { return Status() == OperationStatus::Succeeded; }
@@ -56,7 +55,6 @@ class OperationHandle {
   /// Blocks until it is done. No frame passes, and no other operation or callback runs.
   void Wait() const;
 
-  void Retain() const;
   void Release() const;
 
  protected:

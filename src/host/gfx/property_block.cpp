@@ -47,12 +47,6 @@ float ShaderValue::AsFloat(size_t index) const {
   return index < Floats().size() ? Floats()[index] : 0;
 }
 
-int ShaderValue::AsInteger() const {
-  if (kind == ValueKind::Integer) return ElementOf(bytes, 0, 0);
-  const float value = AsFloat();
-  return std::abs(value) < 0x1p31f ? static_cast<int>(value) : 0;
-}
-
 Vec4 ShaderValue::AsVector(size_t index) const {
   return Floats().empty() ? Vec4(AsFloat(index), 0, 0, 0) : ElementOf(bytes, index, Vec4(0));
 }

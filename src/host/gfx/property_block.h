@@ -40,7 +40,6 @@ struct ShaderValue {
 
   // These convert between the kinds of number, and give zeros or nothing for what the value does not hold.
   float AsFloat(size_t index = 0) const;
-  int AsInteger() const;
   Vec4 AsVector(size_t index = 0) const;
   Mat4 AsMatrix(size_t index = 0) const;
   TextureView AsTexture() const;
@@ -65,10 +64,7 @@ class PropertyBlock {
   void SetVector(PropertyId id, Vec4 value) { Set(id, value); }
   void SetMatrix(PropertyId id, const Mat4& value) { Set(id, value); }
   void SetTexture(PropertyId id, TextureView value) { Set(id, value); }
-  void SetBuffer(PropertyId id, BufferRange value) { Set(id, value); }
-  void SetFloatArray(PropertyId id, std::span<const float> values) { Set(id, values); }
   void SetVectorArray(PropertyId id, std::span<const Vec4> values) { Set(id, values); }
-  void SetMatrixArray(PropertyId id, std::span<const Mat4> values) { Set(id, values); }
 
   /// Valid until the block changes.
   std::optional<ShaderValue> Find(PropertyId id) const;

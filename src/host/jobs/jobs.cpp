@@ -78,11 +78,6 @@ class Scheduler {
     LeaveToWorkers(lock);
   }
 
-  bool IsCompleted(const Handle& handle) {
-    const std::lock_guard lock(m_mutex);
-    return IsDone(handle);
-  }
-
  private:
   /// One thread's share of a task.
   class Run final : public Detail::Batches {
@@ -254,8 +249,6 @@ class Scheduler {
 void Handle::Complete() const {
   if (m_serial != 0) Scheduler::Get().Complete(*this);
 }
-
-bool Handle::IsCompleted() const { return m_serial == 0 || Scheduler::Get().IsCompleted(*this); }
 
 Handle Detail::Schedule(Runner run, const void* job, size_t size, int count, int batch, std::span<const Handle> after) {
   if (count < 0 || batch < 1) throw Tessaroc::ArgumentOutOfRangeError("a job needs a count from 0 and a batch from 1");

@@ -13,7 +13,6 @@ class Handle {
  public:
   /// Helps with the work until this is done. May be called again, and on a copy.
   void Complete() const;
-  bool IsCompleted() const;
 
  private:
   friend class Scheduler;

@@ -97,18 +97,6 @@ std::vector<Ref<SceneObject>> SceneObject::Children() const {
   return children;
 }
 
-int SceneObject::SiblingIndex() const {
-  const List& siblings = Siblings();
-  return static_cast<int>(std::ranges::find(siblings, this, &List::value_type::get) - siblings.begin());
-}
-
-void SceneObject::SetSiblingIndex(int index) {
-  if (m_dying) return;
-  List& siblings = Siblings();
-  std::unique_ptr<SceneObject> self = World::Extract(siblings, this);
-  siblings.insert(siblings.begin() + std::clamp(index, 0, static_cast<int>(siblings.size())), std::move(self));
-}
-
 Ref<SceneObject> SceneObject::Find(std::string_view path) const {
   const size_t slash = path.find('/');
   for (const auto& child : m_children) {

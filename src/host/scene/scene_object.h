@@ -59,9 +59,6 @@ class SceneObject final : public Object, public Transform {
   SceneObject& Child(int index) const;
   /// A snapshot, safe to walk while the tree changes.
   std::vector<Ref<SceneObject>> Children() const;
-  int SiblingIndex() const;
-  /// An index beyond either end means that end.
-  void SetSiblingIndex(int index);
 
   /// The descendant at a path such as "Panel/Title", active or not.
   Ref<SceneObject> Find(std::string_view path) const;

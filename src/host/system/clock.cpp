@@ -59,8 +59,6 @@ std::string DateText(Date date, const char* format) {
   return {text, std::strftime(text, sizeof text, format, &fields)};
 }
 
-bool SleepFor(Duration duration, std::stop_token stop) { return SleepUntil(Monotonic() + duration, std::move(stop)); }
-
 bool SleepUntil(Duration deadline, std::stop_token stop) {
   Source& source = TheSource();
   std::unique_lock lock(source.sleepMutex);

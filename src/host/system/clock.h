@@ -31,7 +31,6 @@ Date Local();
 std::string DateText(Date date, const char* format);
 
 /// Waits on this clock, so Advance shortens the wait. False when it was stopped first. Not for the main thread.
-bool SleepFor(Duration duration, std::stop_token stop = {});
 bool SleepUntil(Duration deadline, std::stop_token stop = {});
 
 /// From now on the clocks move only by Advance.

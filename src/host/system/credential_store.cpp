@@ -15,7 +15,6 @@ class MemoryStore final : public CredentialStore {
     return found == m_secrets.end() ? std::nullopt : std::optional(found->second);
   }
   void Write(const std::string& name, std::string secret) override { m_secrets[name] = std::move(secret); }
-  void Erase(const std::string& name) override { m_secrets.erase(name); }
 
  private:
   std::map<std::string, std::string> m_secrets;

@@ -15,7 +15,6 @@ class CredentialStore {
   virtual ~CredentialStore() = default;
   virtual std::optional<std::string> Read(const std::string& name) const = 0;
   virtual void Write(const std::string& name, std::string secret) = 0;
-  virtual void Erase(const std::string& name) = 0;
 };
 
 }  // namespace Host

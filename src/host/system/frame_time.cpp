@@ -16,7 +16,6 @@ struct Times {
   int64_t count = 0;
   int64_t fixedSteps = 0;
   double now = 0;
-  double unscaledNow = 0;
   float delta = 0;
   float unscaledDelta = 0;
   float smoothDelta = 0;
@@ -32,7 +31,6 @@ float Delta() { return TheTimes().delta; }
 double Now() { return TheTimes().now; }
 float SmoothDelta() { return TheTimes().smoothDelta; }
 float UnscaledDelta() { return TheTimes().unscaledDelta; }
-double UnscaledNow() { return TheTimes().unscaledNow; }
 float Scale() { return TheTimes().scale; }
 
 void SetScale(float scale) {
@@ -48,7 +46,6 @@ int BeginFrame() {
   const double scaled = (Clock::IsFrozen() ? real : std::min(real, kLongestFrame)) * times.scale;
 
   times.unscaledDelta = static_cast<float>(real);
-  times.unscaledNow += real;
   times.delta = static_cast<float>(scaled);
   times.now += scaled;
   times.smoothDelta = times.count == 0 ? times.delta : std::lerp(times.smoothDelta, times.delta, 0.2f);

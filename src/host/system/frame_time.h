@@ -16,7 +16,6 @@ double Now();
 float SmoothDelta();
 
 float UnscaledDelta();
-double UnscaledNow();
 
 float Scale();
 void SetScale(float scale);

@@ -132,10 +132,6 @@ const Sequence& Sequence::Insert(float at, const Tween& tween) const {
   return *this;
 }
 
-const Sequence& Sequence::Append(const Tween& tween) const {
-  return Insert(m_track ? static_cast<float>(m_track->length) : 0, tween);
-}
-
 void AdvanceTweens() {
   auto& tracks = Tessaroc::Global<Tween::Track::Playing>().tracks;
   for (size_t i = 0, count = tracks.size(); i < count; ++i) {

@@ -56,7 +56,6 @@ class Sequence : public Tween {
 
   /// Takes over a tween that has not begun, to begin `at` seconds into the sequence.
   const Sequence& Insert(float at, const Tween& tween) const;
-  const Sequence& Append(const Tween& tween) const;
 
  private:
   using Tween::Tween;

@@ -42,13 +42,10 @@ class UiHandler {
   ~UiHandler() = default;
 };
 
-/// Turns input into events, while it is enabled. Of several, the one that was enabled last does.
+/// Turns input into events, while it is enabled. Of several, the one that was enabled last does. The keys go to the
+/// selected object: a press selects the nearest object that handles Select.
 class UiDispatcher final : public Component {
  public:
-  /// The object that the keys go to. A press selects the nearest object that handles Select.
-  const Ref<SceneObject>& Selected() const { return m_selected; }
-  void Select(const Ref<SceneObject>& object);
-
   /// For the application.
   static void DispatchFrame();
 
@@ -56,6 +53,7 @@ class UiDispatcher final : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  void Select(const Ref<SceneObject>& object);
   void Dispatch(const Input::Change& change);
   void MovePointer(Vec2 pixel, const Ref<SceneObject>& hit);
   void Press(const Ref<SceneObject>& hit);

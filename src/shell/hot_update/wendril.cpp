@@ -11,8 +11,7 @@ namespace {
 using Tessaroc::DataNode;
 
 std::optional<DataNode> Member(const std::optional<DataNode>& object, std::string_view name) {
-  const std::optional<DataNode> member = object ? object->Find(name) : std::nullopt;
-  return member && member->IsNull() ? std::nullopt : member;
+  return object ? Tessaroc::MemberIfSet(*object, name) : std::nullopt;
 }
 
 std::string TextOf(const std::optional<DataNode>& object, std::string_view name) {

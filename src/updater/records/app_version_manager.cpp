@@ -1,12 +1,12 @@
 #include "updater/records/app_version_manager.h"
 
+#include "base/data_node.h"
 #include "base/file.h"
 #include "base/global.h"
 #include "core/logging/logger.h"
 #include "host/system/package.h"
 #include "resources/assets_file_system.h"
 #include "resources/json_walk.h"
-#include "resources/lenient_json.h"
 #include "resources/version_manifest_parser.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime {

@@ -1,6 +1,6 @@
 #include "updater/records/wendril_config.h"
 
-#include "resources/lenient_json.h"
+#include "base/data_node.h"
 #include "resources/version.h"
 #include "updater/records/app_version_manager.h"
 

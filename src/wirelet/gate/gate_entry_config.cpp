@@ -1,14 +1,14 @@
 #include "wirelet/gate/gate_entry_config.h"
 
+#include "base/data_node.h"
 #include "base/errors.h"
-#include "resources/lenient_json.h"
 
 namespace WireletHelper {
 namespace {
 
 using Tessaroc::DataNode;
-using Tessaroc::AppUpdaterLib::Runtime::MemberIfSet;
-using Tessaroc::AppUpdaterLib::Runtime::TextOrEmpty;
+using Tessaroc::MemberIfSet;
+using Tessaroc::TextOrEmpty;
 
 GateEntryConfig::Server ReadServer(const DataNode& node) {
   GateEntryConfig::Server server{TextOrEmpty(node, "url")};

@@ -2,7 +2,6 @@
 
 #include "base/utf8.h"
 #include "core/logging/logger.h"
-#include "host/system/frame_time.h"
 
 namespace WireletHelper {
 namespace {
@@ -56,7 +55,7 @@ void GateEntryRequester::Update() {
 }
 
 void GateEntryRequester::StartAttempt() {
-  m_progress = m_stalledFor = 0;
+  m_stall = {};
   kLog->DebugFormat("Start Request {0}", m_url);
   m_transfer = std::make_unique<Host::Http::Transfer>(Host::Http::Request{m_url});
   m_state = InnerState::Requesting;
@@ -64,9 +63,7 @@ void GateEntryRequester::StartAttempt() {
 
 void GateEntryRequester::WatchAttempt() {
   if (!m_transfer->IsDone()) {
-    const double before = std::exchange(m_progress, m_transfer->Progress());
-    m_stalledFor = m_progress == before ? m_stalledFor + Host::FrameTime::Delta() : 0;
-    if (m_progress == before && m_stalledFor >= m_timeOut) m_state = InnerState::Retry;
+    if (m_stall.Stalled(m_transfer->Progress(), m_timeOut)) m_state = InnerState::Retry;
     return;
   }
   const Host::Http::Response& response = m_transfer->Result();

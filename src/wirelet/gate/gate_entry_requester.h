@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "host/net/http.h"
+#include "host/net/stall_watch.h"
 #include "wirelet/gate/gate_entry_config.h"
 
 namespace WireletHelper {
@@ -47,8 +48,7 @@ class GateEntryRequester {
 
   std::unique_ptr<Host::Http::Transfer> m_transfer;
   int m_failedAttempts = 0;
-  double m_progress = 0;
-  float m_stalledFor = 0;
+  Host::Http::StallWatch m_stall;
 };
 
 }  // namespace WireletHelper

@@ -1,6 +1,6 @@
 #include "wirelet/http/gate_error.h"
 
-#include "resources/lenient_json.h"
+#include "base/data_node.h"
 
 namespace WireletHelper {
 
@@ -11,7 +11,7 @@ std::optional<std::string_view> GateHttpErrorBody::JsonOf(ByteView body) {
 
 GateHttpErrorBody GateHttpErrorBody::Parse(std::string_view json) {
   const auto object = Tessaroc::DataNode::Parse(json, "the gate's refusal");
-  const auto text = [&](std::string_view name) { return Tessaroc::AppUpdaterLib::Runtime::TextOrEmpty(object, name); };
+  const auto text = [&](std::string_view name) { return Tessaroc::TextOrEmpty(object, name); };
   return {text("Err"),      text("version"),   text("maintenance_url_pattern"), text("url_package"), text("url_store"),
           text("url_desc"), text("title_desc")};
 }

@@ -93,9 +93,9 @@ class HttpProtoClient : public Tessaroc::Trackable {
 
  private:
   virtual TextMap PrepareHeaders(const HttpProtoRequest& request, HttpScheme scheme) = 0;
-  /// The request is Responsed.
+  /// Called once the request is in state Responsed, with the reply's headers and body.
   virtual void OnAnswered(const RequestPtr& request, TextMap headers, Bytes body) = 0;
-  /// The request is Reqeusted.
+  /// Called once the request is in state Reqeusted, the send having failed.
   virtual void OnFailed(const RequestPtr& request, const SendFailure& failure) = 0;
 
   void Finish(const RequestPtr& request, HttpScheme scheme, Host::Http::Response& response);

@@ -42,10 +42,8 @@ TEST(Bundle, FindsAssetsByShortNamesAndEndsThemButNotTheirCopies) {
   EXPECT_THAT(app.Errors(), testing::ElementsAre(HasSubstr("Bad.pretil")));
 
   const Ref<SceneObject> copy = door->Instantiate();
-  const auto late = bundle->LoadAsync("Door");
   bundle.reset();
-  app.Step();
-  EXPECT_TRUE(copy && !door && late->IsDone() && !late->result);
+  EXPECT_TRUE(copy && !door);
 
   WriteFile(path, bytes.substr(0, bytes.size() / 2));
   EXPECT_FALSE(Bundle::Open(path));

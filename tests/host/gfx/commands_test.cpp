@@ -45,7 +45,7 @@ TEST_F(Commands, ValuesAreCopiedWhenRecordedAndLookedUpFromTheBlockOutwards) {
   ASSERT_EQ(device.draws.size(), 2u);
   const PropertyBlock& seen = device.draws[1].values;
   EXPECT_EQ(Vec4(seen.Find("_A")->AsFloat(), seen.Find("_B")->AsFloat(), seen.Find("_C")->AsFloat(),
-                 seen.Find("_D")->AsInteger()),
+                 seen.Find("_D")->AsFloat()),
             Vec4(4, 3, 1, 2));
   EXPECT_EQ(seen.Find("_Array")->AsVector(2), Vec4(7));
   EXPECT_EQ(std::bit_cast<uint32_t>(seen.Find("_Mask")->AsFloat()), 0x7F800001u);

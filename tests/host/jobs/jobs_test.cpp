@@ -32,10 +32,9 @@ TEST(Jobs, ADiamondGivesTheSameOnWorkersAndInline) {
                                                Jobs::ScheduleParallel(MultiplyAdd{source, right, 3}, count, 1)});
       const Jobs::Handle first = Jobs::ScheduleParallel(MultiplyAdd{left, sum, 1}, count, 7, both);
       const Jobs::Handle last = Jobs::ScheduleParallel(MultiplyAdd{right, sum, 10}, count, 7, first);
-      EXPECT_TRUE(!runInline || last.IsCompleted());
+      for (int i = 0; runInline && i < count; ++i) ASSERT_EQ(sum[i], 32 * i);
       last.Complete();
       last.Complete();
-      EXPECT_TRUE(both.IsCompleted());
       for (int i = 0; i < count; ++i) ASSERT_EQ(sum[i], 32 * i);
     }
   }

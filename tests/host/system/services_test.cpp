@@ -56,8 +56,8 @@ TEST_F(Services, ConsoleListenersHearTheirThreadsButNotThemselves) {
 TEST_F(Services, SteppingTheClockWakesASleeperWhoCanPostBack) {
   bool woke = false;
   const std::jthread worker([&](std::stop_token stop) {
-    if (Clock::SleepFor(1h, stop)) MainThread::Post([&] { woke = true; });
-    EXPECT_FALSE(Clock::SleepFor(1000000h, stop));
+    if (Clock::SleepUntil(Clock::Monotonic() + 1h, stop)) MainThread::Post([&] { woke = true; });
+    EXPECT_FALSE(Clock::SleepUntil(Clock::Monotonic() + 1000000h, stop));
   });
   EXPECT_TRUE(app.StepUntil([&] {
     Clock::Advance(10min);

@@ -11,8 +11,8 @@ namespace {
 class TweenTest : public testing::Test {
  protected:
   TweenTest() {
-    sequence.Append(Tween::LocalMove(object, {4, 0, 0}, 0.4f).SetEase(Ease::Linear))
-        .Append(Tween::LocalMove(object, {0.1f, 0, 0}, 0.2f).SetEase(Ease::OutBack))
+    sequence.Insert(0, Tween::LocalMove(object, {4, 0, 0}, 0.4f).SetEase(Ease::Linear))
+        .Insert(0.4f, Tween::LocalMove(object, {0.1f, 0, 0}, 0.2f).SetEase(Ease::OutBack))
         .Insert(0, Tween::Scale(object, Vec3(5), 0.2f))
         .OnComplete([this] { ++completions; });
   }
