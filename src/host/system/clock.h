@@ -34,7 +34,7 @@ std::string DateText(Date date, const char* format);
 bool SleepFor(Duration duration, std::stop_token stop = {});
 bool SleepUntil(Duration deadline, std::stop_token stop = {});
 
-/// From now on the clocks move only by Advance.
+/// From now on the clocks move only by Advance. Frozen before its first reading, the monotonic one stays at its start.
 void Freeze();
 bool IsFrozen();
 void Advance(Duration duration);
