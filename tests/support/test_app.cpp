@@ -26,8 +26,11 @@ TestApp::TestApp() {
 }
 
 void TestApp::Restart() {
-  m_application.emplace(PackageFolder(), PersistentFolder());
+  // The clock goes with the old application's globals. Frozen before the new one first reads it, it leaves no real time
+  // in the first frame, which counts from the clock's start.
+  m_application.reset();
   Host::Clock::Freeze();
+  m_application.emplace(PackageFolder(), PersistentFolder());
   Console::SetPrinting(std::getenv("TESSAROC_TEST_LOG") != nullptr);
   Console::AddListener(Console::Source::AnyThread, {this, &TestApp::Record});
 }

@@ -54,7 +54,8 @@ void CommandBuffer::Record(const Command& command, ByteView payload) {
   uint64_t* at = m_stream.data() + start;
   new (at) Header{run, WordsFor(sizeof command), static_cast<uint32_t>(payload.size())};
   new (at + kHeaderWords) Command(command);
-  std::ranges::copy(payload, reinterpret_cast<uint8_t*>(at + kHeaderWords + WordsFor(sizeof command)));
+  // The iterator form becomes one memmove; the range form from a span copies byte by byte.
+  std::copy(payload.begin(), payload.end(), reinterpret_cast<uint8_t*>(at + kHeaderWords + WordsFor(sizeof command)));
 }
 
 void CommandBuffer::Run(RenderState& state) const {

@@ -71,7 +71,8 @@ void PropertyBlock::Set(PropertyId id, const ShaderValue& value) {
     entry->capacity = std::max(entry->size, 2 * entry->capacity);
     m_bytes.resize(entry->offset + entry->capacity);
   }
-  std::ranges::copy(value.bytes, m_bytes.begin() + entry->offset);
+  // The iterator form becomes one memmove; the range form from a span copies byte by byte.
+  std::copy(value.bytes.begin(), value.bytes.end(), m_bytes.begin() + entry->offset);
 }
 
 std::optional<ShaderValue> PropertyBlock::Find(PropertyId id) const {

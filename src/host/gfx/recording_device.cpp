@@ -264,7 +264,7 @@ void RecordingDevice::GenerateMips(const TextureData& texture) {
 }
 
 void RecordingDevice::Upload(const BufferData& buffer, size_t offset, ByteView bytes) {
-  std::ranges::copy(bytes, MemoryOf(buffer).bytes.begin() + offset);
+  std::copy(bytes.begin(), bytes.end(), MemoryOf(buffer).bytes.begin() + offset);
   MemoryOf(buffer).written = true;
   events.push_back("upload " + buffer.name);
 }

@@ -130,12 +130,13 @@ class SceneObject final : public Object, public Transform {
   void RefreshActivity();
   void UpdateActivityFlags(std::vector<Ref<Component>>& affected);
 
+  // Next to the end of the transform's matrix, so that culling finds both in one cache line.
+  int m_layer = 0;
   std::string m_name;
   Scene* m_scene;
   SceneObject* m_parent = nullptr;
   List m_children;
   std::vector<std::unique_ptr<Component>> m_components;
-  int m_layer = 0;
   bool m_activeSelf = true;
   bool m_activeInScene = false;
   bool m_hidden = false;

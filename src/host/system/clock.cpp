@@ -17,6 +17,8 @@ using std::chrono::system_clock;
 struct Source {
   const steady_clock::time_point start = steady_clock::now();
   std::atomic<Duration> skipped{std::chrono::microseconds(1)};
+  // A clock frozen before anyone read it stands at its start, so that no real time leaks into it.
+  mutable std::atomic<bool> read = false;
 
   // The two real readings are written once, before `frozen` is set.
   std::atomic<bool> frozen = false;
@@ -35,6 +37,7 @@ Source& TheSource() { return Tessaroc::Global<Source>(); }
 
 Duration Monotonic() {
   const Source& source = TheSource();
+  if (!source.read.load(std::memory_order_relaxed)) source.read.store(true, std::memory_order_relaxed);
   return (source.frozen ? source.frozenAt : steady_clock::now()) - source.start + source.skipped.load();
 }
 
@@ -72,7 +75,7 @@ bool SleepUntil(Duration deadline, std::stop_token stop) {
 void Freeze() {
   Source& source = TheSource();
   if (source.frozen) return;
-  source.frozenAt = steady_clock::now();
+  source.frozenAt = source.read ? steady_clock::now() : source.start;
   source.frozenDate = system_clock::now();
   source.frozen = true;
 }

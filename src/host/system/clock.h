@@ -33,7 +33,7 @@ std::string DateText(Date date, const char* format);
 /// Waits on this clock, so Advance shortens the wait. False when it was stopped first. Not for the main thread.
 bool SleepUntil(Duration deadline, std::stop_token stop = {});
 
-/// From now on the clocks move only by Advance.
+/// From now on the clocks move only by Advance. Frozen before its first reading, the monotonic one stays at its start.
 void Freeze();
 bool IsFrozen();
 void Advance(Duration duration);

@@ -65,6 +65,17 @@ TEST_F(Services, SteppingTheClockWakesASleeperWhoCanPostBack) {
   }));
 }
 
+TEST_F(Services, TheFirstFrameLastsWhatWasSteppedAlsoAfterARestart) {
+  // Real time that reached the frozen clock would lengthen it, the more the busier the machine.
+  std::vector<Clock::Duration> readings;
+  for (int run = 0; run < 2; ++run, app.Restart()) {
+    app.Step(0.5);
+    EXPECT_NEAR(FrameTime::UnscaledDelta(), 0.5, 2e-6);
+    readings.push_back(Clock::Monotonic());
+  }
+  EXPECT_EQ(readings[0], readings[1]);
+}
+
 TEST_F(Services, OpensOnlyWebAndStoreAddresses) {
   std::vector<std::string> opened;
   Platform::SetAddressOpener([&](const std::string& address) { opened.push_back(address); });
