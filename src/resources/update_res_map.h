@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "base/ordered_map.h"
 #include "resources/version_manifest.h"
 

@@ -5,6 +5,11 @@
 
 namespace WireletHelper {
 
+MessageOnDemand::MessageOnDemand(const ReceivedMessage& received, Tessaroc::ILogger* logger, bool logsBodies)
+    : m_received(received), m_logger(logger), m_logsBodies(logsBodies) {}
+
+MessageOnDemand::~MessageOnDemand() = default;
+
 void MessageOnDemand::Push(const PushHandlers<>::List& handlers) {
   if (handlers.Empty()) return;
   if (const std::optional<MessageParser> parser = m_received.FindParser(m_logger)) handlers(Use(*parser));

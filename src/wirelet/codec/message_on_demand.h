@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "wirelet/codec/handler_tables.h"
 #include "wirelet/codec/received_packet.h"
 
@@ -9,8 +12,8 @@ namespace WireletHelper {
 /// not parse, and does nothing when nobody is waiting.
 class MessageOnDemand {
  public:
-  MessageOnDemand(const ReceivedMessage& received, Tessaroc::ILogger* logger, bool logsBodies)
-      : m_received(received), m_logger(logger), m_logsBodies(logsBodies) {}
+  MessageOnDemand(const ReceivedMessage& received, Tessaroc::ILogger* logger, bool logsBodies);
+  ~MessageOnDemand();
 
   void Push(const PushHandlers<>::List& handlers);
   /// The prefix is for the warning that there is no parser.
