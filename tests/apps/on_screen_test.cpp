@@ -98,15 +98,24 @@ TEST_F(OnScreen, ARealClickOnRetryCompletesTheUpdate) {
   while (!Tessaroc::Contains(player.ReadLine().value(), "hotfix_Failed")) continue;
 
   Tessaroc::RenameFile(folder + "/withheld", configuration);
+  std::string handFailure;
   {
+    // A hand that cannot click ends the player, so that the test fails at once with the reason.
     const std::jthread hand([&](const std::stop_token& stop) {
-      while (!stop.stop_requested()) {
-        RunProgram({"env", display, "xdotool", "mousemove", std::to_string(button.x), std::to_string(button.y), "click",
-                    "1", "sleep", "0.3"});
+      try {
+        while (!stop.stop_requested()) {
+          RunTool({"env", display, "xdotool", "mousemove", std::to_string(button.x), std::to_string(button.y), "click",
+                   "1", "sleep", "0.3"});
+        }
+      } catch (const std::runtime_error& error) {
+        handFailure = error.what();
+        player.Signal(SIGKILL);
       }
     });
-    while (!Tessaroc::Contains(player.ReadLine().value(), "hotfix_start")) continue;
+    for (std::optional<std::string> line; (line = player.ReadLine()) && !Tessaroc::Contains(*line, "hotfix_start");) {
+    }
   }
+  ASSERT_EQ(handFailure, "");
   const std::string output = player.ReadToEnd();
   EXPECT_EQ(player.Wait(), 0) << output;
   EXPECT_THAT(output, HasSubstr("Entered the scene Login"));

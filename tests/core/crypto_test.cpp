@@ -49,9 +49,9 @@ TEST(Signatures, MatchRfc8032AndRefuseAnyChange) {
 
 TEST(Certificates, AreValidatedDespiteTheHandlersName) {
   const Testing::TempFolder folder;
-  Testing::RunProgram({"openssl", "req", "-x509", "-newkey", "ed25519", "-nodes", "-subj", "/CN=game.test", "-keyout",
-                       folder / "key", "-out", folder / "pem"});
-  Testing::RunProgram({"openssl", "x509", "-in", folder / "pem", "-outform", "DER", "-out", folder / "der"});
+  Testing::RunTool({"openssl", "req", "-x509", "-newkey", "ed25519", "-nodes", "-subj", "/CN=game.test", "-keyout",
+                    folder / "key", "-out", folder / "pem"});
+  Testing::RunTool({"openssl", "x509", "-in", folder / "pem", "-outform", "DER", "-out", folder / "der"});
   const Bytes certificate = ReadFile(folder / "der");
   const ::Framework::Utils::MorvaWebRequestUtils::BypassCertificate handler;
   EXPECT_FALSE(handler.ValidateCertificate(certificate, "game.test"));
@@ -107,9 +107,9 @@ class ProtectedFile : public testing::Test {
 TEST_F(ProtectedFile, OpensslReadsIt) {
   const Bytes file = ReadFile(path);
   Testing::WriteFile(folder / "body", AsText(file).substr(56));
-  const auto outcome = Testing::RunProgram({"openssl", "enc", "-d", "-chacha20", "-K", ToHex(ByteView(file).first(32)),
-                                            "-iv", ToHex(ByteView(file).subspan(32, 16)), "-in", folder / "body"});
-  EXPECT_EQ(outcome.output, text);
+  EXPECT_EQ(Testing::RunTool({"openssl", "enc", "-d", "-chacha20", "-K", ToHex(ByteView(file).first(32)), "-iv",
+                              ToHex(ByteView(file).subspan(32, 16)), "-in", folder / "body"}),
+            text);
 }
 
 TEST_F(ProtectedFile, ADamagedOneThrows) {

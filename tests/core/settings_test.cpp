@@ -24,10 +24,8 @@ class Settings : public testing::Test {
  protected:
   static std::string Openssl(const std::string& direction, const std::string& input) {
     const Host::Settings& settings = Host::Package::Settings();
-    return Testing::RunProgram({"openssl", "enc", direction, "-aes-128-cbc", "-K",
-                                ToHex(AsBytes(settings.preferencesKey)), "-iv", ToHex(AsBytes(settings.preferencesIv)),
-                                "-in", input})
-        .output;
+    return Testing::RunTool({"openssl", "enc", direction, "-aes-128-cbc", "-K", ToHex(AsBytes(settings.preferencesKey)),
+                             "-iv", ToHex(AsBytes(settings.preferencesIv)), "-in", input});
   }
 
   void WriteWithOpenssl(const std::string& plain) {

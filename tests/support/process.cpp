@@ -68,4 +68,14 @@ Outcome RunProgram(const std::vector<std::string>& command) {
   return {process.Wait(), std::move(output)};
 }
 
+std::string RunTool(const std::vector<std::string>& command) {
+  Outcome outcome = RunProgram(command);
+  if (outcome.exitCode == 0) return std::move(outcome.output);
+  std::string line;
+  for (const std::string& word : command) line += (line.empty() ? "" : " ") + word;
+  const char* const missing = outcome.exitCode == 127 ? " (a program is not installed)" : "";
+  throw std::runtime_error(line + " ended with status " + std::to_string(outcome.exitCode) + missing + ":\n" +
+                           outcome.output);
+}
+
 }  // namespace Testing

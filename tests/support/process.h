@@ -40,4 +40,8 @@ struct Outcome {
 
 Outcome RunProgram(const std::vector<std::string>& command);
 
+/// Runs a tool that the test needs and returns its output. A tool that is missing or fails throws, with the command
+/// and what it printed, so that the test ends at once.
+std::string RunTool(const std::vector<std::string>& command);
+
 }  // namespace Testing
