@@ -64,8 +64,10 @@ TEST(LeastGame, IsPublishedAndPlayedFromThePageAlone) {
            BuildPath("modules/docs_game.so"), "--version", "1.0.1", "--key", folder / "content.key", "--address",
            address, "--cdn", cdn.Root(), "--package", folder / "package"});
 
-  const std::string played = Succeed({BuildPath("bin/player"), "--package", folder / "package", "--data",
-                                      folder / "data", "--headless", "--click", "Play", "--quit-in", "Game"});
+  // Half a minute of frames at most, for a page whose game never gets there.
+  const std::string played =
+      Succeed({BuildPath("bin/player"), "--package", folder / "package", "--data", folder / "data", "--headless",
+               "--frames", "1800", "--click", "Play", "--quit-in", "Game"});
   EXPECT_THAT(played, HasSubstr("Clicking \"Play\"\n"));
   EXPECT_THAT(played, HasSubstr("Entered the scene Game\n"));
   EXPECT_THAT(played, Not(HasSubstr("Error")));
