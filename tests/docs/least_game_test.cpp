@@ -14,16 +14,16 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-/// The blocks of a page whose fence names a file, as in "```json content/login/Login.morva", by that file.
+/// The JSON blocks of a page that follow a line naming their file, as "`content/login/Login.morva`:", by that file.
 std::vector<std::pair<std::string, std::string>> NamedBlocks(const std::string& page) {
-  constexpr std::string_view kOpen = "\n```json ";
+  constexpr std::string_view kOpen = "`:\n```json\n";
   std::vector<std::pair<std::string, std::string>> blocks;
   for (size_t at = page.find(kOpen); at != std::string::npos; at = page.find(kOpen, at)) {
-    const size_t nameEnd = page.find('\n', at + kOpen.size());
-    const size_t end = page.find("\n```", nameEnd);
-    blocks.emplace_back(page.substr(at + kOpen.size(), nameEnd - at - kOpen.size()),
-                        page.substr(nameEnd + 1, end - nameEnd));
-    at = end + 4;
+    const size_t nameStart = page.rfind('`', at - 1) + 1;
+    const size_t start = at + kOpen.size();
+    const size_t end = page.find("\n```", start);
+    blocks.emplace_back(page.substr(nameStart, at - nameStart), page.substr(start, end + 1 - start));
+    at = end;
   }
   return blocks;
 }
