@@ -28,12 +28,6 @@ std::vector<std::pair<std::string, std::string>> NamedBlocks(const std::string& 
   return blocks;
 }
 
-std::string Succeed(const std::vector<std::string>& command) {
-  const Outcome outcome = RunProgram(command);
-  EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
-  return outcome.output;
-}
-
 /// The least game of the page on writing a game module, made from the page's own blocks, packed, published on loopback
 /// and played into its second scene.
 TEST(LeastGame, IsPublishedAndPlayedFromThePageAlone) {
@@ -46,7 +40,7 @@ TEST(LeastGame, IsPublishedAndPlayedFromThePageAlone) {
   const std::string address = cdn.Url();
   std::filesystem::copy(SourcePath("examples/game/package"), folder / "package",
                         std::filesystem::copy_options::recursive);
-  const std::string contentKey(Tessaroc::Trim(Succeed({BuildPath("bin/pack"), "keys", folder / "content.key"})));
+  const std::string contentKey(Tessaroc::Trim(RunTool({BuildPath("bin/pack"), "keys", folder / "content.key"})));
   for (const std::string file : {"settings.json", "Assets/Boot.morva"}) {
     std::string text = Tessaroc::ReadTextFile(folder / ("package/" + file));
     for (const auto& [placeholder, value] : {std::pair<std::string_view, std::string>{"@KEY@", "0123456789abcdef"},
@@ -60,13 +54,13 @@ TEST(LeastGame, IsPublishedAndPlayedFromThePageAlone) {
     ASSERT_THAT(text, Not(HasSubstr("@"))) << file;
     WriteFile(folder / ("package/" + file), text);
   }
-  Succeed({BuildPath("bin/pack"), "release", "--content", folder / "content", "--module",
+  RunTool({BuildPath("bin/pack"), "release", "--content", folder / "content", "--module",
            BuildPath("modules/docs_game.so"), "--version", "1.0.1", "--key", folder / "content.key", "--address",
            address, "--cdn", cdn.Root(), "--package", folder / "package"});
 
   // Half a minute of frames at most, for a page whose game never gets there.
   const std::string played =
-      Succeed({BuildPath("bin/player"), "--package", folder / "package", "--data", folder / "data", "--headless",
+      RunTool({BuildPath("bin/player"), "--package", folder / "package", "--data", folder / "data", "--headless",
                "--frames", "1800", "--click", "Play", "--quit-in", "Game"});
   EXPECT_THAT(played, HasSubstr("Clicking \"Play\"\n"));
   EXPECT_THAT(played, HasSubstr("Entered the scene Game\n"));
