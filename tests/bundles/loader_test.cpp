@@ -1,4 +1,6 @@
 #include "base/file.h"
+#include "bundles/loader/load_asset_request.h"
+#include "bundles/loader/load_helper.h"
 #include "bundles_fixture.h"
 
 namespace {
@@ -49,13 +51,40 @@ TEST_F(LoaderTest, APathWithoutABundleOrWithAFailedOneNeverCallsBack) {
 }
 
 TEST_F(LoaderTest, ARequestForAPathThatIsStillCancellingIsServed) {
+  using namespace Bundles::LoadHelp;
   ASSERT_EQ(StartUp(app, false), "ready");
+  // Unloaded while it serves, while its bundle opens, and once it is done; each time asked for again at once.
   Loader::Load("ui/b", false, Note());
   app.Step();
   Loader::UnLoad("ui/b");
   Loader::Load("ui/b", false, Note());
   app.StepFrames(3);
-  EXPECT_THAT(heard, ElementsAre("b", "b"));
+  Loader::UnLoad("ui/b");
+  EXPECT_FALSE(IsOpen("ui") || IsOpen("font"));
+  Loader::Load("font/f", true, Note());
+  Loader::UnLoad("font/f");
+  Loader::Load("font/f", true, Note());
+  app.StepFrames(3);
+  Loader::UnLoad("font/f");
+  Loader::Load("font/f", false, Note());
+  app.StepFrames(2);
+  EXPECT_THAT(heard, ElementsAre("b", "b", "f", "f"));
+
+  // A bundle and a request that a new task meets while they are cancelling take it up again.
+  heard.clear();
+  LoadAssetItem& bundle = *LoadHelper::GetRequestAssetItem("ui/shop");
+  const auto noteBundle = [this](LoadAssetItem* item) { heard.push_back(item ? item->ItemName() : "failed"); };
+  bundle.AddTask(noteBundle, true);
+  bundle.Release();
+  bundle.AddTask(noteBundle, true);
+  LoadingSets sets;
+  const auto request = std::make_shared<LoadAssetRequest>("ui/shop/c", sets);
+  request->AddRequestTask({}, Note());
+  request->StartRequest(bundle, true);
+  request->Unload();
+  request->AddRequestTask({}, Note());
+  for (int frame = 0; frame < 3; ++frame, app.Step()) sets.requests.Step(sets.disposed);
+  EXPECT_THAT(heard, ElementsAre("ui/shop", "ui/shop", "c"));
 }
 
 TEST_F(LoaderTest, OnlyAdditiveScenesAreUnloadedAndTheirBundleAlwaysGoes) {

@@ -62,12 +62,14 @@ TEST_F(Jvm, PassesEveryTypeAndPicksTheOverload) {
   EXPECT_EQ(CallStatic<Text>("Peer", "none"), std::nullopt);
   const auto peer = CallStatic<Object>("Peer", "make");
   EXPECT_TRUE(Call<bool>(peer, "is", peer));
+  EXPECT_TRUE(CallStatic<Object>("java.lang.Class", "forName", kPlayerClass));
 }
 
 TEST_F(Jvm, AFailedCallThrowsAndLeavesTheBridgeUsable) {
   EXPECT_THAT([] { CallStatic("Peer", "fail"); },
               testing::ThrowsMessage<JavaError>("calling fail: java.lang.IllegalStateException"));
   EXPECT_THROW(CallStatic("Nobody", "yes"), JavaError);
+  EXPECT_THROW(CallStatic<Object>("java.lang.Class", "forName", "Nobody"), JavaError);
   EXPECT_THROW(CallStatic("Peer", "yes", 1), JavaError);
   EXPECT_THROW(CallStatic<int>("Peer", "yes"), JavaError);
   EXPECT_THROW(Call(nullptr, "is"), JavaError);

@@ -85,6 +85,7 @@ TEST_F(SdkTest, EachOperationReachesItsJavaMethod) {
   EXPECT_CALLS(sdk->ShareToMessenger("oops"), "shareToMessenger('{}')");
   EXPECT_CALLS(sdk->RequestPayload(), "requestPayload()");
   EXPECT_CALLS(QevAdjust::Instance().getADID(), "getAdjustId()");
+  EXPECT_CALLS(QevAdjust::Instance().SetDelegate({}).getCampaign(), "getCampaign()");
 
   module = "QevHelpshiftWrapper";
   EXPECT_CALLS(sdk->ShowConversation(), "showConversation()");
@@ -133,6 +134,7 @@ TEST_F(SdkTest, EmptyNamesAndTextsReachNobody) {
 TEST_F(SdkTest, AnInstallRegistersItsDelegatesInOrder) {
   app.Step();
   EXPECT_EQ(Calls(),
+            "java.lang.Class.forName('com.tessaroc.host.Bridge') "
             "core.QevSdkWrapper.isSdkInstalled() QevSdkUtilsWrapper.setDelegate(proxy) "
             "QevRemoveAccountWrapper.setRemoveAccountDelegate(proxy) core.QevSdkWrapper.setDelegate(proxy) "
             "core.QevSdkWrapper.install('')");
@@ -178,6 +180,24 @@ TEST_F(SdkTest, OnlyGuardedOperationsSwallowAFailedCall) {
   EXPECT_THROW(sdk->Logout(), Host::Java::JavaError);
 }
 
+TEST(SdkCore, ALookupThatFailsAtTheStartIsLogged) {
+  for (const bool hasClass : {true, false}) {
+    for (const bool hasActivity : {true, false}) {
+      SCOPED_TRACE(Format("{0} {1}", hasClass, hasActivity));
+      Testing::TestApp app;
+      const auto bridge = std::make_shared<Host::Java::ScriptedBridge>([&](const auto& call) -> Host::Java::Value {
+        if (call.method == "forName" && !hasClass) throw Host::Java::JavaError("no such class");
+        return {};
+      });
+      if (!hasActivity) bridge->SetCurrentActivity(nullptr);
+      Host::Java::Bridge::Install(bridge);
+      QevSdk::Instance();
+      EXPECT_EQ(app.Logged("[qev]  Unable to find com.tessaroc.host.Bridge"), !hasClass);
+      EXPECT_EQ(app.Logged("[qev]  Unable to find currentActivity"), !hasActivity);
+    }
+  }
+}
+
 TEST_F(SdkTest, TraceEventsBecomeAnalyticsEvents) {
   using namespace ::Framework::Resource::HotUpdate;
   Install();
@@ -202,7 +222,7 @@ TEST_F(SdkTest, AllowedTrackingIsReportedOnlyForTheAppStore) {
     sdk->OnRequestIDFATrackingAuthorization(QevIDFAAuthorizationStatus::Denied);
     sdk->OnRequestIDFATrackingAuthorization(QevIDFAAuthorizationStatus::Authorized);
   }
-  EXPECT_EQ(Calls(), "core.QevSdkWrapper.traceData('IDFA', '', 32)");
+  EXPECT_THAT(Calls(), testing::EndsWith(") core.QevSdkWrapper.traceData('IDFA', '', 32)"));
 }
 
 }  // namespace

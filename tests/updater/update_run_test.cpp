@@ -322,6 +322,9 @@ TEST_F(UpdaterTest, TheFacadeNeedsInitAndItsTemplate) {
 
 TEST_F(UpdaterTest, ASkippedUpdaterCompletesWithoutWritingAndTheDebugViewShowsIt) {
   WriteFile(rig.app.PackageFolder() + "/Assets/Resources/appupdater.json", R"({"skipAppUpdater": true})");
+  // The library's version line names the host's version, which an application's own must not mask.
+  const std::string settings = rig.app.PackageFolder() + "/settings.json";
+  WriteFile(settings, ReplaceAll(ReadTextFile(settings), R"("version": "1.0.0")", R"("version": "7.7.7")"));
   EXPECT_EQ(rig.Run(), "current");
   Manager::AppUpdaterStartPartialResDownload();
   EXPECT_EQ(rig.Outcome(), "current");
@@ -330,6 +333,8 @@ TEST_F(UpdaterTest, ASkippedUpdaterCompletesWithoutWritingAndTheDebugViewShowsIt
   const auto view = Host::Scenes::Find("AppUpdater")->AddComponent<AppUpdaterDebugView>();
   rig.app.Step();
   EXPECT_THAT(view->Items(), testing::Contains(testing::Field(&Host::DrawItem::text, "state : AppUpdateFinalState")));
+  EXPECT_THAT(view->Items(),
+              testing::Contains(testing::Field(&Host::DrawItem::text, "组件版本 : 0.0.1-PreAlpha-1.0.0")));
   EXPECT_FALSE(Host::SceneObject::Create("Alone")->AddComponent<AppUpdaterDebugView>()->Enabled());
 }
 

@@ -14,6 +14,9 @@
 /// Calls to the Java side, by class and method name. Main thread only, unless said otherwise.
 namespace Host::Java {
 
+/// The host's own class on the Java side. Code that runs beside the host there may look for it.
+inline constexpr std::string_view kPlayerClass = "com.tessaroc.host.Bridge";
+
 /// A class or method that is missing, or a method that threw.
 class JavaError : public Tessaroc::Error {
  public:

@@ -29,10 +29,15 @@ class ScriptedBridge final : public Bridge {
                    Value result) override;
   Value Call(const Object& target, const std::string& method, std::span<const Value> arguments, Value result) override;
   Object MakeProxy(const std::string& interfaceName, const std::string& method, Callback callback) override;
-  Object CurrentActivity() override { return nullptr; }
+  /// A stand-in that only this bridge knows, until it is set. Null stands for a host without one.
+  Object CurrentActivity() override { return m_activity; }
+  void SetCurrentActivity(Object activity) { m_activity = std::move(activity); }
 
  private:
+  struct Activity {};
+
   Script m_script;
+  Object m_activity = std::make_shared<Activity>();
 };
 
 }  // namespace Host::Java

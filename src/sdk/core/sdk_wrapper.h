@@ -39,7 +39,8 @@ namespace Android {
 
 class QevSdkAndroid : public BaseSdkWrapper, protected JavaModule {
  public:
-  QevSdkAndroid() : JavaModule("com.tessaroc.sdk.morva3d.core.QevSdkWrapper") {}
+  /// Logs the lookups that fail, of the host's Java class and of the current activity.
+  QevSdkAndroid();
 
   void SetDelegate(const Host::Ref<ISdkDelegate>& callback) override;
   void Install() override { Call("install", ""); }

@@ -112,6 +112,6 @@ void AppVersionManager::SaveToLocalDataResManifest(ByteView bytes, std::string_v
   ReplaceFile(AssetsFileSystem::GetWritePath(fileName, true), bytes);
 }
 
-std::string AppUpdaterVersion::GetVersionInfo() { return "0.0.1-PreAlpha-" + Host::Package::Settings().version; }
+std::string AppUpdaterVersion::GetVersionInfo() { return "0.0.1-PreAlpha-" + std::string(Host::kHostVersion); }
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime
