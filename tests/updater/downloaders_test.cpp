@@ -141,6 +141,16 @@ TEST_F(DownloadTest, BothHandleEmptyDigestsEmptyFilesPresentFilesAndEscapingName
   }
 }
 
+TEST_F(DownloadTest, AnEmptyFileWithAnEndlessBodyFailsAtItsFirstByte) {
+  // The single downloader asks for no body when the size answer is 0.
+  for (const bool inSegments : {false, true}) {
+    const FileDesc empty = Serve(Format("empty{0}.x", inSegments), "");
+    cdn.Script("/" + empty.RN, std::vector<Fault>(32, {Fault::Endless}));
+    EXPECT_EQ(Fetch(empty, inSegments), inSegments ? "failed" : "");
+  }
+  EXPECT_LT(cdn.MostEndlessBytes(), 24u << 20);
+}
+
 TEST_F(DownloadTest, ANameTooLongToStoreFailsBeforeAnyRequest) {
   const FileDesc served = Serve("long.x", "abc");
   // A folder that cannot be made, and a name whose temporary file fits where the file itself would not.
