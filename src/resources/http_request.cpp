@@ -44,7 +44,8 @@ uint64_t HttpRequest::LoadSize() { return m_attempt ? m_lastSize = m_attempt->Re
 void HttpRequest::BeginAttempt() {
   m_stall = {};
   kLog->DebugFormat("Downloading {0}", m_url);
-  m_attempt = std::make_unique<Host::Http::Transfer>(Host::Http::Request{m_url});
+  m_attempt =
+      std::make_unique<Host::Http::Transfer>(Host::Http::Request{.url = m_url, .largestBody = kLargestDocument});
   m_state = LoadState::InFlight;
 }
 

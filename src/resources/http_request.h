@@ -15,6 +15,10 @@ class Transfer;
 /// Loads one address or built-in file at a time, in up to three attempts. Its owner calls Update once a frame.
 class HttpRequest {
  public:
+  /// The most bytes that one load may bring: a manifest of a release far larger than any so far, or a remote
+  /// configuration. A longer answer fails the attempt, before it is held.
+  static constexpr uint64_t kLargestDocument = 16 << 20;
+
   /// Gets the body, or nothing after the last failed attempt. It may start the next load, or destroy the loader.
   using Callback = Tessaroc::Delegate<void(const std::optional<Tessaroc::Bytes>&)>;
 

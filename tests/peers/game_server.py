@@ -133,9 +133,15 @@ async def serve_websocket(socket):
             yield data[start : start + 700]
             await (await socket.ping())
 
+    async def without_end():
+        while True:
+            yield bytes(65536)
+
     try:
         async for message in socket:
-            if socket.path == "/mirror":
+            if socket.path == "/endless":
+                await socket.send(without_end())
+            elif socket.path == "/mirror":
                 await (socket.close(4000, "as asked") if message == "close" else socket.send(message))
             else:
                 await socket.send(in_pieces(answer(message)) if socket.path == "/fragments" else answer(message))

@@ -47,6 +47,19 @@ TEST_F(HttpRequestTest, MakesThreeAttempts) {
   EXPECT_EQ(server.Requests().size(), 6u);
 }
 
+TEST_F(HttpRequestTest, AnAnswerPastTheLargestDocumentFailsEachAttempt) {
+  server.Put("/large", std::string(HttpRequest::kLargestDocument + 1, 'x'));
+  server.Script("/a", std::vector<Fault>(3, {Fault::Endless}));
+  for (const std::string_view path : {"/a", "/large"}) {
+    const size_t before = answers.size();
+    Load(path);
+    ASSERT_TRUE(StepUntil([&] { return answers.size() > before; }));
+  }
+  EXPECT_THAT(answers, ElementsAre("none", "none"));
+  EXPECT_EQ(server.Requests().size(), 6u);
+  EXPECT_LT(server.MostEndlessBytes(), HttpRequest::kLargestDocument + (16 << 20));
+}
+
 TEST_F(HttpRequestTest, AStallCountsInScaledTimeAndAClearedLoadNeverAnswers) {
   server.Script("/a", {{Fault::Stall, 4}, {Fault::Silence}});
   Load("/a");

@@ -5,6 +5,7 @@
 #include "msg/vms.pb.h"
 #include "support/faulty_server.h"
 #include "support/nginx.h"
+#include "support/process.h"
 #include "support/resource_release.h"
 #include "support/test_app.h"
 #include "wirelet/codec/wirelet_util.h"
@@ -19,15 +20,16 @@ using testing::HasSubstr;
 /// What a user does: pack a package, publish later revisions, and run the example against them.
 class UpdateResourcesTest : public testing::TestWithParam<bool> {
  protected:
-  void Pack(const std::string& version, const std::string& title, bool asPackage) {
+  void Pack(const std::string& version, const std::string& title, bool asPackage, const std::string& address = {}) {
     WriteFile(work / "content/UI/title.txt", title);
     WriteFile(work / "content/UI/bundle.json", R"({"dependencies": ["Art"]})");
     WriteFile(work / "content/Art/noise.bin", Noise(400'000, title.size()));
     WriteFile(work / "tables/items.bytes", title);
-    std::vector<std::string> command{BuildPath("bin/pack"),           "resources",
-                                     "--content=" + work / "content", "--tables=" + work / "tables",
-                                     "--version=" + version,          "--address=" + cdn.Url(),
-                                     "--service=" + service.Url("/"), "--cdn=" + cdn.Root()};
+    std::vector<std::string> command{
+        BuildPath("bin/pack"),           "resources",
+        "--content=" + work / "content", "--tables=" + work / "tables",
+        "--version=" + version,          "--address=" + (address.empty() ? cdn.Url() : address),
+        "--service=" + service.Url("/"), "--cdn=" + cdn.Root()};
     if (asPackage) command.push_back("--package=" + app.PackageFolder());
     const Outcome packed = RunProgram(command);
     ASSERT_EQ(packed.exitCode, 0) << packed.output;
@@ -37,11 +39,15 @@ class UpdateResourcesTest : public testing::TestWithParam<bool> {
     service.Put("/vms", std::string(AsText(*WireletHelper::WireletUtil::Instance().GetSendBytesFromProto(answer))));
   }
 
-  std::string Update() {
+  std::vector<std::string> UpdateCommand() const {
     std::vector<std::string> command{BuildPath("bin/update_resources"), "--package=" + app.PackageFolder(),
                                      "--data=" + app.PersistentFolder()};
     if (GetParam()) command.push_back("--segmented");
-    const Outcome outcome = RunProgram(command);
+    return command;
+  }
+
+  std::string Update() {
+    const Outcome outcome = RunProgram(UpdateCommand());
     return outcome.output + std::to_string(outcome.exitCode);
   }
 
@@ -67,6 +73,32 @@ TEST_P(UpdateResourcesTest, PackedRevisionsReachTheLoader) {
   app.StepFrames(20);
   EXPECT_EQ(ABMgr::Load<Host::FileAsset>("ui/title")->Text(), "newer");
   EXPECT_EQ(ABMgr::GetItem("art")->UseCount(), 1);
+}
+
+TEST_P(UpdateResourcesTest, AnEndlessBodyDoesNotFillTheDisk) {
+  FaultyServer endless(cdn.Root());
+  Pack("1.0.1", "old", true, endless.Url());
+  Pack("1.0.2", "newer", false, endless.Url());
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(cdn.Root())) {
+    const std::string path = entry.path().string().substr(cdn.Root().size());
+    if (entry.is_regular_file() && path.starts_with("/resource/")) {
+      endless.Script(path, std::vector<FaultyServer::Fault>(64, {FaultyServer::Fault::Endless}));
+    }
+  }
+  Process update(UpdateCommand());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (endless.MostEndlessBytes() == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  // The first endless body has ended, because the program left it within what it buffers; the disk holds no more
+  // than the release.
+  EXPECT_GT(endless.MostEndlessBytes(), 0u);
+  EXPECT_LT(endless.MostEndlessBytes(), 24u << 20);
+  uint64_t stored = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(app.PersistentFolder())) {
+    stored += entry.is_regular_file() ? entry.file_size() : 0;
+  }
+  EXPECT_LT(stored, 2u << 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Downloaders, UpdateResourcesTest, testing::Bool());

@@ -141,6 +141,27 @@ TEST_F(DownloadTest, BothHandleEmptyDigestsEmptyFilesPresentFilesAndEscapingName
   }
 }
 
+TEST_F(DownloadTest, AnEmptyFileWithAnEndlessBodyFailsAtItsFirstByte) {
+  // The single downloader asks for no body when the size answer is 0.
+  for (const bool inSegments : {false, true}) {
+    const FileDesc empty = Serve(Format("empty{0}.x", inSegments), "");
+    cdn.Script("/" + empty.RN, std::vector<Fault>(32, {Fault::Endless}));
+    EXPECT_EQ(Fetch(empty, inSegments), inSegments ? "failed" : "");
+  }
+  EXPECT_LT(cdn.MostEndlessBytes(), 24u << 20);
+}
+
+TEST_F(DownloadTest, ANameTooLongToStoreFailsBeforeAnyRequest) {
+  const FileDesc served = Serve("long.x", "abc");
+  // A folder that cannot be made, and a name whose temporary file fits where the file itself would not.
+  for (const std::string& name : {std::string(300, 'n') + "/a.x", std::string(218, 'n') + ".bytes"}) {
+    for (const bool inSegments : {false, true}) EXPECT_EQ(Fetch({name, 3, served.H, served.RN}, inSegments), "failed");
+  }
+  EXPECT_EQ(cdn.Requests().size(), 0u);
+  const std::string temporaries = rig.Stored("g_caches");
+  EXPECT_TRUE(!std::filesystem::exists(temporaries) || std::filesystem::is_empty(temporaries));
+}
+
 TEST_F(DownloadTest, AFailedMoveKeepsTheInstalledCopy) {
   WriteFile(rig.Stored("cfg.json"), "old");
   SetFileSeam([](FileOperation operation, const auto&) { return operation == FileOperation::Rename ? EIO : 0; });

@@ -201,6 +201,16 @@ TEST_F(Sequential, EveryWayOfNotAnsweringEndsTheRequest) {
   UntilSeen("halt");
 }
 
+TEST_F(Sequential, AnEndlessReplyFailsAtTheBoundOfAWholeBody) {
+  server.Script("/echo", {{FaultyServer::Fault::Endless}});
+  Post(echo, 1);
+  UntilSeen("halt");
+  EXPECT_THAT(TakeEvents(), ElementsAre("7 TooLarge", "error 1 7", "halt"));
+  EXPECT_TRUE(app.Logged(Format("passes its bound of {0} bytes", Host::Http::kLargestWholeBody)));
+  // The bound and a few buffers; a client that read on would take all that the server sends.
+  EXPECT_LT(server.MostEndlessBytes(), Host::Http::kLargestWholeBody + (16 << 20));
+}
+
 TEST_F(Sequential, BadRepliesAndThrowingHandlersLoseNothingElse) {
   client->Init(true, true, 5);
   client->Evt_RecvPackFinish.Add(Note("finish"));

@@ -83,6 +83,16 @@ TEST_F(WebSockets, EveryFailureIsAnErrorAndThenAClose) {
   EXPECT_THAT(UntilClosed(), ElementsAre("open", StartsWith("error "), StartsWith("1006 ")));
 }
 
+TEST_F(WebSockets, AMessageWithoutEndIsRefusedAtItsBound) {
+  const GameServer server;
+  const auto socket = Watched(server.Url("ws", "/endless"));
+  socket->ConnectAsync();
+  socket->SendAsync("go");
+  // Fragments that never end the message: the client gives up at 64 MiB, and no message reaches the game.
+  EXPECT_THAT(UntilClosed(),
+              ElementsAre("open", HasSubstr("exceeded the locally configured limit"), StartsWith("1006 ")));
+}
+
 TEST_F(WebSockets, TheClientBatchesAndReadsFragmentedReplies) {
   const GameServer server;
   WireletWebsocketClient client;

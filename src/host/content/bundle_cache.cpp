@@ -82,6 +82,7 @@ std::string Folder() { return Package::PersistentFolder() + "/Stowables"; }
 bool Holds(const Entry& bundle) { return Tessaroc::FileSize(PathOf(bundle)) == bundle.size; }
 
 std::unique_ptr<BackgroundTask> Obtain(const Entry& bundle, Http::Request request) {
+  request.largestBody = bundle.size;
   const bool cached = Holds(bundle);
   const std::string partialPath = Tessaroc::Global<PartialFiles>().NextPath();
   return std::make_unique<BackgroundTask>(cached ? Lane::Disk : Lane::Network, [=](Context& context) {

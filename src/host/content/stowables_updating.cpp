@@ -17,7 +17,7 @@ using BundleEntry = Catalogue::BundleEntry;
 namespace BundleCache = Host::Detail::BundleCache;
 
 constexpr size_t kLargestHashFile = 1024;
-constexpr size_t kLargestCatalogue = 256 << 20;
+constexpr size_t kLargestCatalogue = 32 << 20;
 
 struct Source {
   CataloguePtr catalogue;
@@ -69,12 +69,13 @@ Http::Request RequestFor(std::string url) {
 }
 
 std::shared_ptr<BackgroundTask> FetchText(std::string url, size_t largest) {
+  Http::Request request = RequestFor(std::move(url));
+  request.largestBody = largest;
   return std::make_shared<BackgroundTask>(
-      BackgroundTask::Lane::Network, [request = RequestFor(std::move(url)), largest](BackgroundTask::Context& context) {
+      BackgroundTask::Lane::Network, [request = std::move(request)](BackgroundTask::Context& context) {
         Http::Stream stream(request, context.stop.get_token());
         for (Tessaroc::ByteView piece = stream.Read(); !piece.empty(); piece = stream.Read()) {
           context.output += Tessaroc::AsText(piece);
-          if (context.output.size() > largest) throw FormatError(Format("{0} is too large", request.url));
         }
       });
 }

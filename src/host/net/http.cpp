@@ -29,10 +29,11 @@ void AnswerFromFile(Exchange& exchange) {
   if (exchange.IsCancelled()) return exchange.Finish(Failure::Cancelled, "the request was cancelled");
   const std::string& path = exchange.Asked().url;
   try {
-    const bool exists = FileExists(path);
-    const Bytes content = exists ? ReadFile(path) : Bytes();
-    exchange.SetHeaders(exists ? 200 : 404, {{"Content-Length", std::to_string(content.size())}});
-    if (exchange.Offer(content) == Exchange::Room::Never) throw IoError(path + " is too large");
+    // The size first, so that a file past the bound is never read.
+    const std::optional<uint64_t> size = FileExists(path) ? FileSize(path) : std::nullopt;
+    if (exchange.SetHeaders(size ? 200 : 404, {{"Content-Length", std::to_string(size.value_or(0))}}) && size) {
+      exchange.Offer(ReadFile(path));
+    }
   } catch (const IoError& error) {
     return exchange.Finish(Failure::ConnectionClosed, error.what());
   }

@@ -20,6 +20,8 @@ namespace Detail {
 class Exchange;
 }
 
+inline constexpr uint64_t kLargestWholeBody = 64 << 20;
+
 struct Request {
   std::string url;
   std::string method = "GET";
@@ -31,6 +33,11 @@ struct Request {
   Clock::Duration timeout{};        ///< For the whole exchange.
   Clock::Duration headerTimeout{};  ///< Until the status is known.
   Clock::Duration stallTimeout{};   ///< Without a byte received.
+
+  /// The most body bytes that the answer may bring. Past it, and at once for a stated length above it, the exchange
+  /// fails with TooLarge before the bytes are held. Without it, a body collected whole may reach kLargestWholeBody and
+  /// one taken in pieces has no bound but the window that holds it.
+  std::optional<uint64_t> largestBody;
 };
 
 /// Why an exchange broke off. An error status is no such failure.

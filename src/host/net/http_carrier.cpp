@@ -156,7 +156,7 @@ class Job {
     job->m_lastByte = Clock::Monotonic();
     if ((job->m_headSize += size) > kLargestHead) return 0;
     if (!job->m_hasHeaders) job->ReadHeaderLine(Trim({data, size}));
-    return size;
+    return job->m_refused ? 0 : size;
   }
 
   void ReadHeaderLine(std::string_view line) {
@@ -172,7 +172,7 @@ class Job {
     curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
     const bool redirects = status / 100 == 3 && !m_head.Header("Location").value_or("").empty();
     m_hasHeaders = status >= 200 && !redirects;
-    if (m_hasHeaders) m_exchange->SetHeaders(static_cast<int>(status), std::move(m_head.headers));
+    if (m_hasHeaders) m_refused = !m_exchange->SetHeaders(static_cast<int>(status), std::move(m_head.headers));
     m_head.headers.clear();
   }
 
@@ -190,6 +190,7 @@ class Job {
   Response m_head;
   size_t m_headSize = 0;
   bool m_hasHeaders = false;
+  bool m_refused = false;
   bool m_paused = false;
   Clock::Duration m_start = Clock::Monotonic();
   Clock::Duration m_lastByte = m_start;

@@ -7,10 +7,6 @@ namespace Host::Http::Detail {
 
 using namespace Tessaroc;
 
-namespace {
-constexpr uint64_t kLargestWholeBody = 1 << 30;
-}
-
 int Exchange::Status() const {
   const std::lock_guard lock(m_mutex);
   return m_response.status;
@@ -61,24 +57,61 @@ void Exchange::ThrowIfFailed() const {
   if (m_response.IsError()) throw IoError(m_response.error);
 }
 
-void Exchange::SetHeaders(int status, TextMap headers) {
+bool Exchange::SetHeaders(int status, TextMap headers) {
   const std::lock_guard lock(m_mutex);
   m_response.status = status;
   m_response.headers = std::move(headers);
-  m_length = ParseNumber<uint64_t>(m_response.Header("Content-Length").value_or(""));
+  const std::optional<std::string> stated = m_response.Header("Content-Length");
+  m_length = ParseNumber<uint64_t>(stated.value_or(""));
   if (m_response.IsHttpError()) m_response.error = Format("HTTP {0} {1}", status, StatusName(status));
+  if (stated && !m_length) {
+    m_refusal.emplace(Failure::ProtocolError,
+                      Format("{0} answers with the unreadable length \"{1}\"", m_request.url, *stated));
+  } else if (const auto problem = ProblemWithLength()) {
+    m_refusal.emplace(Failure::TooLarge, *problem);
+  }
   m_changed.notify_all();
+  return !m_refusal;
 }
 
 Exchange::Room Exchange::Offer(ByteView bytes) {
   std::unique_lock lock(m_mutex);
   if (IsFull()) return Room::Later;
-  if (!m_window && m_length.value_or(m_received) > kLargestWholeBody) return Room::Never;
+  if (const auto bound = Bound(); bound && m_received + bytes.size() > *bound) {
+    m_refusal.emplace(Failure::TooLarge,
+                      Format("the body of {0} passes its bound of {1} bytes", m_request.url, *bound));
+    return Room::Never;
+  }
+  MakeRoom(bytes.size());
   m_response.body.insert(m_response.body.end(), bytes.begin(), bytes.end());
   m_received += bytes.size();
   lock.unlock();
   m_changed.notify_all();
   return Room::Enough;
+}
+
+std::optional<uint64_t> Exchange::Bound() const {
+  if (m_request.largestBody) return m_request.largestBody;
+  return m_window ? std::nullopt : std::optional(kLargestWholeBody);
+}
+
+// The stated length of an answer without a body, as to HEAD, is that of what a GET would bring.
+std::optional<std::string> Exchange::ProblemWithLength() const {
+  const auto bound = Bound();
+  const bool hasBody = m_request.method != "HEAD" && m_response.status != 204 && m_response.status != 304;
+  if (!hasBody || !bound || m_length <= bound) return std::nullopt;
+  return Format("{0} answers with {1} bytes, past its bound of {2}", m_request.url, *m_length, *bound);
+}
+
+// Growth stops at the bound and at the stated length, so that a doubling never takes more than may arrive.
+void Exchange::MakeRoom(size_t count) {
+  Bytes& body = m_response.body;
+  if (body.size() + count <= body.capacity()) return;
+  uint64_t most = std::max<uint64_t>(body.capacity() * 2, body.size() + count);
+  const uint64_t held = m_received - body.size();
+  if (const auto bound = Bound()) most = std::min(most, *bound - held);
+  if (m_length >= m_received + count) most = std::min(most, *m_length - held);
+  body.reserve(static_cast<size_t>(most));
 }
 
 bool Exchange::HasRoom() const {
@@ -93,6 +126,7 @@ bool Exchange::IsCancelled() const {
 
 void Exchange::Finish(Failure failure, std::string error, uint64_t uploadedBytes) {
   std::unique_lock lock(m_mutex);
+  if (m_refusal) std::tie(failure, error) = *std::exchange(m_refusal, std::nullopt);
   m_response.failure = failure;
   m_response.uploadedBytes = uploadedBytes;
   if (failure != Failure::None) m_response.error = std::move(error);

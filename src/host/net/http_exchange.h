@@ -36,14 +36,20 @@ class Exchange {
 
   // For the carrier.
   enum class Room { Enough, Later, Never };
-  void SetHeaders(int status, Tessaroc::TextMap headers);
+  /// False when the answer is refused: its length is no number, or lies past the body's bound.
+  bool SetHeaders(int status, Tessaroc::TextMap headers);
+  /// Never once the bytes would pass the body's bound.
   Room Offer(Tessaroc::ByteView bytes);
   bool HasRoom() const;
   bool IsCancelled() const;
+  /// A refusal, once made, is the failure reported.
   void Finish(Failure failure, std::string error = {}, uint64_t uploadedBytes = 0);
 
  private:
   bool IsFull() const { return m_window && m_response.body.size() >= *m_window; }
+  std::optional<uint64_t> Bound() const;
+  std::optional<std::string> ProblemWithLength() const;
+  void MakeRoom(size_t count);
 
   const Request m_request;
   const std::optional<size_t> m_window;
@@ -55,6 +61,7 @@ class Exchange {
   uint64_t m_received = 0;
   bool m_cancelled = false;
   bool m_finished = false;
+  std::optional<std::pair<Failure, std::string>> m_refusal;
 };
 
 /// Hands the exchange to the HTTP thread, which starts on first use. It is always finished in the end.

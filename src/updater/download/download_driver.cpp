@@ -1,11 +1,22 @@
 #include "updater/download/download_driver.h"
 
+#include <climits>
+
 #include "base/file.h"
+#include "base/text.h"
 #include "resources/assets_file_system.h"
 #include "resources/resource_paths.h"
 #include "updater/download/attempt_series.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime::Download {
+namespace {
+
+// A name that the file system refuses would fail only at the end of each attempt, behind a finished temporary file.
+bool IsStorable(std::string_view name) {
+  return std::ranges::all_of(Split(name, '/'), [](std::string_view part) { return part.size() <= NAME_MAX; });
+}
+
+}  // namespace
 
 std::string DownloadDriver::GetRemoteResFileUrl(std::string_view fileName, FileServerType fileServerType) const {
   return Format("{0}/{1}", fileServerType == FileServerType::CDN ? m_cdnUrl : m_ossUrl, fileName);
@@ -21,6 +32,9 @@ void DownloadDriver::Prepare(const FileDesc& file, std::string cdnUrl, std::stri
 
   if (!StaysInsideFolder(localName) || !StaysInsideFolder(m_temporaryName)) {
     m_log.ErrorFormat("The file that name is \"{0}\" would lie outside the resource folder.", file.N);
+    m_state = InnerState::DownloadFailure;
+  } else if (!IsStorable(localName) || !IsStorable(m_temporaryName) || m_localPath.size() >= PATH_MAX) {
+    m_log.ErrorFormat("The file that name is \"{0}\" is too long to be stored.", file.N);
     m_state = InnerState::DownloadFailure;
   } else if (Md5OfFile(m_localPath) == file.H) {
     m_log.InfoFormat("The file that path is \"{0}\" is already downloaded.", m_localPath);

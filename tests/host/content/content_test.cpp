@@ -92,7 +92,7 @@ TEST_F(Addressable, ALoadFetchesItsDependenciesAndHoldsThemUntilTheLastRelease) 
 
 TEST_F(Addressable, ABrokenDownloadCachesNothingOfItsBundleAndKeepsTheOthers) {
   const std::vector<Fault> faults{
-      {Fault::FlippedByte, 40}, {Fault::EarlyClose, 40}, {Fault::Reset, 40}, {Fault::ErrorPage, 200}};
+      {Fault::FlippedByte, 40}, {Fault::EarlyClose, 40}, {Fault::Reset, 40}, {Fault::ErrorPage, 200}, {Fault::Endless}};
   server.Script("/signs", faults);
   for (size_t i = 0; i < faults.size(); ++i) {
     const auto download = Stowables::Download({"Sign.pretil"});
@@ -104,6 +104,17 @@ TEST_F(Addressable, ABrokenDownloadCachesNothingOfItsBundleAndKeepsTheOthers) {
   EXPECT_EQ(SizeLeft(), 0);
   EXPECT_EQ(server.Requests("/texts").size(), 1u);
   EXPECT_TRUE(std::filesystem::is_empty(Stowables::CacheFolder() + "/partial"));
+}
+
+TEST_F(Addressable, AnEndlessCatalogueIsRefusedAtItsBound) {
+  server.Script("/catalog.signed", {{Fault::Endless}});
+  const auto update = Stowables::UpdateCatalogue(std::string(64, '0'));
+  update.Wait();
+  EXPECT_FALSE(update.Succeeded());
+  EXPECT_THAT(update.Error(), HasSubstr("passes its bound of 33554432 bytes"));
+  // The reading stops at the bound, with no more than the buffers in between.
+  EXPECT_LT(server.MostEndlessBytes(), 48u << 20);
+  EXPECT_FALSE(Tessaroc::FileExists(Stowables::CacheFolder() + "/catalog.signed"));
 }
 
 TEST_F(Addressable, WhatWasAlteredInTheCacheIsNotUsed) {

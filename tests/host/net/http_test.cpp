@@ -185,4 +185,45 @@ TEST_F(HttpTest, AStreamThrowsForAnErrorStatusACutBodyAndAStop) {
   EXPECT_THROW(reading.get(), IoError);
 }
 
+TEST_F(HttpTest, ABodyPastItsBoundFailsBeforeItIsHeld) {
+  server.Put("/two", std::string(2 << 20, 'x'));
+  server.Put("/endless", "start");
+  server.Script("/endless", std::vector<Fault>(3, {Fault::Endless}));
+  const std::string built = Host::Package::BuiltInFolder() + "/two";
+  WriteFile(built, std::string(2 << 20, 'x'));
+  const std::pair<Request, bool> cases[] = {
+      {{server.Url("/endless")}, false},
+      {{.url = server.Url("/endless"), .largestBody = 1 << 20}, false},
+      {{.url = server.Url("/two"), .largestBody = 1 << 20}, true},
+      {{.url = built, .largestBody = 1 << 20}, true},
+  };
+  for (const auto& [request, stated] : cases) {
+    const Response response = Fetch(request);
+    EXPECT_EQ(response.failure, Failure::TooLarge) << request.url;
+    EXPECT_THAT(response.error,
+                testing::HasSubstr(Format("bound of {0}", request.largestBody.value_or(kLargestWholeBody))));
+    // A stated length past the bound is refused before any byte, and growth never doubles past the bound.
+    EXPECT_EQ(response.body.empty(), stated) << request.url;
+    EXPECT_LE(response.body.capacity(), request.largestBody.value_or(kLargestWholeBody)) << request.url;
+  }
+  EXPECT_LT(server.MostEndlessBytes(), kLargestWholeBody + (16 << 20));
+
+  Stream endless({.url = server.Url("/endless"), .largestBody = 1 << 20});
+  uint64_t streamed = 0;
+  EXPECT_THROW(for (ByteView piece; !(piece = endless.Read()).empty();) streamed += piece.size(), IoError);
+  EXPECT_LE(streamed, 1u << 20);
+  EXPECT_FALSE(Fetch({.url = server.Url("/two"), .method = "HEAD", .largestBody = 1}).IsError());
+}
+
+TEST_F(HttpTest, ALengthThatIsNoNumberFailsAtOnce) {
+  for (const char* length : {"18446744073709551616", "99999999999999999999999", "12a"}) {
+    server.Script("/a", {{Fault::NoLength}});
+    server.Handle("/a", [&](const auto&) { return FaultyServer::Reply{200, "abc", {{"Content-Length", length}}}; });
+    const Response response = Fetch({server.Url("/a")});
+    EXPECT_EQ(response.failure, Failure::ProtocolError) << length;
+    EXPECT_THAT(response.error, testing::HasSubstr(length));
+    EXPECT_TRUE(response.body.empty()) << length;
+  }
+}
+
 }  // namespace
