@@ -157,8 +157,13 @@ void Link::Fail(std::string_view text, const std::string& error) {
 void Link::Close(SessionCloseReason reason) {
   if (std::exchange(m_closed, true)) return;
   const SessionState before = m_state.exchange(SessionState::NotConnect);
-  const bool hadSocket = std::exchange(m_socket, nullptr) != nullptr;
-  Log(Level::Debug, "EndConnect.");
+  const bool hadSocket = m_socket != nullptr;
+  try {
+    if (const std::shared_ptr<Host::Socket> socket = std::exchange(m_socket, nullptr)) socket->Close();
+    Log(Level::Debug, "EndConnect.");
+  } catch (const std::exception& error) {
+    Log(Level::Warn, "close socket throw exception. exception = {0}, trace = ", error.what());
+  }
   if (m_abandoned || !hadSocket) return;
   before == SessionState::Connected ? m_owner.onDisconnect(reason) : m_owner.onConnectResult(false);
 }
