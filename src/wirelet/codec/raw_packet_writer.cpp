@@ -17,8 +17,11 @@ size_t VarintSize(uint64_t value) {
 }
 
 void AppendVarint(Bytes& to, uint64_t value) {
-  for (; value >= 0x80; value >>= 7) to.push_back(static_cast<uint8_t>(value | 0x80));
-  to.push_back(static_cast<uint8_t>(value));
+  uint8_t bytes[10];
+  uint8_t* end = bytes;
+  for (; value >= 0x80; value >>= 7) *end++ = static_cast<uint8_t>(value | 0x80);
+  *end++ = static_cast<uint8_t>(value);
+  to.insert(to.end(), bytes, end);
 }
 
 // The format widens a negative int32 to 64 bits.
@@ -43,19 +46,13 @@ size_t OptionalFieldSize(int field, size_t length) { return length == 0 ? 0 : Fi
 
 }  // namespace
 
-RawPacketWriter::RawPacketWriter(int32_t sequenceId) : m_sequenceId(sequenceId) {
-  AppendTag(m_bytes, RawPacket::kVersionFieldNumber, kVarint);
-  AppendVarint(m_bytes, 1);
-  if (sequenceId == 0) return;
-  AppendTag(m_bytes, RawPacket::kSequenceIDFieldNumber, kVarint);
-  AppendVarint(m_bytes, Widened(sequenceId));
-}
+RawPacketWriter::RawPacketWriter(int32_t sequenceId) : m_sequenceId(sequenceId) {}
 
 void RawPacketWriter::Add(const RawProto& proto) {
   const size_t size = OptionalFieldSize(RawAny::kUriFieldNumber, proto.MsgUri.size()) +
                       OptionalFieldSize(RawAny::kRawFieldNumber, proto.RawData.size()) +
                       OptionalFieldSize(RawAny::kPassThroughFieldNumber, proto.Passthrough.size());
-  Reserve(FieldSize(RawPacket::kRawAnyFieldNumber, size));
+  MakeRoom(FieldSize(RawPacket::kRawAnyFieldNumber, size));
   AppendTag(m_bytes, RawPacket::kRawAnyFieldNumber, kLengthDelimited);
   AppendVarint(m_bytes, size);
   AppendOptionalField(m_bytes, RawAny::kUriFieldNumber, Tessaroc::AsBytes(proto.MsgUri));
@@ -64,17 +61,31 @@ void RawPacketWriter::Add(const RawProto& proto) {
 }
 
 void RawPacketWriter::AddMetadata(std::string_view key, std::string_view value) {
-  Reserve(FieldSize(RawPacket::kMetadataFieldNumber, key.size()) +
-          FieldSize(RawPacket::kMetadataFieldNumber, value.size()));
+  MakeRoom(FieldSize(RawPacket::kMetadataFieldNumber, key.size()) +
+           FieldSize(RawPacket::kMetadataFieldNumber, value.size()));
   AppendField(m_bytes, RawPacket::kMetadataFieldNumber, Tessaroc::AsBytes(key));
   AppendField(m_bytes, RawPacket::kMetadataFieldNumber, Tessaroc::AsBytes(value));
 }
 
-void RawPacketWriter::Reserve(size_t more) {
+Bytes RawPacketWriter::Take() {
+  MakeRoom(0);
+  return std::move(m_bytes);
+}
+
+void RawPacketWriter::MakeRoom(size_t more) {
   // Room for the layer markers and some metadata, which usually come last.
   constexpr size_t kSlack = 64;
-  const size_t needed = m_bytes.size() + more;
-  if (needed > m_bytes.capacity()) m_bytes.reserve(std::max(needed + kSlack, 2 * m_bytes.capacity()));
+  constexpr size_t kLargestHead = 14;
+  if (m_bytes.empty()) {
+    m_bytes.reserve(kLargestHead + more + kSlack);
+    AppendTag(m_bytes, RawPacket::kVersionFieldNumber, kVarint);
+    AppendVarint(m_bytes, 1);
+    if (m_sequenceId == 0) return;
+    AppendTag(m_bytes, RawPacket::kSequenceIDFieldNumber, kVarint);
+    AppendVarint(m_bytes, Widened(m_sequenceId));
+  } else if (const size_t needed = m_bytes.size() + more; needed > m_bytes.capacity()) {
+    m_bytes.reserve(std::max(needed + kSlack, 2 * m_bytes.capacity()));
+  }
 }
 
 }  // namespace WireletHelper

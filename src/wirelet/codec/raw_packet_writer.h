@@ -18,10 +18,11 @@ class RawPacketWriter {
   void AddMetadata(std::string_view key, std::string_view value);
 
   /// Ends the writer.
-  Bytes Take() { return std::move(m_bytes); }
+  Bytes Take();
 
  private:
-  void Reserve(size_t more);
+  /// Writes the head first.
+  void MakeRoom(size_t more);
 
   int32_t m_sequenceId;
   Bytes m_bytes;
