@@ -4,6 +4,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include "netutils/packet.pb.h"
 #include "sample.h"
 #include "support/compare.h"
 #include "support/test_app.h"
@@ -108,17 +109,63 @@ void OurStream(int window, benchmark::State& state) {
   echo.Drive(state, window, client, [&](const Message& message, auto reply) { client.SendMessage(message, reply); });
 }
 
+/// Our frames, cut from reads of up to 64 KiB as a client of its own would.
+class FrameReader {
+ public:
+  std::string_view Next(tcp::socket& socket) {
+    m_begin += std::exchange(m_taken, 0);
+    while (!Whole()) {
+      if (m_begin > 0) m_buffer.erase(0, std::exchange(m_begin, 0));
+      const size_t held = m_buffer.size();
+      m_buffer.resize(held + 65536);
+      m_buffer.resize(held + socket.read_some(asio::buffer(m_buffer.data() + held, 65536)));
+    }
+    m_taken = 4 + Length();
+    return std::string_view(m_buffer).substr(m_begin + 4, Length());
+  }
+
+ private:
+  size_t Length() const { return Tessaroc::ReadLittleEndian<uint32_t>(Tessaroc::AsBytes(m_buffer).subspan(m_begin)); }
+  bool Whole() const { return m_buffer.size() - m_begin >= 4 && m_buffer.size() - m_begin >= 4 + Length(); }
+
+  std::string m_buffer;
+  size_t m_begin = 0;
+  size_t m_taken = 0;
+};
+
+/// What our client does for each message, by the libraries alone on one thread: encode, frame, write, read, cut,
+/// decode the packet and then the message.
 void BareAsio(int window, benchmark::State& state) {
   Echo echo(&EchoBytes);
   tcp::socket socket = echo.Connect();
-  const Bytes packet = Bench::SamplePacket();
-  Bytes frame, reply(4 + packet.size());
-  Tessaroc::AppendLittleEndian(frame, static_cast<int32_t>(packet.size()));
-  Tessaroc::Append(frame, packet);
-  for (int i = 1; i < window; ++i) asio::write(socket, asio::buffer(frame));
-  for (auto _ : state) {
+  const netutils::CmdCheckup message = Bench::SampleMessage();
+  int32_t sequenceId = 0;
+  std::string frame;
+  const auto send = [&] {
+    netutils::RawPacket packet;
+    packet.set_version(1);
+    packet.set_sequenceid(++sequenceId);
+    netutils::RawAny& entry = *packet.add_rawany();
+    entry.set_uri("netutils.CmdCheckup");
+    entry.set_passthrough("20440.07:11:29.1234567_5");
+    message.SerializeToString(entry.mutable_raw());
+    const uint32_t length = packet.ByteSizeLong();
+    frame.resize(4 + length);
+    for (int i = 0; i < 4; ++i) frame[i] = static_cast<char>(length >> 8 * i);
+    packet.SerializeWithCachedSizesToArray(reinterpret_cast<uint8_t*>(frame.data() + 4));
     asio::write(socket, asio::buffer(frame));
-    asio::read(socket, asio::buffer(reply));
+  };
+  FrameReader reader;
+  for (int i = 1; i < window; ++i) send();
+  for (auto _ : state) {
+    send();
+    netutils::RawPacket reply;
+    netutils::CmdCheckup decoded;
+    const std::string_view payload = reader.Next(socket);
+    if (!reply.ParseFromArray(payload.data(), static_cast<int>(payload.size())) ||
+        !decoded.ParseFromString(reply.rawany(0).raw())) {
+      state.SkipWithError("the reference is broken");
+    }
   }
 }
 

@@ -162,6 +162,19 @@ TEST_F(Codec, MarkersFollowTheSettingsWhenThePacketIsBuilt) {
   EXPECT_EQ(TypeLengthValueUtils::Instance().GetSequenceId(), 1u);
 }
 
+TEST_F(Codec, WrittenPacketsReadAsTheLibraryWritesThem) {
+  codec.TurnOnCompress(CompressType::Snappy);
+  const RawProto large = codec.GetRawProto(Checkup(1, Noise(300)), {{"k", ""}}, "other");
+  for (const int32_t id : {-5, 0, 1, 300, INT32_MAX}) {
+    const ProtoRequest kept{.SequenceID = id,
+                            .Protos = {Entry("", "", {}), large, codec.GetRawProto(netutils::Empty(), {{"", "v"}})}};
+    const std::optional<Bytes> written = PacketBuilder(ProtoPacketType::RawPacket, kept).Write();
+    EXPECT_EQ(PacketOf(std::string(Tessaroc::AsText(written.value()))).SerializeAsString(),
+              codec.RecoveryRawPacket(kept).SerializeAsString())
+        << id;
+  }
+}
+
 TEST_F(Codec, TypeLengthValuePacketsHaveTheirLayoutAndLimits) {
   TypeLengthValuePacket packet = TypeLengthValueUtils::Instance().GenTypeLengthValuePacket();
   packet.SetMetaData("a", "1");

@@ -304,6 +304,36 @@ TEST_F(HttpTest, AFailedOpeningRequestLeavesThePipelineWaiting) {
   EXPECT_THAT(events, ElementsAre("404 NotFound", "second", "third"));
 }
 
+TEST_F(HttpTest, PipelinedUnreadableRepliesAreLogged) {
+  const std::string body(100, 'x');
+  server.Script("/short", {{FaultyServer::Fault::EarlyClose, 5}});
+  const struct {
+    std::string url;
+    Texts events;
+    std::string line;
+  } kReplies[] = {
+      {Serve("/short", {200, body}), {"end", "5 ConnectionClosed"}, "[WARN][WireLetHttpClientDisorder] request throw"},
+      {Serve("/twice", {200, body, {{"Content-Length", "3"}}}),
+       {"end"},
+       "[ERROR][WireLetHttpClientDisorder] Exception"},
+      {Serve("/garbage", {200, "\xFF\xFF\xFF\xFF"}), {"end"}, "[ERROR][WireLetHttpClientDisorder] Exception"},
+  };
+  for (const auto& [url, expected, line] : kReplies) {
+    app.ClearEntries();
+    std::unique_ptr<WireLetHttpClientDisorder> client;
+    Make(client);
+    client->Evt_ReqEnd.Add(Note("end"));
+    client->Evt_RecvPackFinish.Add(Note("finish"));
+    client->PostRequestMsg(url, Checkup(1), Note("reply"));
+    UntilSeen("end");
+    RunFrames(3);
+    EXPECT_EQ(TakeEvents(), expected) << url;
+    std::vector<std::string> lines = app.Lines(Host::Console::Kind::Warning);
+    std::ranges::copy(app.Errors(), std::back_inserter(lines));
+    EXPECT_THAT(lines, ElementsAre(testing::StartsWith(line))) << url;
+  }
+}
+
 TEST_F(HttpTest, AnyCallbackMayStopOrDestroyItsClient) {
   server.Handle("/error", [](const Request& request) {
     return Reply{200, Answer(PacketOf(request.body), ErrorReply(1)).SerializeAsString()};

@@ -255,7 +255,10 @@ TEST_F(Resend, KeepsTheSequenceIdWaitsForTheGateAndCancelsAtTheLimit) {
   Wait(1000);
   EXPECT_THAT(events, ElementsAre("accepted", "accepted", "cancel"));
   EXPECT_TRUE(app.Logged("重试次数达到上限:1次"));
-  EXPECT_FALSE(app.Logged("netutils.CmdCheckup"));
+  const int32_t id = PacketOf(first).sequenceid();
+  EXPECT_FALSE(app.Logged(Format("[Send sequenceId={0}]", id))) << "the filter holds back the ordinary traffic lines";
+  EXPECT_TRUE(app.Logged(Format("[TCP][ReSend sequenceId={0}] name:netutils.CmdCheckup", id)));
+  EXPECT_TRUE(app.Logged(R"(放弃重发的消息:name:netutils.CmdCheckup, body:{"code":1)"));
   peer.Write(Echo(PacketOf(first)));
   UntilSeen("reply 1");
 }

@@ -158,6 +158,9 @@ TEST_F(LoneRequester, OverHttpNoUndecodableBodyAndNoRedirectLoopKeepsTheCallback
   Testing::FaultyServer server;
   server.Put("/empty/vms", "\x08\x01");
   server.Put("/refusal/vms", "x-gate-error&{");
+  server.Handle("/busy/vms", [](const auto&) {
+    return Testing::FaultyServer::Reply{503, R"(x-gate-error&{"Err":"Busy"})"};
+  });
   for (const std::string name : {"a", "b"}) {
     server.Handle("/" + name + "/vms", [next = server.Url(name == "a" ? "/b/" : "/a/")](const auto& request) {
       msg::GetResourceVersionResponse reply;
@@ -166,17 +169,19 @@ TEST_F(LoneRequester, OverHttpNoUndecodableBodyAndNoRedirectLoopKeepsTheCallback
     });
   }
   Messenger::AddListener<Http::HttpRequestInfo>(
-      ResVersionEventDef::GetResourceHttpRequestFailed,
-      [this](const auto& info) { events.push_back(std::to_string(info.HttpCode)); });
+      ResVersionEventDef::GetResourceHttpRequestFailed, [this](const auto& info) {
+        events.push_back(Format("{0} {1}", info.HttpCode, app.Logged("gate error type:Busy") ? "after" : "before"));
+      });
   AppUpdaterHttpRequester requester;
   eachFrame = [&] {
     if (requester.State() == HttpState::WaitForReq) app.Step(3.1);
     requester.Update();
   };
-  Ask(requester, server.Url("/missing/"), {server.Url("/empty/"), server.Url("/refusal/"), server.Url("/a/")});
+  Ask(requester, server.Url("/busy/"), {server.Url("/empty/"), server.Url("/refusal/"), server.Url("/a/")});
   UntilSeen("nothing");
   RunFrames(5);
-  EXPECT_THAT(events, ElementsAre("404", "nothing"));
+  EXPECT_THAT(events, ElementsAre("503 before", "nothing"));
+  EXPECT_TRUE(app.Logged("gate error type:Busy"));
   EXPECT_TRUE(app.Logged("more than 20 redirects"));
 
   const auto first = server.Requests().at(0);

@@ -93,6 +93,25 @@ TEST_F(WebSockets, AMessageWithoutEndIsRefusedAtItsBound) {
               ElementsAre("open", HasSubstr("exceeded the locally configured limit"), StartsWith("1006 ")));
 }
 
+TEST_F(WebSockets, AServerThatNeverOrOnlySlowlyAnswersTheHandshakeTimesOut) {
+  const std::string answer = "HTTP/1.1 101 Switching Protocols\r\n";
+  ScriptedPeer peer(*this);
+  for (const bool trickles : {false, true}) {
+    const auto socket = Watched(Format("ws://127.0.0.1:{0}/", peer.Port()));
+    socket->ConnectAsync();
+    peer.Accept();
+    for (int second = 0; second < 14; ++second) {
+      if (trickles) peer.Write(answer.substr(second, 1));
+      app.Step(1);
+    }
+    RunFrames(10);
+    EXPECT_THAT(events, IsEmpty()) << "too soon";
+    app.Step(1);
+    EXPECT_THAT(UntilClosed(),
+                ElementsAre("error the connection did not open in time", "1006 the connection did not open in time"));
+  }
+}
+
 TEST_F(WebSockets, TheClientBatchesAndReadsFragmentedReplies) {
   const GameServer server;
   WireletWebsocketClient client;

@@ -146,7 +146,15 @@ class Handle final : public Socket {
       : m_connection(std::make_shared<Shared>(*m_context, Endpoints(addresses, port), std::move(listener))) {
     asio::post(*m_context, std::bind_front(&Shared::ConnectNext, m_connection));
   }
-  ~Handle() override { asio::post(*m_context, std::bind_front(&Shared::Close, std::move(m_connection))); }
+  ~Handle() override {
+    if (!m_closed) asio::post(*m_context, std::bind_front(&Shared::Close, std::move(m_connection)));
+  }
+
+  void Close() override {
+    if (m_closed) return;
+    asio::post(*m_context, std::bind_front(&Shared::Close, m_connection));
+    m_closed = true;
+  }
 
   void Send(ByteView bytes) override { m_connection->Send(bytes); }
 
@@ -167,6 +175,7 @@ class Handle final : public Socket {
 
   const std::shared_ptr<asio::io_context> m_context = Detail::IoContext();
   std::shared_ptr<Shared> m_connection;
+  bool m_closed = false;
 };
 
 }  // namespace

@@ -40,7 +40,12 @@ class Socket {
   /// Only fixes the peer: nothing is sent.
   static std::unique_ptr<Socket> ConnectUdp(const std::string& address, int port, std::weak_ptr<Listener> listener);
 
+  /// Destroying the socket closes it too.
   virtual ~Socket() = default;
+
+  /// Closes the connection as destroying the socket would, but throws when the close cannot be handed to the I/O
+  /// thread; the destructor then tries again. Not for two threads at once.
+  virtual void Close() = 0;
 
   /// Never blocks. Sends go out whole and in order, over UDP as one datagram each. Throws InvalidOperationError before
   /// the connection is made.

@@ -5,6 +5,7 @@
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <deque>
 #include <optional>
@@ -143,7 +144,7 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
   };
 
   Connection(asio::io_context& context, std::weak_ptr<Listener> listener)
-      : m_context(context), m_resolver(context), m_stream(context), m_listener(std::move(listener)) {
+      : m_context(context), m_resolver(context), m_stream(context), m_timer(context), m_listener(std::move(listener)) {
     m_stream.read_message_max(kLargestMessage);
     m_stream.auto_fragment(false);
     m_stream.write_buffer_bytes(m_buffer.size());
@@ -151,7 +152,9 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
 
   asio::io_context& Context() const { return m_context; }
 
-  void Connect(const std::string& text) {
+  /// Fails at `deadline` on the host's clock unless open by then; zero is no deadline.
+  void Connect(const std::string& text, Clock::Duration deadline) {
+    if (deadline > Clock::Duration::zero()) WatchDeadline(deadline);
     const std::optional<Address> address = ParseAddress(text);
     if (!address) return Fail("the address is no ws:// or wss:// address");
     m_address = *address;
@@ -169,6 +172,7 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
   std::shared_ptr<Listener> Cut() {
     m_ended = true;
     m_writable = false;
+    StopWatching();
     m_resolver.cancel();
     error_code ignored;
     Tcp().close(ignored);
@@ -191,6 +195,31 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
     if (const auto listener = Cut()) listener->OnFailed(error);
   }
 
+  // A test steps the clock instead of waiting, so a step looks again as well as the timer.
+  void WatchDeadline(Clock::Duration deadline) {
+    m_deadline = deadline;
+    m_clockMoved = [weak = weak_from_this()] {
+      if (const auto self = weak.lock()) asio::post(self->m_context, std::bind_front(&Connection::CheckDeadline, self));
+    };
+    Clock::AddAdvanceListener(m_clockMoved);
+    CheckDeadline();
+  }
+
+  void CheckDeadline() {
+    if (m_open || m_ended) return;
+    const Clock::Duration now = Clock::Monotonic();
+    if (now >= m_deadline) return Fail("the connection did not open in time");
+    m_timer.expires_after(m_deadline - now);
+    m_timer.async_wait([self = shared_from_this()](error_code error) {
+      if (!error) self->CheckDeadline();
+    });
+  }
+
+  void StopWatching() {
+    m_timer.cancel();
+    if (m_clockMoved) Clock::RemoveAdvanceListener(std::exchange(m_clockMoved, {}));
+  }
+
   void OnResolved(tcp::resolver::results_type endpoints) {
     asio::async_connect(Tcp(), endpoints, Then(&Connection::OnConnected));
   }
@@ -210,6 +239,7 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
 
   void OnUpgraded() {
     m_open = true;
+    StopWatching();
     Read();
     if (!m_outgoing.empty()) WriteNext();
     if (const auto listener = m_listener.lock()) listener->OnOpened();
@@ -259,6 +289,9 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
   asio::io_context& m_context;
   tcp::resolver m_resolver;
   websocket::stream<Transport, false> m_stream;
+  asio::steady_timer m_timer;
+  Clock::Duration m_deadline{};
+  Tessaroc::Action m_clockMoved;
   std::weak_ptr<Listener> m_listener;
   Address m_address;
   std::deque<Outgoing> m_outgoing;
@@ -269,11 +302,13 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
   bool m_ended = false;
 };
 
-WebSocket::WebSocket(std::string address, std::weak_ptr<Listener> listener) {
+WebSocket::WebSocket(std::string address, std::weak_ptr<Listener> listener, Clock::Duration openTimeout) {
   const std::shared_ptr<asio::io_context> context = Detail::IoContext();
   m_context = context;
   m_connection = std::make_shared<Connection>(*context, std::move(listener));
-  asio::post(*context, std::bind_front(&Connection::Connect, m_connection, std::move(address)));
+  const Clock::Duration deadline =
+      openTimeout > Clock::Duration::zero() ? Clock::Monotonic() + openTimeout : openTimeout;
+  asio::post(*context, std::bind_front(&Connection::Connect, m_connection, std::move(address), deadline));
 }
 
 WebSocket::~WebSocket() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/bytes.h"
+#include "host/system/clock.h"
 
 namespace Host {
 
@@ -31,8 +32,9 @@ class WebSocket {
     ~Listener() = default;
   };
 
-  /// Starts connecting. A bad address is reported like any other failure.
-  WebSocket(std::string address, std::weak_ptr<Listener> listener);
+  /// Starts connecting. A bad address is reported like any other failure, and so is a connection that is not open
+  /// `openTimeout` after this call, on the host's clock; zero waits for ever.
+  WebSocket(std::string address, std::weak_ptr<Listener> listener, Clock::Duration openTimeout = {});
   WebSocket(const WebSocket&) = delete;
   WebSocket& operator=(const WebSocket&) = delete;
   ~WebSocket();

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "netutils/packet.pb.h"
+#include "wirelet/codec/raw_packet_writer.h"
 #include "wirelet/codec/type_length_value.h"
 
 namespace WireletHelper {
@@ -35,11 +36,11 @@ class PacketBuilder {
   /// A type-length-value packet has them in its mask already.
   void AddLayerMarkers();
 
-  /// Nothing, after an error line, when the form cannot hold the content.
-  std::optional<Bytes> Write() const;
+  /// Nothing, after an error line, when the form cannot hold the content. Ends the builder.
+  std::optional<Bytes> Write();
 
  private:
-  std::variant<netutils::RawPacket, TypeLengthValuePacket> m_packet;
+  std::variant<RawPacketWriter, TypeLengthValuePacket> m_packet;
   int m_count = 0;
   size_t m_blockSize = 0;
 };

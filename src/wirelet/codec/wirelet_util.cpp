@@ -79,8 +79,11 @@ RawProto WireletUtil::GetRawProto(const Message& msg, TextMap metadata, std::str
 }
 
 void WireletUtil::SetRawPacketProtoMetadata(netutils::RawPacket& rp) const {
-  if (m_aesKey) AppendMetadata(rp, MetadataKey_Encrypt, MetadataValue_Encrypt);
-  if (m_compress != CompressType::NoCompress) AppendMetadata(rp, MetadataKey_Compress, MetadataValue_Compress);
+  ForEachLayerMarker([&](std::string_view key, std::string_view value) { AppendMetadata(rp, key, value); });
+}
+
+void WireletUtil::SetRawPacketProtoMetadata(RawPacketWriter& packet) const {
+  ForEachLayerMarker([&](std::string_view key, std::string_view value) { packet.AddMetadata(key, value); });
 }
 
 std::optional<Bytes> WireletUtil::GetSendBytesFromProto(const Message& msg, TextMap metadata,

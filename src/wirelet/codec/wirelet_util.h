@@ -8,6 +8,7 @@
 #include "core/pools/resource_pool.h"
 #include "wirelet/codec/http_proto_request.h"
 #include "wirelet/codec/message_parser.h"
+#include "wirelet/codec/raw_packet_writer.h"
 #include "wirelet/codec/raw_proto.h"
 
 namespace WireletHelper {
@@ -48,6 +49,7 @@ class WireletUtil : public Tessaroc::Framework::Base::Singleton<WireletUtil> {
   RawProto GetRawProto(const Message& msg, TextMap metadata = {}, std::string_view uri = {});
   /// Appends the markers of the layers now in force.
   void SetRawPacketProtoMetadata(netutils::RawPacket& rp) const;
+  void SetRawPacketProtoMetadata(RawPacketWriter& packet) const;
   /// A whole packet around one message; nothing when that form cannot hold it.
   std::optional<Bytes> GetSendBytesFromProto(const Message& msg, TextMap metadata = {},
                                              ProtoPacketType packetType = ProtoPacketType::RawPacket);
@@ -92,6 +94,11 @@ class WireletUtil : public Tessaroc::Framework::Base::Singleton<WireletUtil> {
   using Pool = Tessaroc::Core::ResourcePools::ResourcePool<T>;
 
   WireletUtil();
+
+  void ForEachLayerMarker(const auto& add) const {
+    if (m_aesKey) add(MetadataKey_Encrypt, MetadataValue_Encrypt);
+    if (m_compress != CompressType::NoCompress) add(MetadataKey_Compress, MetadataValue_Compress);
+  }
 
   std::unordered_map<std::string, MessageParser> m_parsers;
   std::vector<std::string> m_skippedModules;

@@ -75,26 +75,29 @@ void AppUpdaterHttpRequester::Send(InnerState waiting) {
   if (!body) return;
   m_state = waiting;
   const auto done = [this, attempt = ++m_attempt](const Http::HttpRequestInfo& info, const Http::HttpData& data) {
-    if (attempt == m_attempt) OnResponse(info, data);
+    if (attempt == m_attempt) OnResponse(info, data, attempt);
   };
   Http::HttpManager::Instance().PostHttpRequest(url, headers, std::move(*body), Http::HttpRequestCallback(this, done));
 }
 
-void AppUpdaterHttpRequester::OnResponse(const Http::HttpRequestInfo& info, const Http::HttpData& body) {
+void AppUpdaterHttpRequester::OnResponse(const Http::HttpRequestInfo& info, const Http::HttpData& body, int attempt) {
   const bool legacy = VersionQuery::IsLegacy();
-  WaitForNextUrl();
-  if (body && !body->empty()) {
-    try {
-      const std::optional<std::string_view> refusal = legacy ? std::nullopt : GateHttpErrorBody::JsonOf(*body);
-      refusal ? OnRefusal(*refusal) : OnPacket(*body);
-    } catch (const Tessaroc::FormatError& error) {
-      kLog->ErrorFormat("cannot decode the response of {0} : {1}", info.Url, error.what());
-    }
+  if (!info.IsSuccess) {
+    // A listener may destroy the requester or start it again; a failed status may still carry a gate refusal.
+    const Tessaroc::LifeToken life = Life();
+    Messenger::Broadcast<Http::HttpRequestInfo>(
+        legacy ? ResVersionEventDef::EntryPointHttpRequestFailed : ResVersionEventDef::GetResourceHttpRequestFailed,
+        info);
+    if (!life || attempt != m_attempt) return;
   }
-  if (info.IsSuccess) return;
-  Messenger::Broadcast<Http::HttpRequestInfo>(
-      legacy ? ResVersionEventDef::EntryPointHttpRequestFailed : ResVersionEventDef::GetResourceHttpRequestFailed,
-      info);
+  WaitForNextUrl();
+  if (!body || body->empty()) return;
+  try {
+    const std::optional<std::string_view> refusal = legacy ? std::nullopt : GateHttpErrorBody::JsonOf(*body);
+    refusal ? OnRefusal(*refusal) : OnPacket(*body);
+  } catch (const Tessaroc::FormatError& error) {
+    kLog->ErrorFormat("cannot decode the response of {0} : {1}", info.Url, error.what());
+  }
 }
 
 void AppUpdaterHttpRequester::OnRefusal(std::string_view json) {

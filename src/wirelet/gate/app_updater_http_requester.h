@@ -31,7 +31,7 @@ class AppUpdaterHttpRequester final : public IAppUpdaterRequester, public Tessar
 
  private:
   void Send(InnerState waiting);
-  void OnResponse(const Http::HttpRequestInfo& info, const Http::HttpData& body);
+  void OnResponse(const Http::HttpRequestInfo& info, const Http::HttpData& body, int attempt);
   void OnRefusal(std::string_view json);
   void OnPacket(ByteView body);
   void OnReply(const netutils::ErrorResponse& reply);

@@ -69,20 +69,30 @@ void Link::OnReceived(ByteView bytes) {
     if (m_kcp) {
       m_kcp->Input(bytes, KcpTime());
       m_kcp->Receive(m_received.bytes);
+    } else if (m_received.bytes.empty()) {
+      // Most receives end where a frame ends, and then no byte need be kept.
+      const size_t consumed = CutFrames(bytes);
+      if (!m_closed) Tessaroc::Append(m_received.bytes, bytes.subspan(consumed));
+      return;
     } else {
       Tessaroc::Append(m_received.bytes, bytes);
     }
-    CutFrames();
+    KeepUncut(m_received.position + CutFrames(m_received.Unread()));
   } catch (const std::exception& error) {
     Fail(m_texts.receiveFailed, error.what());
   }
 }
 
-void Link::CutFrames() {
-  size_t consumed = m_received.position;
-  for (Bytes payload; !m_closed && Processor().ReadRecvBytes(m_received, payload); consumed = m_received.position) {
-    m_owner.onFrame(std::exchange(payload, {}));
+size_t Link::CutFrames(ByteView bytes) {
+  ByteReader reader{bytes};
+  size_t consumed = 0;
+  for (ByteView payload; !m_closed && Processor().ReadRecvBytes(reader, payload); consumed = reader.position) {
+    m_owner.onFrame(payload);
   }
+  return consumed;
+}
+
+void Link::KeepUncut(size_t consumed) {
   Bytes& bytes = m_received.bytes;
   if (consumed >= bytes.size()) {
     bytes.clear();
@@ -157,8 +167,13 @@ void Link::Fail(std::string_view text, const std::string& error) {
 void Link::Close(SessionCloseReason reason) {
   if (std::exchange(m_closed, true)) return;
   const SessionState before = m_state.exchange(SessionState::NotConnect);
-  const bool hadSocket = std::exchange(m_socket, nullptr) != nullptr;
-  Log(Level::Debug, "EndConnect.");
+  const bool hadSocket = m_socket != nullptr;
+  try {
+    if (const std::shared_ptr<Host::Socket> socket = std::exchange(m_socket, nullptr)) socket->Close();
+    Log(Level::Debug, "EndConnect.");
+  } catch (const std::exception& error) {
+    Log(Level::Warn, "close socket throw exception. exception = {0}, trace = ", error.what());
+  }
   if (m_abandoned || !hadSocket) return;
   before == SessionState::Connected ? m_owner.onDisconnect(reason) : m_owner.onConnectResult(false);
 }

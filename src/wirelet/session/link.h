@@ -22,7 +22,8 @@ class Link final : public Host::Socket::Listener, public std::enable_shared_from
   /// Called under the link's lock, on either thread: one connect result, then frames, then at most one disconnect.
   struct Owner {
     std::function<void(bool success)> onConnectResult;
-    std::function<void(Bytes payload)> onFrame;
+    /// The payload lives only as long as the call.
+    std::function<void(ByteView payload)> onFrame;
     std::function<void(SessionCloseReason reason)> onDisconnect;
     std::function<void(Level level, const std::string& line)> onLog;
   };
@@ -72,7 +73,9 @@ class Link final : public Host::Socket::Listener, public std::enable_shared_from
   void Open(const std::string& host, int port);
   void SendThroughKcp(ByteView frame);
   void SendDatagram(ByteView datagram);
-  void CutFrames();
+  /// Returns how many bytes were taken.
+  size_t CutFrames(ByteView bytes);
+  void KeepUncut(size_t consumed);
   IMessageProcessor& Processor() const;
   void Fail(std::string_view text, const std::string& error);
   void Close(SessionCloseReason reason);

@@ -12,14 +12,14 @@ void LengthPrefixedProcessor::WriteSendBytes(ByteView data, ByteStream& stream) 
   Tessaroc::Append(stream.bytes, data);
 }
 
-bool LengthPrefixedProcessor::ReadRecvBytes(ByteStream& stream, Bytes& msgData) {
-  msgData.clear();
+bool LengthPrefixedProcessor::ReadRecvBytes(ByteReader& stream, ByteView& msgData) {
+  msgData = {};
   const ByteView unread = stream.Unread();
   if (unread.size() < Head_Size) return false;
   const auto size = Tessaroc::ReadLittleEndian<int32_t>(unread);
   if (size < 0 || size > kLargestFrame) throw Tessaroc::FormatError(Tessaroc::Format("bad frame length {0}", size));
   if (unread.size() < Head_Size + size) return false;
-  Tessaroc::Append(msgData, unread.subspan(Head_Size, size));
+  msgData = unread.subspan(Head_Size, size);
   stream.position += Head_Size + size;
   return true;
 }

@@ -12,6 +12,14 @@ struct ByteStream {
   size_t position = 0;
 };
 
+/// Bytes that someone else holds, with a reading position.
+struct ByteReader {
+  ByteView Unread() const { return bytes.subspan(position); }
+
+  ByteView bytes;
+  size_t position = 0;
+};
+
 /// How a connection's stream is cut into frames, and who takes them. An exception from the first two ends the
 /// connection.
 class IMessageProcessor {
@@ -21,8 +29,9 @@ class IMessageProcessor {
   /// Makes `stream` hold exactly one frame.
   virtual void WriteSendBytes(ByteView data, ByteStream& stream) = 0;
 
-  /// On the I/O thread: reads the frame at the position, if it is whole. After false the position may be anywhere.
-  virtual bool ReadRecvBytes(ByteStream& stream, Bytes& msgData) = 0;
+  /// On the I/O thread: reads the frame at the position, if it is whole, and points `msgData` at its payload in the
+  /// stream's bytes. After false the position may be anywhere.
+  virtual bool ReadRecvBytes(ByteReader& stream, ByteView& msgData) = 0;
 
   /// On the main thread, in the order of arrival.
   virtual void DispatchMsg(ByteView data) = 0;
@@ -36,7 +45,7 @@ class LengthPrefixedProcessor : public IMessageProcessor {
 
   void WriteSendBytes(ByteView data, ByteStream& stream) final;
   /// Throws FormatError for a length that is negative or too large.
-  bool ReadRecvBytes(ByteStream& stream, Bytes& msgData) final;
+  bool ReadRecvBytes(ByteReader& stream, ByteView& msgData) final;
 };
 
 }  // namespace WireletHelper

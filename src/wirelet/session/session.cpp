@@ -119,7 +119,7 @@ void LinkSession::ClearMsgQueue() {
 Link::Owner LinkSession::LinkCallbacks() {
   return {
       [this](bool success) { m_eventQueue.Push(success ? SessionEventMsg(ConnectSuccessMsg{}) : ConnectFailedMsg{}); },
-      [this](Bytes payload) { m_recvQueue.Push(std::move(payload)); },
+      [this](ByteView payload) { m_recvQueue.Push(Tessaroc::ToBytes(payload)); },
       [this](SessionCloseReason reason) { m_eventQueue.Push(DisconnectMsg{reason}); },
       [this](Link::Level level, const std::string& line) {
         if (m_logger && m_logger->IsEnabled(level)) m_logger->Write(level, line);

@@ -35,8 +35,8 @@ void WireletClient::CheckWaitingRequest() {
 
 void WireletClient::GiveUp(const ProtoRequest& request) {
   kLog->DebugFormat("消息包:{0} 重试次数达到上限:{1}次, 放弃重发", request.SequenceID, request.RetryCount);
-  for (const RawProto& proto : request.Protos) {
-    if (LogsTraffic(proto.MsgName, Level::Debug)) kLog->DebugFormat("放弃重发的消息:{0}", proto.ProtoLog());
+  if (kLog->IsEnabled(Level::Debug)) {
+    for (const RawProto& proto : request.Protos) kLog->DebugFormat("放弃重发的消息:{0}", proto.ProtoLog());
   }
   Evt_RetryCancel();
 }
@@ -70,13 +70,15 @@ void WireletClient::Resend(std::shared_ptr<ProtoRequest> request) {
     Transmit(packet);
   }
   kLog->DebugFormat("消息包:{0} 已重新发送", request->SequenceID);
-  std::string lines;
-  for (const RawProto& proto : request->Protos) {
-    if (!LogsTraffic(proto.MsgName, Level::Info)) continue;
-    lines +=
-        Tessaroc::Format("[{0}][ReSend sequenceId={1}] {2}", ProtocolType(), request->SequenceID, proto.ProtoLog());
+  // Unlike the other traffic lines, this one ignores the game's filter.
+  if (EnableProtoLog && kLog->IsEnabled(Level::Info)) {
+    std::string lines;
+    for (const RawProto& proto : request->Protos) {
+      lines +=
+          Tessaroc::Format("[{0}][ReSend sequenceId={1}] {2}", ProtocolType(), request->SequenceID, proto.ProtoLog());
+    }
+    kLog->Info(lines);
   }
-  if (!lines.empty()) kLog->Info(lines);
 
   ++request->RetryCount;
   request->Deadline = NewDeadline();

@@ -9,6 +9,9 @@
 namespace Tessaroc::MorvaWebSocket::Runtime::NoWebGL {
 namespace {
 
+// As long as the HTTP clients wait for an answer.
+constexpr auto kOpenTimeout = std::chrono::seconds(15);
+
 struct Settings {
   std::atomic<bool> runOnMainThread = false;
 };
@@ -78,7 +81,7 @@ void WebSocket::ConnectAsync() {
   m_state = WebSocketState::Connecting;
   ++m_closeEventsToCome;
   m_connection = std::make_shared<Connection>(weak_from_this());
-  m_connection->wire.emplace(m_address, m_connection);
+  m_connection->wire.emplace(m_address, m_connection, kOpenTimeout);
 }
 
 void WebSocket::CloseAsync() {

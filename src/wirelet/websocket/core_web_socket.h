@@ -18,6 +18,7 @@ class WebSocket final : public IWebSocket, public std::enable_shared_from_this<W
   /// Makes the connections that start from now on raise their events on the main thread, as posted work.
   static void SetRunOnMainThread(bool runOnMainThread);
 
+  /// A connection that is not open 15 s later, on the host's clock, fails like any other.
   void ConnectAsync() override;
   void CloseAsync() override;
   void SendAsync(Bytes bytes) override { Send(Kind::Binary, std::move(bytes)); }
