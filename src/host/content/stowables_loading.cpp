@@ -5,6 +5,7 @@
 #include "host/content/bundle.h"
 #include "host/content/stowables_state.h"
 #include "host/scene/world.h"
+#include "host/system/console.h"
 
 namespace Host::Stowables {
 namespace {
@@ -139,7 +140,16 @@ std::shared_ptr<Operation> Holdings::Start(std::string key, Produce produce) {
     }
     throw Tessaroc::InvalidCastError(Format("{0} is not of the wanted type", key));
   };
-  const auto operation = Operation::Start(std::move(step));
+  // The caller learns only that it failed, and a bad file in the content must not go unnoticed.
+  auto reportedStep = [key, step = std::move(step)](Operation& operation) mutable {
+    try {
+      return step(operation);
+    } catch (const std::exception& failure) {
+      Console::Error(Format("cannot load {0}: {1}", key, failure.what()));
+      throw;
+    }
+  };
+  const auto operation = Operation::Start(std::move(reportedStep));
   operation->onLetGo = {this, [this, id] { Forget(id); }};
   m_holdings[id].handle = OperationHandle(operation);
   return operation;
