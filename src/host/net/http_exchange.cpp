@@ -1,5 +1,7 @@
 #include "host/net/http_exchange.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "base/text.h"
 
@@ -66,7 +68,7 @@ void Exchange::SetHeaders(int status, TextMap headers) {
   m_response.status = status;
   m_response.headers = std::move(headers);
   m_length = ParseNumber<uint64_t>(m_response.Header("Content-Length").value_or(""));
-  if (m_response.IsHttpError()) m_response.error = Format("HTTP {0} {1}", status, StatusName(status));
+  if (m_response.IsHttpError()) m_response.error = Described(Format("HTTP {0} {1}", status, StatusName(status)));
   m_changed.notify_all();
 }
 
@@ -95,11 +97,25 @@ void Exchange::Finish(Failure failure, std::string error, uint64_t uploadedBytes
   std::unique_lock lock(m_mutex);
   m_response.failure = failure;
   m_response.uploadedBytes = uploadedBytes;
-  if (failure != Failure::None) m_response.error = std::move(error);
+  if (failure != Failure::None) m_response.error = Described(error);
   m_finished = true;
   lock.unlock();
   m_changed.notify_all();
   std::exchange(onFinished, nullptr)();
+}
+
+std::string Exchange::Described(std::string_view cause) const {
+  std::string_view url = m_request.url;
+  url = url.substr(0, url.find_first_of("?#"));
+  const size_t scheme = url.find("://");
+  const size_t authority = scheme == std::string_view::npos ? 0 : scheme + 3;
+  std::string shown(url.substr(0, authority));
+  const size_t credentials = url.substr(0, url.find('/', authority)).find('@', authority);
+  shown += url.substr(credentials == std::string_view::npos ? authority : credentials + 1);
+  // An address that could not be sent may hold line breaks.
+  std::ranges::replace_if(
+      shown, [](unsigned char c) { return c < ' ' || c == 0x7f; }, '?');
+  return Format("{0}: {1}", shown, cause);
 }
 
 }  // namespace Host::Http::Detail

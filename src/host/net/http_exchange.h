@@ -44,6 +44,8 @@ class Exchange {
 
  private:
   bool IsFull() const { return m_window && m_response.body.size() >= *m_window; }
+  /// Puts the address before `cause`, without the credentials, query and fragment, which may hold secrets.
+  std::string Described(std::string_view cause) const;
 
   const Request m_request;
   const std::optional<size_t> m_window;
