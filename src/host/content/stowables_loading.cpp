@@ -140,22 +140,24 @@ std::shared_ptr<Operation> Holdings::Start(std::string key, Produce produce) {
     }
     throw Tessaroc::InvalidCastError(Format("{0} is not of the wanted type", key));
   };
-  // The caller learns only that it failed, and a bad file in the content must not go unnoticed.
-  auto reportedStep = [key, step = std::move(step)](Operation& operation) mutable {
-    try {
-      return step(operation);
-    } catch (const std::exception& failure) {
-      Console::Error(Format("cannot load {0}: {1}", key, failure.what()));
-      throw;
-    }
-  };
-  const auto operation = Operation::Start(std::move(reportedStep));
+  const auto operation = Operation::Start(Detail::Reported("load " + key, std::move(step)));
   operation->onLetGo = {this, [this, id] { Forget(id); }};
   m_holdings[id].handle = OperationHandle(operation);
   return operation;
 }
 
 }  // namespace
+
+Operation::Step Detail::Reported(std::string what, Operation::Step step) {
+  return [what = std::move(what), step = std::move(step)](Operation& operation) {
+    try {
+      return step(operation);
+    } catch (const std::exception& failure) {
+      Console::Error(Format("cannot {0}: {1}", what, failure.what()));
+      throw;
+    }
+  };
+}
 
 std::shared_ptr<Operation> Detail::Load(std::string key, Accept accept) {
   return Holdings::Get().Start(std::move(key), [accept](Asset& asset, std::any& result) {
