@@ -52,6 +52,7 @@ TEST_F(Player, ABrokenPackageGivesOneLineThatNamesTheFault) {
       {"settings.json", "{", "[", "settings.json: line 2: not valid JSON"},
       {"settings.json", "\"version\"", "\"v\"", "settings.json: version: is missing"},
       {"settings.json", "test-key", "short", "preferences.key: expected 16 printable"},
+      {"settings.json", "\"layers\"", "\"layer\"", "settings.json: layer: there is no such setting"},
       {"settings.json", "First.morva", "Gone.morva", "Gone.morva"},
       {"Assets/First.morva", "[]", "[7]", "First.morva: objects[0]: expected an object"},
   };
