@@ -10,8 +10,8 @@
 /// exception on the way ends the run with 1 at once, and so does a tour that is not over within its time limit.
 class Autopilot final : public Host::Component {
  public:
-  /// Far beyond what a tour takes on a busy machine under the sanitizers.
-  static constexpr double kDefaultLimitSeconds = 180;
+  /// Eight times what the example's tour takes under AddressSanitizer, and below a test's 300 s.
+  static constexpr double kDefaultLimitSeconds = 240;
 
   struct Plan {
     std::vector<std::string> clicks;
