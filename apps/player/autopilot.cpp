@@ -1,8 +1,11 @@
 #include "autopilot.h"
 
+#include <cmath>
 #include <iostream>
 
+#include "base/format.h"
 #include "host/scene/scene.h"
+#include "host/system/clock.h"
 #include "host/system/lifecycle.h"
 #include "host/ui/draw_list.h"
 #include "host/ui/input.h"
@@ -25,24 +28,33 @@ std::optional<Host::Vec2> PlaceOf(const std::string& text) {
 
 void Autopilot::Fly(Plan plan) {
   m_plan = std::move(plan);
+  m_deadline = Host::Clock::RealTimeSinceStart() + m_plan.limitSeconds;
   Host::Console::AddListener(Host::Console::Source::MainThread, {this, &Autopilot::OnLogged});
   StartRoutine(PhotographUpdate());
   StartRoutine(Tour());
 }
 
+void Autopilot::OnUpdate() {
+  if (Host::Clock::RealTimeSinceStart() < m_deadline) return;
+  Fail(Tessaroc::Format("The tour gave up after {0} s waiting for {1}; the scene {2} is active", m_plan.limitSeconds,
+                        m_awaited, Host::Scenes::Active().Name()));
+}
+
 Host::Routine Autopilot::Tour() {
   for (const std::string& text : m_plan.clicks) {
+    m_awaited = "the text \"" + text + '"';
     while (!PlaceOf(text)) co_await Host::NextFrame();
     co_await Host::Seconds(kSettleSeconds);
     Photograph(Host::Scenes::Active().Name());
     std::cout << "Clicking \"" << text << '"' << std::endl;
-    m_clicked = true;
     if (const auto place = PlaceOf(text)) Host::Input::Click(*place);
   }
+  m_awaited = "the scene " + m_plan.lastScene;
   while (Host::Scenes::Active().Name() != m_plan.lastScene) co_await Host::NextFrame();
   std::cout << "Entered the scene " << m_plan.lastScene << std::endl;
   co_await Host::Seconds(kSettleSeconds);
   Photograph(m_plan.lastScene);
+  m_deadline = INFINITY;
   Host::Lifecycle::RequestQuit();
 }
 
@@ -64,7 +76,11 @@ void Autopilot::Photograph(const std::string& name) {
 
 void Autopilot::OnLogged(const Host::Console::Entry& entry) {
   using Kind = Host::Console::Kind;
-  if (entry.kind != Kind::Exception && (entry.kind != Kind::Error || !m_clicked)) return;
-  std::cout << entry.text << std::endl;
+  if (entry.kind != Kind::Plain && entry.kind != Kind::Warning) Fail(entry.text);
+}
+
+void Autopilot::Fail(const std::string& line) {
+  if (std::exchange(m_failed, true)) return;
+  std::cout << line << std::endl;
   Host::Lifecycle::RequestQuit(1);
 }

@@ -63,6 +63,11 @@ void DeclareOptions(CLI::App& commandLine, Options& options) {
   CLI::Option* quitIn =
       commandLine.add_option("--quit-in", options.plan.lastScene, "Quit a second after entering this scene");
   commandLine.add_option("--click", options.plan.clicks, "On the way, click these texts in turn")->needs(quitIn);
+  commandLine
+      .add_option("--time-limit", options.plan.limitSeconds, "Fail a tour that has not ended after this many seconds")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str()
+      ->needs(quitIn);
   commandLine.add_option("--pictures", options.plan.pictureFolder, "On the way, save pictures in this folder")
       ->needs(quitIn)
       ->excludes(headless);
@@ -73,6 +78,9 @@ void DeclareOptions(CLI::App& commandLine, Options& options) {
 int main(int argc, char** argv) {
   Options options;
   CLI::App commandLine("Runs a package: in a window, or without a display off screen.", "player");
+  commandLine.footer(
+      "A tour (--quit-in) ends with status 1 at the first error or exception that is logged, and when its time limit "
+      "runs out, with a line that says what it was waiting for.");
   DeclareOptions(commandLine, options);
   try {
     commandLine.parse(argc, argv);

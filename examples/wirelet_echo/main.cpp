@@ -5,6 +5,7 @@
 #include "base/file.h"
 #include "base/scope_exit.h"
 #include "host/net/trust.h"
+#include "host/system/console.h"
 #include "host/system/lifecycle.h"
 #include "host/system/main_thread.h"
 #include "netutils/cmds.pb.h"
@@ -51,6 +52,15 @@ int InFlightLimit(const Options& options) {
 void Run(const Options& options) {
   std::optional<std::string> failure;
   const Echo::OnFailure fail = [&](const std::string& reason) { failure = failure.value_or(reason); };
+  // An error entry names the cause, where a client's callback often says only that it failed.
+  using Host::Console::Kind;
+  const Host::Console::Listener heard = [&](const Host::Console::Entry& entry) {
+    if (entry.kind != Kind::Plain && entry.kind != Kind::Warning) fail(entry.text);
+  };
+  Host::Console::SetPrinting(false);
+  Host::Console::AddListener(Host::Console::Source::MainThread, heard);
+  const Tessaroc::ScopeExit stopHearing(
+      [&] { Host::Console::RemoveListener(Host::Console::Source::MainThread, heard); });
   const Echo::Client client = Echo::Connect(options.route, fail);
 
   const double start = RealTimeSinceStart();

@@ -44,7 +44,13 @@ void AddMetadata(const std::string& address, Tessaroc::ByteView image) {
   }
 }
 
-void LoadModule(const std::string&, Tessaroc::ByteView image) { Host::CodeRuntime::Load(image); }
+void LoadModule(const std::string& address, Tessaroc::ByteView image) {
+  try {
+    Host::CodeRuntime::Load(image);
+  } catch (const Tessaroc::FormatError& error) {
+    throw Tessaroc::FormatError(Tessaroc::Format("{0}: {1}", address, error.what()));
+  }
+}
 
 }  // namespace
 

@@ -94,7 +94,8 @@ TEST_F(OnScreen, ARealClickOnRetryCompletesTheUpdate) {
   // The session-bus library that SDL loads leaks one buffer of its own.
   WriteFile(folder + "/leaks", "leak:libdbus-1.so\n");
   setenv("LSAN_OPTIONS", ("suppressions=" + folder + "/leaks").c_str(), 1);
-  Process player(Player(display, {"--quit-in", "Login"}));
+  // Not a tour, which would end at the first error.
+  Process player(Player(display, {}));
   while (!Tessaroc::Contains(player.ReadLine().value(), "hotfix_Failed")) continue;
 
   Tessaroc::RenameFile(folder + "/withheld", configuration);
@@ -116,9 +117,9 @@ TEST_F(OnScreen, ARealClickOnRetryCompletesTheUpdate) {
     }
   }
   ASSERT_EQ(handFailure, "");
-  const std::string output = player.ReadToEnd();
-  EXPECT_EQ(player.Wait(), 0) << output;
-  EXPECT_THAT(output, HasSubstr("Entered the scene Login"));
+  while (!Tessaroc::Contains(player.ReadLine().value(), "[module] EnterGame fini")) continue;
+  player.Signal(SIGTERM);
+  EXPECT_EQ(player.Wait(), 0) << player.ReadToEnd();
   server.Signal(SIGTERM);
   server.Wait();
 }

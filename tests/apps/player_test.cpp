@@ -29,6 +29,22 @@ TEST_F(Player, RunsAPackageAndRefusesBadArguments) {
   EXPECT_EQ(RunProgram({BuildPath("bin/player")}).exitCode, 2);
 }
 
+TEST_F(Player, ATourThatRunsOutOfTimeSaysWhatItWasWaitingFor) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--click", "Set sail"}, R"(waiting for the text "Set sail"; the scene First is active)"},
+      {{}, "waiting for the scene Game; the scene First is active"},
+  };
+  for (const auto& [clicks, waiting] : cases) {
+    std::vector<std::string> command{BuildPath("bin/player"), "--package",  folder / "package", "--data",
+                                     folder / "data",         "--headless", "--quit-in",        "Game",
+                                     "--time-limit",          "0"};
+    command.insert(command.end(), clicks.begin(), clicks.end());
+    const Outcome outcome = RunProgram(command);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_THAT(outcome.output, testing::HasSubstr("The tour gave up after 0 s " + waiting));
+  }
+}
+
 TEST_F(Player, ABrokenPackageGivesOneLineThatNamesTheFault) {
   const struct {
     std::string file, from, to, message;
@@ -36,6 +52,7 @@ TEST_F(Player, ABrokenPackageGivesOneLineThatNamesTheFault) {
       {"settings.json", "{", "[", "settings.json: line 2: not valid JSON"},
       {"settings.json", "\"version\"", "\"v\"", "settings.json: version: is missing"},
       {"settings.json", "test-key", "short", "preferences.key: expected 16 printable"},
+      {"settings.json", "\"layers\"", "\"layer\"", "settings.json: layer: there is no such setting"},
       {"settings.json", "First.morva", "Gone.morva", "Gone.morva"},
       {"Assets/First.morva", "[]", "[7]", "First.morva: objects[0]: expected an object"},
   };

@@ -1,6 +1,7 @@
 #include "boot/boot.h"
 
 #include <csignal>
+#include <regex>
 
 #include "base/crypto.h"
 #include "boot_fixture.h"
@@ -162,6 +163,66 @@ constexpr Damage kDamages[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Content, Damaged, testing::ValuesIn(kDamages), [](const auto& row) { return row.param.name; });
 
+struct Mistake {
+  const char* name;
+  const char* file;
+  /// Gives the file's new content, or nothing to remove it.
+  std::optional<std::string> (*apply)(std::string content);
+  /// Clicked on the login view, or null.
+  const char* click;
+  /// Held by the first error; CDN stands for the content's address.
+  const char* error;
+};
+
+class Mistaken : public BootFixture, public testing::WithParamInterface<Mistake> {};
+
+TEST_P(Mistaken, TheFirstErrorNamesTheFileThePlaceAndTheCause) {
+  Install();
+  const Mistake& mistake = GetParam();
+  const std::string path = folder + "/" + mistake.file;
+  const std::optional<std::string> content = mistake.apply(ReadTextFile(path));
+  content ? WriteFile(path, *content) : Tessaroc::RemoveFile(path);
+  if (!std::string_view(mistake.file).starts_with("cdn/")) Publish("1.0.2");
+  Start();
+  if (mistake.click) {
+    ASSERT_TRUE(app.StepUntil([] { return Shows("UILoginCtrl"); }));
+    Click(mistake.click);
+  }
+  ASSERT_TRUE(app.StepUntil([&] { return !app.Errors().empty(); }));
+  EXPECT_THAT(app.Errors().front(), HasSubstr(Tessaroc::ReplaceAll(mistake.error, "CDN", nginx.Url())));
+}
+
+constexpr Mistake kMistakes[] = {
+    {"MisspelledSceneField", "content/game/Game.morva",
+     [](std::string content) -> std::optional<std::string> {
+       return Tessaroc::ReplaceAll(content, "shadowStrength", "shadowStrenght");
+     },
+     "Set sail",
+     R"(cannot load Game.morva: Game.morva: objects[1].components[0].fields.shadowStrenght: there is no such field )"
+     R"((object "Sun"))"},
+    {"MisspelledViewField", "content/login/UILogin.pretil",
+     [](std::string content) -> std::optional<std::string> {
+       return Tessaroc::ReplaceAll(content, "fontSize", "fontSzie");
+     },
+     nullptr,
+     R"(cannot load UILogin.pretil: UILogin.pretil: children[0].children[0].components[1].fields.fontSzie: there is )"
+     R"(no such field (object "UILogin/_contentRoot/Title"))"},
+    {"AddressInNoCatalogue", "content/login/UINotice.pretil", &Remove, "Notice",
+     "cannot load UINotice.pretil: no asset has the key UINotice.pretil"},
+    {"MissingBundle", "cdn/1.0.1/Bundle/login.bundle", &Remove, nullptr,
+     "cannot download: CDN/1.0.1/Bundle/login.bundle: HTTP 404 NotFound"},
+    {"ModuleForAnotherAbi", "Game.so",
+     [](std::string) -> std::optional<std::string> { return ReadTextFile(BuildPath("modules/StaleModule.so")); },
+     nullptr, "Game.so: the code module was built for ABI 2, and this is ABI 1"},
+    {"UnreachableGate", "package/Assets/Boot.morva",
+     [](std::string content) -> std::optional<std::string> {
+       return std::regex_replace(content, std::regex("tcp://127.0.0.1:[0-9]+"), "tcp://127.0.0.1:1");
+     },
+     "Set sail", "cannot connect to 127.0.0.1 port 1: Connection refused"},
+};
+INSTANTIATE_TEST_SUITE_P(ContentAndSettings, Mistaken, testing::ValuesIn(kMistakes),
+                         [](const auto& row) { return row.param.name; });
+
 TEST_F(Booting, NetworkLossAtAnyStepGivesOneHandOverAfterARetry) {
   Install();
   for (const HotState step : {HotState::WendRil, HotState::InternalId, HotState::UpdateAddressable, HotState::Download,
@@ -313,6 +374,19 @@ class Headless : public BootFixture {
             folder + "/played",      "--headless", "--quit-in",         "Login"};
   }
 };
+
+TEST_F(Headless, ATourEndsAtTheFirstErrorEvenBeforeItsFirstClick) {
+  Install();
+  // Without its login view the game would wait for ever.
+  Edit("content/login/UILogin.pretil", "fontSize", "fontSzie");
+  Publish("1.0.2");
+  std::vector<std::string> tour = Command();
+  tour.insert(tour.end(), {"--click", "Set sail", "--time-limit", "1000"});
+  const Outcome outcome = RunProgram(tour);
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_THAT(outcome.output, HasSubstr("cannot load UILogin.pretil: UILogin.pretil: "));
+  EXPECT_THAT(outcome.output, testing::Not(HasSubstr("Clicking")));
+}
 
 TEST_F(Headless, AKillInMidDownloadLosesNoFinishedBundle) {
   FaultyServer server(nginx.Root());

@@ -48,7 +48,8 @@ class Assets : public Testing::ShellFixture {
 TEST_F(Assets, TheFacadeBlocksAwaitsAndCaches) {
   EXPECT_EQ(AssetManager::GetPretil("Crate.pretil", true), AssetManager::GetPretil("Crate.pretil", true));
   EXPECT_FALSE(AssetManager::GetPretil("Gone", true) || AssetManager::GetPretil("Gone", true));
-  EXPECT_THAT(app.Errors(), ElementsAre("LoadAsset Gone failed", HasSubstr("LoadSync Gone failed")));
+  EXPECT_THAT(app.Errors(), ElementsAre("cannot load Gone: no asset has the key Gone", "LoadAsset Gone failed",
+                                        HasSubstr("LoadSync Gone failed")));
   EXPECT_EQ(Held(), 1u);
 
   std::string seen;
@@ -163,7 +164,8 @@ TEST_F(SceneManager, AFailedLoadRemovesItselfAndFreesItsWaiters) {
   EXPECT_TRUE(scenes.InSceneStack("Shop.morva") && !scenes.InSceneStack("Cellar.morva") && !scenes.IsLoading());
   Add("Cellar.morva");
   EXPECT_EQ(Live(), "Cellar Cellar Cellar ");
-  EXPECT_THAT(app.Errors(), testing::IsEmpty());
+  // The asset system names the cause; the manager adds nothing of its own.
+  EXPECT_THAT(app.Errors(), ElementsAre("cannot load gone_lightmap.morva: no asset has the key gone_lightmap.morva"));
 }
 
 TEST_F(SceneManager, TheLoadingViewCoversALoadThatOutlivesTheManager) {

@@ -149,9 +149,10 @@ TEST_F(ViewManager, ASlideLeavesTheWayItCameAndAnUncachedViewIsReleased) {
 TEST_F(ViewManager, AViewThatIsRefusedMissingOrDestroyedLeavesNothingBehind) {
   EXPECT_TRUE(Views().ShowView<ACtrl>(true, [](UICtrl& view) { static_cast<Noting&>(view).canShow = false; }));
   EXPECT_FALSE(Views().ShowViewByCtrlName("GoneCtrl"));
-  EXPECT_THAT(app.Errors(),
-              ElementsAre("LoadSync Gone.pretil failed", "UIManager.GetViewFromResName: Gone.pretil is null",
-                          "can not get view from resName: Gone.pretil"));
+  EXPECT_THAT(
+      app.Errors(),
+      ElementsAre("cannot load Gone.pretil: no asset has the key Gone.pretil", "LoadSync Gone.pretil failed",
+                  "UIManager.GetViewFromResName: Gone.pretil is null", "can not get view from resName: Gone.pretil"));
   EXPECT_TRUE(TakeJournal().empty());
 
   for (const bool hiding : {false, true}) {

@@ -5,6 +5,7 @@
 #include "host/content/bundle.h"
 #include "host/content/stowables_state.h"
 #include "host/scene/world.h"
+#include "host/system/console.h"
 
 namespace Host::Stowables {
 namespace {
@@ -139,13 +140,24 @@ std::shared_ptr<Operation> Holdings::Start(std::string key, Produce produce) {
     }
     throw Tessaroc::InvalidCastError(Format("{0} is not of the wanted type", key));
   };
-  const auto operation = Operation::Start(std::move(step));
+  const auto operation = Operation::Start(Detail::Reported("load " + key, std::move(step)));
   operation->onLetGo = {this, [this, id] { Forget(id); }};
   m_holdings[id].handle = OperationHandle(operation);
   return operation;
 }
 
 }  // namespace
+
+Operation::Step Detail::Reported(std::string what, Operation::Step step) {
+  return [what = std::move(what), step = std::move(step)](Operation& operation) {
+    try {
+      return step(operation);
+    } catch (const std::exception& failure) {
+      Console::Error(Format("cannot {0}: {1}", what, failure.what()));
+      throw;
+    }
+  };
+}
 
 std::shared_ptr<Operation> Detail::Load(std::string key, Accept accept) {
   return Holdings::Get().Start(std::move(key), [accept](Asset& asset, std::any& result) {

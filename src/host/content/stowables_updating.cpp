@@ -195,7 +195,7 @@ Handle<int64_t> DownloadSize(std::vector<std::string> keys) {
 }
 
 Handle<int64_t> Download(std::vector<std::string> keys) {
-  return Handle<int64_t>(Operation::Start(Downloading(std::move(keys))));
+  return Handle<int64_t>(Operation::Start(Detail::Reported("download", Downloading(std::move(keys)))));
 }
 
 }  // namespace Host::Stowables

@@ -50,7 +50,7 @@ struct Response {
   Tessaroc::Bytes body;
   uint64_t uploadedBytes = 0;
   Failure failure = Failure::None;
-  std::string error;  ///< Describes the failure or the error status; empty without either.
+  std::string error;  ///< The address, and the failure or the error status; empty without either.
 
   bool IsNetworkError() const { return failure != Failure::None; }
   bool IsHttpError() const { return status >= 400; }

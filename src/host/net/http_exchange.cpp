@@ -1,5 +1,7 @@
 #include "host/net/http_exchange.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "base/text.h"
 
@@ -63,10 +65,9 @@ bool Exchange::SetHeaders(int status, TextMap headers) {
   m_response.headers = std::move(headers);
   const std::optional<std::string> stated = m_response.Header("Content-Length");
   m_length = ParseNumber<uint64_t>(stated.value_or(""));
-  if (m_response.IsHttpError()) m_response.error = Format("HTTP {0} {1}", status, StatusName(status));
+  if (m_response.IsHttpError()) m_response.error = Described(Format("HTTP {0} {1}", status, StatusName(status)));
   if (stated && !m_length) {
-    m_refusal.emplace(Failure::ProtocolError,
-                      Format("{0} answers with the unreadable length \"{1}\"", m_request.url, *stated));
+    m_refusal.emplace(Failure::ProtocolError, Format("the unreadable length \"{0}\"", *stated));
   } else if (const auto problem = ProblemWithLength()) {
     m_refusal.emplace(Failure::TooLarge, *problem);
   }
@@ -79,7 +80,7 @@ Exchange::Room Exchange::Offer(ByteView bytes) {
   if (IsFull()) return Room::Later;
   if (const auto bound = Bound(); bound && m_received + bytes.size() > *bound) {
     m_refusal.emplace(Failure::TooLarge,
-                      Format("the body of {0} passes its bound of {1} bytes", m_request.url, *bound));
+                      Format("the body passes its bound of {0} bytes", *bound));
     return Room::Never;
   }
   MakeRoom(bytes.size());
@@ -100,7 +101,7 @@ std::optional<std::string> Exchange::ProblemWithLength() const {
   const auto bound = Bound();
   const bool hasBody = m_request.method != "HEAD" && m_response.status != 204 && m_response.status != 304;
   if (!hasBody || !bound || m_length <= bound) return std::nullopt;
-  return Format("{0} answers with {1} bytes, past its bound of {2}", m_request.url, *m_length, *bound);
+  return Format("a length of {0} bytes, past its bound of {1}", *m_length, *bound);
 }
 
 // Growth stops at the bound and at the stated length, so that a doubling never takes more than may arrive.
@@ -129,11 +130,25 @@ void Exchange::Finish(Failure failure, std::string error, uint64_t uploadedBytes
   if (m_refusal) std::tie(failure, error) = *std::exchange(m_refusal, std::nullopt);
   m_response.failure = failure;
   m_response.uploadedBytes = uploadedBytes;
-  if (failure != Failure::None) m_response.error = std::move(error);
+  if (failure != Failure::None) m_response.error = Described(error);
   m_finished = true;
   lock.unlock();
   m_changed.notify_all();
   std::exchange(onFinished, nullptr)();
+}
+
+std::string Exchange::Described(std::string_view cause) const {
+  std::string_view url = m_request.url;
+  url = url.substr(0, url.find_first_of("?#"));
+  const size_t scheme = url.find("://");
+  const size_t authority = scheme == std::string_view::npos ? 0 : scheme + 3;
+  std::string shown(url.substr(0, authority));
+  const size_t credentials = url.substr(0, url.find('/', authority)).find('@', authority);
+  shown += url.substr(credentials == std::string_view::npos ? authority : credentials + 1);
+  // An address that could not be sent may hold line breaks.
+  std::ranges::replace_if(
+      shown, [](unsigned char c) { return c < ' ' || c == 0x7f; }, '?');
+  return Format("{0}: {1}", shown, cause);
 }
 
 }  // namespace Host::Http::Detail

@@ -50,6 +50,8 @@ class Exchange {
   std::optional<uint64_t> Bound() const;
   std::optional<std::string> ProblemWithLength() const;
   void MakeRoom(size_t count);
+  /// Puts the address before `cause`, without the credentials, query and fragment, which may hold secrets.
+  std::string Described(std::string_view cause) const;
 
   const Request m_request;
   const std::optional<size_t> m_window;

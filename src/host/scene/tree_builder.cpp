@@ -1,5 +1,6 @@
 #include "host/scene/tree_builder.h"
 
+#include "base/errors.h"
 #include "base/format.h"
 #include "host/system/console.h"
 #include "host/system/package.h"
@@ -25,18 +26,38 @@ int ReadLayer(const DataNode& node) {
   return layer;
 }
 
+/// Long files are easier searched by names than by the indices of the place.
+std::string PathOf(const SceneObject& object) {
+  const Ref<SceneObject> parent = object.Parent();
+  return parent ? PathOf(*parent) + "/" + object.Name() : object.Name();
+}
+
+[[noreturn]] void FailIn(const SceneObject& object, const Tessaroc::FormatError& error) {
+  throw Tessaroc::FormatError(Format("{0} (object \"{1}\")", error.what(), PathOf(object)));
+}
+
 }  // namespace
 
 void TreeBuilder::Read(const std::vector<DataNode>& roots, AssetResolver assets) {
   m_links.assets = std::move(assets);
   for (const DataNode& root : roots) ReadObject(root, nullptr);
-  for (const auto& [component, node] : m_unreadFields) Fields::Of(*component).Read(node, m_links);
+  for (const auto& [component, node] : m_unreadFields) {
+    try {
+      Fields::Of(*component).Read(node, m_links);
+    } catch (const Tessaroc::FormatError& error) {
+      FailIn(component->Owner(), error);
+    }
+  }
   Validate();
 }
 
 void TreeBuilder::ReadObject(const DataNode& node, SceneObject* parent) {
   SceneObject& object = SceneObject::Make(node["name"].Text(), m_scene, parent);
-  for (const auto& [name, value] : node.Members()) ReadProperty(object, name, value);
+  try {
+    for (const auto& [name, value] : node.Members()) ReadProperty(object, name, value);
+  } catch (const Tessaroc::FormatError& error) {
+    FailIn(object, error);
+  }
   if (const auto children = node.Find("children")) {
     for (const DataNode& child : children->Items()) ReadObject(child, &object);
   }

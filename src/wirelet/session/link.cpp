@@ -30,12 +30,20 @@ void Link::Connect(const std::string& host, int port) {
   const std::lock_guard lock(m_mutex);
   if (m_socket) Close(SessionCloseReason::Active);
   m_state = SessionState::Connecting;
+  m_address = Tessaroc::Format("{0} port {1}", host, port);
   try {
     Open(host, port);
   } catch (const std::exception& error) {
     Log(Level::Error, m_texts.cannotConnect, host, port, error.what());
+    m_connectFailure = error.what();
     if (!m_abandoned) m_owner.onConnectResult(false);
   }
+}
+
+std::string Link::ConnectFailure() const {
+  const std::lock_guard lock(m_mutex);
+  return Tessaroc::Format("cannot connect to {0}: {1}", m_address,
+                          m_connectFailure.empty() ? "closed before it was made" : m_connectFailure);
 }
 
 void Link::Open(const std::string& host, int port) {
@@ -57,7 +65,11 @@ void Link::OnConnected() {
   m_owner.onConnectResult(true);
 }
 
-void Link::OnConnectFailed(const std::string& error) { Fail(m_texts.connectFailed, error); }
+void Link::OnConnectFailed(const std::string& error) {
+  const std::lock_guard lock(m_mutex);
+  m_connectFailure = error;
+  Fail(m_texts.connectFailed, error);
+}
 void Link::OnReceiveFailed(const std::string& error) { Fail(m_texts.receiveFailed, error); }
 void Link::OnSendFailed(const std::string& error) { Fail(m_texts.sendFailed, error); }
 

@@ -51,6 +51,9 @@ class Link final : public Host::Socket::Listener, public std::enable_shared_from
   /// Resolves the name on the calling thread.
   void Connect(const std::string& host, int port);
 
+  /// Why the connect failed, with the address: for the owner, once it has heard of the failure.
+  std::string ConnectFailure() const;
+
   /// For one thread at a time. Over KCP, a frame that meets a full window is dropped with a warning.
   void Send(ByteView payload);
 
@@ -86,8 +89,10 @@ class Link final : public Host::Socket::Listener, public std::enable_shared_from
   const Owner m_owner;
   std::atomic<SessionState> m_state = SessionState::NotConnect;
 
-  std::recursive_mutex m_mutex;
+  mutable std::recursive_mutex m_mutex;
   bool m_abandoned = false;
+  std::string m_address;
+  std::string m_connectFailure;
   std::shared_ptr<IMessageProcessor> m_processor;
   std::shared_ptr<Host::Socket> m_socket;
   bool m_closed = false;

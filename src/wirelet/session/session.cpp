@@ -1,6 +1,7 @@
 #include "wirelet/session/session.h"
 
 #include "core/messenger/messenger.h"
+#include "host/system/console.h"
 
 namespace WireletHelper::Session {
 namespace {
@@ -83,6 +84,8 @@ bool LinkSession::UpdateEvent() {
       Messenger::Broadcast<uint64_t, SessionCloseReason>(SessionEventDef::Disconnect, id, closed->Reason);
     } else {
       const bool success = std::holds_alternative<ConnectSuccessMsg>(*event);
+      // The game hears only that it failed, and the user needs the address and the cause.
+      if (!success) Host::Console::Error(std::get<ConnectFailedMsg>(*event).failure);
       Messenger::Broadcast<uint64_t>(success ? SessionEventDef::ConnectSuccess : SessionEventDef::ConnectFailed, id);
     }
     if (!life) return false;
@@ -118,7 +121,9 @@ void LinkSession::ClearMsgQueue() {
 
 Link::Owner LinkSession::LinkCallbacks() {
   return {
-      [this](bool success) { m_eventQueue.Push(success ? SessionEventMsg(ConnectSuccessMsg{}) : ConnectFailedMsg{}); },
+      [this](bool success) {
+        m_eventQueue.Push(success ? SessionEventMsg(ConnectSuccessMsg{}) : ConnectFailedMsg{m_link->ConnectFailure()});
+      },
       [this](ByteView payload) { m_recvQueue.Push(Tessaroc::ToBytes(payload)); },
       [this](SessionCloseReason reason) { m_eventQueue.Push(DisconnectMsg{reason}); },
       [this](Link::Level level, const std::string& line) {

@@ -55,7 +55,9 @@ class LinkSession : public ISessionClient, private Tessaroc::Trackable {
 
  private:
   struct ConnectSuccessMsg {};
-  struct ConnectFailedMsg {};
+  struct ConnectFailedMsg {
+    std::string failure;
+  };
   struct DisconnectMsg {
     SessionCloseReason Reason;
   };

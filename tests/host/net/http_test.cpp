@@ -3,6 +3,7 @@
 #include <future>
 
 #include "base/format.h"
+#include "base/text.h"
 #include "host/net/trust.h"
 #include "host/system/package.h"
 #include "support/faulty_server.h"
@@ -41,13 +42,18 @@ TEST_F(HttpTest, TalksToNginxOverOneKeptConnection) {
   EXPECT_EQ(AsText(Fetch({url, "GET", {{"Range", "bytes=7-10"}}}).body), "789");
   const Response missing = Fetch({nginx.Url("/none")});
   EXPECT_TRUE(missing.IsHttpError() && !missing.IsNetworkError());
-  EXPECT_EQ(missing.error, "HTTP 404 NotFound");
+  EXPECT_EQ(missing.error, nginx.Url("/none") + ": HTTP 404 NotFound");
 
   const auto log = nginx.TakeLog();
   ASSERT_EQ(log.size(), 4u);
   EXPECT_EQ(log[0].path, "/a%20b%231.txt");
   EXPECT_EQ(log[2].range, "bytes=7-10");
   EXPECT_EQ(log[0].connection, log[3].connection);
+
+  // An error names the address without what may be secret.
+  const std::string secretive = ReplaceAll(nginx.Url("/none"), "://", "://captain:secret@") + "?token=secret#secret";
+  EXPECT_EQ(Fetch({secretive}).error, nginx.Url("/none") + ": HTTP 404 NotFound");
+  EXPECT_EQ(Fetch({"gopher://a\r\nb"}).error, "gopher://a??b: not an http or https address");
 }
 
 TEST_F(HttpTest, RefusesACertificateUntilItIsTrusted) {
@@ -75,7 +81,10 @@ TEST_F(HttpTest, TellsBrokenAnswersFromGoodOnes) {
     EXPECT_EQ(response.failure, failure) << fault.kind << response.error;
     EXPECT_EQ(AsText(response.body) == content && response.status == 200, failure == Failure::None) << fault.kind;
   }
-  EXPECT_EQ(Fetch({Format("http://127.0.0.1:{0}/", Loopback::FreePort())}).failure, Failure::ConnectFailure);
+  const std::string nobody = Format("http://127.0.0.1:{0}/", Loopback::FreePort());
+  const Response refused = Fetch({nobody});
+  EXPECT_EQ(refused.failure, Failure::ConnectFailure);
+  EXPECT_THAT(refused.error, testing::StartsWith(nobody + ": "));
 }
 
 TEST_F(HttpTest, SendsNothingThatIsUnsafe) {

@@ -141,9 +141,11 @@ TEST_F(SceneTest, ABadFileNamesThePlaceAndLeavesTheOldScene) {
       {"{\n,", "Test.morva: line 2: not valid JSON"},
       {R"({})", "objects[0].name: is missing"},
       {R"({"name": "a", "layer": 32})", "objects[0].layer: expected a number from 0 to 31"},
-      {R"({"name": "a", "children": [{"name": "b", "scale": [1]}]})", "children[0].scale: expected a list of 3"},
+      {R"({"name": "a", "children": [{"name": "b", "scale": [1]}]})",
+       R"(children[0].scale: expected a list of 3 (object "a/b"))"},
       {R"({"name": "a", "components": [{"type": "Nope"}]})", "there is no component type \"Nope\""},
-      {R"({"name": "a", "components": [{"type": "Host.Probe", "fields": {"wen": ""}}]})", "fields.wen: there is no"},
+      {R"({"name": "a", "components": [{"type": "Host.Probe", "fields": {"wen": ""}}]})",
+       R"(fields.wen: there is no such field (object "a"))"},
       {R"({"name": "a", "components": [{"type": "Host.Probe", "fields": {"friends": ["#x"]}}]})", "friends[0]: no obj"},
   };
   for (const auto& [object, message] : cases) {
