@@ -3,6 +3,7 @@
 #include "base/file.h"
 #include "core/events/aot_event_manager.h"
 #include "core/logging/xlog.h"
+#include "host/content/stowables.h"
 #include "shell/hot_update/cdn_selector.h"
 #include "shell/hot_update/hot_manager.h"
 
@@ -12,7 +13,9 @@ namespace {
 using Debug::XLog;
 using Host::Routine;
 
+/// After the catalogue, so that the version never names content that no cached catalogue lists.
 void SaveVersionFile(const HotVersion& version) {
+  Host::Stowables::CacheCatalogue();
   const std::string path = HotContext::VersionFilePath();
   Tessaroc::MakeFolders(Tessaroc::FolderOf(path));
   Tessaroc::ReplaceFile(path, version.ToString());
@@ -39,6 +42,7 @@ Routine HotWendRil::OnExecute() {
   bool started = false;
   co_await StartAddressables(started);
   if (!started) co_return CdnSelector::Roll();
+  context.ForgetUnbackedVersion();
 
   context.Info("HotWendRil", "Start");
   std::string error;
