@@ -32,14 +32,15 @@ std::string CataloguePathIn(const std::string& folder) { return Format("{0}/{1}"
 
 CataloguePtr Parse(std::string_view file) { return std::make_shared<Catalogue>(file, Package::Settings().contentKey); }
 
+CataloguePtr TakeUp(CataloguePtr catalogue, bool cached) {
+  TheSource().cached = cached;
+  return TheSource().catalogue = std::move(catalogue);
+}
+
 CataloguePtr TakeUpLocalCatalogue() {
-  Source& source = TheSource();
-  source.cached = false;
   if (const std::string cached = CataloguePathIn(CacheFolder()); Tessaroc::FileExists(cached)) {
     try {
-      source.catalogue = Parse(Tessaroc::ReadTextFile(cached));
-      source.cached = true;
-      return source.catalogue;
+      return TakeUp(Parse(Tessaroc::ReadTextFile(cached)), true);
     } catch (const Tessaroc::Error& error) {
       // What it listed no longer counts as installed; the next update fetches it again.
       Console::Warning(
@@ -47,7 +48,7 @@ CataloguePtr TakeUpLocalCatalogue() {
       Console::Guard([&] { Tessaroc::RemoveFile(cached); });
     }
   }
-  return source.catalogue = Parse(Tessaroc::ReadTextFile(CataloguePathIn(RuntimeFolder())));
+  return TakeUp(Parse(Tessaroc::ReadTextFile(CataloguePathIn(RuntimeFolder()))), false);
 }
 
 std::string Locate(const Location& location) {

@@ -85,8 +85,12 @@ Routine HotSaveVersion::OnExecute() {
   HotContext& context = m_hotContext;
   context._version = context._remoteVersion;
   if (context._needUpdate) {
-    // The content is in place all the same; without the file, the next start only checks it again.
-    Host::Console::Guard([&] { SaveVersionFile(context._remoteVersion.value()); });
+    try {
+      SaveVersionFile(context._remoteVersion.value());
+    } catch (const Tessaroc::Error& error) {
+      // The content is in place all the same; without the file, the next start only checks it again.
+      XLog::Warning("[HotUpdate] the version {0} is not recorded: {1}", context._remoteVersion.value(), error.what());
+    }
     XLog::Info("[HotUpdate] _firstHotFinish{0} _updateDll {1}", HotContext::_firstHotFinish(), context._updateDll);
     if (HotContext::_firstHotFinish() && context._updateDll) {
       co_return Fail("HotManager", "热更新dll需要重启", HotUpdateErrorType::NeedStopGame);
