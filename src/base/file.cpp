@@ -144,7 +144,7 @@ std::string ReadTextFile(const std::string& path) { return ReadWhole<std::string
 
 void ReplaceFile(const std::string& path, ByteView content) {
   // A fixed name, so that the next save takes over what a killed one left behind.
-  const std::string temporary = path + ".saving";
+  const std::string temporary = path + std::string(kReplacingSuffix);
   File file(temporary, File::Mode::Truncate);
   try {
     file.Write(content);

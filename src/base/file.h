@@ -54,7 +54,8 @@ Bytes ReadFile(const std::string& path);
 std::string ReadTextFile(const std::string& path);
 
 /// Saves `content` so that, whatever fails and wherever the process dies, `path` holds the old or the new content,
-/// whole. The folder must exist. One writer for each path at a time.
+/// whole. The folder must exist. One writer for each path at a time. It writes through `path + kReplacingSuffix`.
+inline constexpr std::string_view kReplacingSuffix = ".saving";
 void ReplaceFile(const std::string& path, ByteView content);
 void ReplaceFile(const std::string& path, std::string_view content);
 

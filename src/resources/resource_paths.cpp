@@ -39,6 +39,20 @@ std::string ResourcePaths::GetUpdateFileLocalPath(const FileDesc& desc) {
   return AssetsFileSystem::GetWritePath(GetUpdateFileRelativeLocalPath(desc));
 }
 
+bool ResourcePaths::IsOwnFile(std::string_view relativePath) {
+  const std::string caches = AssetsFileSystem::DownloadCacheFolderName;
+  if (relativePath == caches || relativePath.starts_with(caches + "/")) return true;
+  std::string_view name = relativePath;
+  if (name.ends_with(kReplacingSuffix)) name.remove_suffix(kReplacingSuffix.size());
+  if (name == AssetsFileSystem::AppInfoFileName || name == AssetsFileSystem::UpdateResMap) return true;
+  // The cached copy of a remote manifest goes on with "%23" and its MD5.
+  const std::string manifests[] = {AssetsFileSystem::AppDataResManifestName, AssetsFileSystem::MorvaResManifestName(),
+                                   "res_resource.json"};
+  return std::ranges::any_of(manifests, [name](const std::string& manifest) {
+    return name == manifest || name.starts_with(manifest + std::string(CommonConst::WellNumUtf8));
+  });
+}
+
 std::optional<std::string> Md5OfFile(const std::string& path) {
   if (!FileExists(path)) return std::nullopt;
   try {

@@ -176,6 +176,32 @@ TEST_F(UpdaterTest, AHostileManifestReachesNothingOutsideTheRoot) {
   EXPECT_EQ(ReadTextFile(victim), "mine");
 }
 
+TEST_F(UpdaterTest, AnEntryOnTheUpdatersOwnFilesIsRefusedBeforeAnyWriteAndTheInstallKeepsWorking) {
+  ASSERT_EQ(rig.Run(), "updated");
+  const auto stored = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(rig.Stored(""))) {
+      if (entry.is_regular_file()) files[entry.path()] = ReadTextFile(entry.path());
+    }
+    return files;
+  };
+  const auto installed = stored();
+  for (const char* own : {"res_data.json", "res_android.json", "g_caches/a.json"}) {
+    Release hostile = Revision2();
+    hostile.revision = 3;
+    hostile.resources[own] = "PK\x03\x04 a zip file";
+    rig.Offer(hostile);
+    EXPECT_EQ(rig.Run(), "16") << own;
+    EXPECT_EQ(stored(), installed) << own;
+  }
+  Release third = Revision2();
+  third.revision = 3;
+  third.resources["ui/a.x"] = "a3";
+  rig.Offer(third);
+  EXPECT_EQ(rig.Run(), "updated");
+  EXPECT_THAT(rig.Stale(third), IsEmpty());
+}
+
 TEST_F(UpdaterTest, BadAnswersOfTheCdnAreAskedAgainOfTheObjectStorage) {
   cdn.Put("/entry/test-wendril.json", "<html>");
   cdn.Put("/version_list/res_android.json#" + rig.Detail().ResVersion, "{}");
