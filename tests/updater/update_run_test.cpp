@@ -37,9 +37,7 @@ TEST_P(BothModesTest, FetchesOnlyWhatChanged) {
   EXPECT_EQ(rig.Run(), "current");
   EXPECT_THAT(FilesFetched(oss), IsEmpty());
 
-  Release third = Revision2();
-  third.revision = 3;
-  third.resources["ui/a.x"] = "a3";
+  const Release third = Revision3();
   rig.Offer(third);
   EXPECT_EQ(rig.Run(), "updated");
   EXPECT_THAT(rig.Stale(third), IsEmpty());
@@ -187,19 +185,15 @@ TEST_F(UpdaterTest, AnEntryOnTheUpdatersOwnFilesIsRefusedBeforeAnyWriteAndTheIns
   };
   const auto installed = stored();
   for (const char* own : {"res_data.json", "res_android.json", "g_caches/a.json"}) {
-    Release hostile = Revision2();
-    hostile.revision = 3;
+    Release hostile = Revision3();
     hostile.resources[own] = "PK\x03\x04 a zip file";
     rig.Offer(hostile);
     EXPECT_EQ(rig.Run(), "16") << own;
     EXPECT_EQ(stored(), installed) << own;
   }
-  Release third = Revision2();
-  third.revision = 3;
-  third.resources["ui/a.x"] = "a3";
-  rig.Offer(third);
+  rig.Offer(Revision3());
   EXPECT_EQ(rig.Run(), "updated");
-  EXPECT_THAT(rig.Stale(third), IsEmpty());
+  EXPECT_THAT(rig.Stale(Revision3()), IsEmpty());
 }
 
 TEST_F(UpdaterTest, BadAnswersOfTheCdnAreAskedAgainOfTheObjectStorage) {
