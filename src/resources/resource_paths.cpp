@@ -40,14 +40,17 @@ std::string ResourcePaths::GetUpdateFileLocalPath(const FileDesc& desc) {
 }
 
 bool ResourcePaths::IsOwnFile(std::string_view relativePath) {
-  const std::string caches = AssetsFileSystem::DownloadCacheFolderName;
-  if (relativePath == caches || relativePath.starts_with(caches + "/")) return true;
+  const std::string_view caches = AssetsFileSystem::DownloadCacheFolderName;
+  if (relativePath.starts_with(caches) && (relativePath.size() == caches.size() || relativePath[caches.size()] == '/'))
+    return true;
   std::string_view name = relativePath;
   if (name.ends_with(kReplacingSuffix)) name.remove_suffix(kReplacingSuffix.size());
   if (name == AssetsFileSystem::AppInfoFileName || name == AssetsFileSystem::UpdateResMap) return true;
-  // The cached copy of a remote manifest goes on with "%23" and its MD5.
+  // Every manifest's name begins so; a test of that spares the others the names' making.
+  if (!name.starts_with("res_")) return false;
   const std::string manifests[] = {AssetsFileSystem::AppDataResManifestName, AssetsFileSystem::MorvaResManifestName(),
                                    "res_resource.json"};
+  // The cached copy of a remote manifest goes on with "%23" and its MD5.
   return std::ranges::any_of(manifests, [name](const std::string& manifest) {
     return name == manifest || name.starts_with(manifest + std::string(CommonConst::WellNumUtf8));
   });
