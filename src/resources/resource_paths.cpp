@@ -46,7 +46,7 @@ bool ResourcePaths::IsOwnFile(std::string_view relativePath) {
   std::string_view name = relativePath;
   if (name.ends_with(kReplacingSuffix)) name.remove_suffix(kReplacingSuffix.size());
   if (name == AssetsFileSystem::AppInfoFileName || name == AssetsFileSystem::UpdateResMap) return true;
-  // Every manifest's name begins so; a test of that spares the others the names' making.
+  // Each manifest's name begins so; most other names are told apart here, before those names are made.
   if (!name.starts_with("res_")) return false;
   const std::string manifests[] = {AssetsFileSystem::AppDataResManifestName, AssetsFileSystem::MorvaResManifestName(),
                                    "res_resource.json"};
