@@ -12,10 +12,8 @@ namespace Crypto = Tessaroc::Crypto;
 constexpr size_t kKeySize = 32;
 
 std::string MakeKeyPair(const std::string& path) {
-  if (Tessaroc::FileExists(path)) throw Tessaroc::IoError(path + ": exists already");
   const Tessaroc::Bytes key = Crypto::RandomBytes(kKeySize);
-  umask(S_IRWXG | S_IRWXO);
-  Tessaroc::ReplaceFile(path, key);
+  Tessaroc::WriteNewFile(path, key, S_IRUSR | S_IWUSR);
   return Crypto::ToBase64(Crypto::PublicKeyOf(key));
 }
 

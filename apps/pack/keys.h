@@ -6,7 +6,8 @@
 
 namespace Pack {
 
-/// Writes a new private key that only its owner can read, never over another. Returns the public key in Base64.
+/// Writes a new private key that only its owner can read, where nothing is: never over a file, a link, a device or a
+/// pipe. Returns the public key in Base64.
 std::string MakeKeyPair(const std::string& path);
 
 Tessaroc::Bytes ReadPrivateKey(const std::string& path);

@@ -1,9 +1,32 @@
 #include "output.h"
 
+#include <sys/stat.h>
+
+#include "base/crypto.h"
 #include "base/file.h"
+#include "base/text.h"
 #include "host/system/console.h"
 
 namespace Pack {
+
+void RequireFilePlace(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    throw Tessaroc::IoError(path + ": is not a regular file, and is left as it is");
+  }
+}
+
+void WriteOwnFile(const std::string& path, Tessaroc::ByteView content) {
+  RequireFilePlace(path);
+  const std::string temporary = path + "." + Tessaroc::ToHex(Tessaroc::Crypto::RandomBytes(8)) + ".new";
+  Tessaroc::WriteNewFile(temporary, content);
+  try {
+    Tessaroc::RenameFile(temporary, path);
+  } catch (const Tessaroc::IoError&) {
+    Tessaroc::RemoveFile(temporary);
+    throw;
+  }
+}
 
 StagedFolder::StagedFolder(std::string path) : m_path(std::move(path)), m_staging(m_path + ".staging") {
   Tessaroc::RemoveFolder(m_staging);

@@ -6,6 +6,13 @@
 
 namespace Pack {
 
+/// Throws IoError when something other than a regular file is at `path`, such as a link, a device or a pipe.
+void RequireFilePlace(const std::string& path);
+
+/// Writes a file outside the staged folders: through a new temporary file beside it, which then takes the place of a
+/// regular file or of nothing, never of a link, a device or a pipe.
+void WriteOwnFile(const std::string& path, Tessaroc::ByteView content);
+
 /// A folder that is written beside its place and moved there whole, over any that was there. Without Commit, nothing is
 /// left of it.
 class StagedFolder {

@@ -98,13 +98,15 @@ void Release(const ReleaseOptions& options) {
   const std::string version = HotVersion::Parse(options.version).ToString();
   const std::string folder = options.cdn + "/" + version;
   if (Tessaroc::FolderExists(folder)) throw Tessaroc::IoError(folder + ": that version is published already");
+  const std::string configurationPath =
+      Format("{0}/wendril_{1}.json", options.cdn, Tessaroc::ToLower(Host::kPlatformName));
+  RequireFilePlace(configurationPath);
   const Packed packed = PackContent(options);
   const std::string configuration = RemoteConfiguration(options.content + "/wendril.json", version);
 
   if (!options.package.empty()) WriteBuiltIn(options.package, packed);
   WriteVersion(folder, packed);
-  Tessaroc::ReplaceFile(Format("{0}/wendril_{1}.json", options.cdn, Tessaroc::ToLower(Host::kPlatformName)),
-                        configuration);
+  WriteOwnFile(configurationPath, AsBytes(configuration));
   std::cout << Format("Packed {0} bundles into {1}\n", packed.bundles.size(), folder);
 }
 

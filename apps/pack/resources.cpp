@@ -11,6 +11,7 @@
 #include "bundles/common/ab_help.h"
 #include "content.h"
 #include "host/content/bundle.h"
+#include "output.h"
 #include "resources/assets_file_system.h"
 #include "resources/version.h"
 #include "resources/version_manifest_parser.h"
@@ -30,7 +31,7 @@ std::string Md5(ByteView bytes) { return ToHex(Crypto::Digest(Crypto::Hash::Md5,
 
 void Write(const std::string& path, ByteView content) {
   MakeFolders(FolderOf(path));
-  ReplaceFile(path, content);
+  WriteOwnFile(path, content);
 }
 
 void WriteJson(const std::string& path, const Json& document) { Write(path, AsBytes(document.dump(2))); }

@@ -42,6 +42,8 @@ int OpenFlags(File::Mode mode) {
       return O_WRONLY | O_CREAT | O_APPEND;
     case File::Mode::Update:
       return O_RDWR | O_CREAT;
+    case File::Mode::Create:
+      return O_WRONLY | O_CREAT | O_EXCL;
     default:
       return O_RDONLY;
   }
@@ -64,9 +66,9 @@ Buffer ReadWhole(const std::string& path) {
 
 }  // namespace
 
-File::File(std::string path, Mode mode) : m_path(std::move(path)) {
+File::File(std::string path, Mode mode, unsigned permissions) : m_path(std::move(path)) {
   if (mode != Mode::Read) PassSeam(FileOperation::Open, "open", m_path);
-  m_descriptor = ::open(m_path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+  m_descriptor = ::open(m_path.c_str(), OpenFlags(mode) | O_CLOEXEC, static_cast<mode_t>(permissions));
   if (m_descriptor < 0) Fail("open", m_path, errno);
 }
 
@@ -142,7 +144,7 @@ std::string ReadTextFile(const std::string& path) { return ReadWhole<std::string
 
 void ReplaceFile(const std::string& path, ByteView content) {
   // A fixed name, so that the next save takes over what a killed one left behind.
-  const std::string temporary = path + ".saving";
+  const std::string temporary = path + std::string(kReplacingSuffix);
   File file(temporary, File::Mode::Truncate);
   try {
     file.Write(content);
@@ -156,6 +158,18 @@ void ReplaceFile(const std::string& path, ByteView content) {
 }
 
 void ReplaceFile(const std::string& path, std::string_view content) { ReplaceFile(path, AsBytes(content)); }
+
+void WriteNewFile(const std::string& path, ByteView content, unsigned permissions) {
+  File file(path, File::Mode::Create, permissions);
+  try {
+    file.Write(content);
+    file.Sync();
+    file.Close();
+  } catch (const IoError&) {
+    ::unlink(path.c_str());
+    throw;
+  }
+}
 
 void RenameFile(const std::string& from, const std::string& to) {
   PassSeam(FileOperation::Rename, "replace", to);

@@ -21,9 +21,11 @@ class File {
     Truncate,  ///< Writes a new or emptied file.
     Append,    ///< Writes at the end of a new or existing file.
     Update,    ///< Reads and writes a new or existing file, from its start.
+    Create,    ///< Writes a new file where nothing is, not even a link, a device or a pipe.
   };
 
-  File(std::string path, Mode mode);
+  /// A new file gets `permissions`, less the umask.
+  File(std::string path, Mode mode, unsigned permissions = 0666);
   File(File&& other) noexcept;
   File& operator=(File other) noexcept;
   ~File();
@@ -52,9 +54,14 @@ Bytes ReadFile(const std::string& path);
 std::string ReadTextFile(const std::string& path);
 
 /// Saves `content` so that, whatever fails and wherever the process dies, `path` holds the old or the new content,
-/// whole. The folder must exist. One writer for each path at a time.
+/// whole. The folder must exist. One writer for each path at a time. It writes through `path + kReplacingSuffix`.
+inline constexpr std::string_view kReplacingSuffix = ".saving";
 void ReplaceFile(const std::string& path, ByteView content);
 void ReplaceFile(const std::string& path, std::string_view content);
+
+/// Creates `path` with `content` in one step, where nothing is: see File::Mode::Create. A file that it created but
+/// could not fill is removed again.
+void WriteNewFile(const std::string& path, ByteView content, unsigned permissions = 0666);
 
 /// Moves a file or folder in one step, over any file at `to`.
 void RenameFile(const std::string& from, const std::string& to);

@@ -16,6 +16,8 @@ class AssetsFileSystem {
   static constexpr const char* MorvaFilterResManifestNamePattern = "resfilter_{0}.x";
   static constexpr const char* RootFolderName = "assets";
   static constexpr const char* UserFolderName = "k_u";
+  /// Below the persistent root: the downloads in progress.
+  static constexpr const char* DownloadCacheFolderName = "g_caches";
 
   static std::string MorvaResManifestName();
   static std::string MorvaFilterResManifest();

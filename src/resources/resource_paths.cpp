@@ -39,6 +39,23 @@ std::string ResourcePaths::GetUpdateFileLocalPath(const FileDesc& desc) {
   return AssetsFileSystem::GetWritePath(GetUpdateFileRelativeLocalPath(desc));
 }
 
+bool ResourcePaths::IsOwnFile(std::string_view relativePath) {
+  const std::string_view caches = AssetsFileSystem::DownloadCacheFolderName;
+  if (relativePath.starts_with(caches) && (relativePath.size() == caches.size() || relativePath[caches.size()] == '/'))
+    return true;
+  std::string_view name = relativePath;
+  if (name.ends_with(kReplacingSuffix)) name.remove_suffix(kReplacingSuffix.size());
+  if (name == AssetsFileSystem::AppInfoFileName || name == AssetsFileSystem::UpdateResMap) return true;
+  // Each manifest's name begins so; most other names are told apart here, before those names are made.
+  if (!name.starts_with("res_")) return false;
+  const std::string manifests[] = {AssetsFileSystem::AppDataResManifestName, AssetsFileSystem::MorvaResManifestName(),
+                                   "res_resource.json"};
+  // The cached copy of a remote manifest goes on with "%23" and its MD5.
+  return std::ranges::any_of(manifests, [name](const std::string& manifest) {
+    return name == manifest || name.starts_with(manifest + std::string(CommonConst::WellNumUtf8));
+  });
+}
+
 std::optional<std::string> Md5OfFile(const std::string& path) {
   if (!FileExists(path)) return std::nullopt;
   try {

@@ -21,6 +21,10 @@ struct ResourcePaths {
   /// files keep their plain names.
   static std::string GetUpdateFileRelativeLocalPath(const FileDesc& desc);
   static std::string GetUpdateFileLocalPath(const FileDesc& desc);
+
+  /// Whether the updater or the bundle loaders keep this place below the persistent root for themselves: the local
+  /// manifests and the cached remote ones, the map of updated files, the app info, and the temporary files.
+  static bool IsOwnFile(std::string_view relativePath);
 };
 
 /// In lower case. Nothing for a file that is missing or cannot be read. Any thread.

@@ -6,6 +6,7 @@
 #include "resources/app_updater_hints.h"
 #include "resources/assets_file_system.h"
 #include "resources/json_walk.h"
+#include "resources/resource_paths.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
 namespace {
@@ -34,6 +35,11 @@ FileDescPtr ReadEntry(std::string_view key, std::string_view text) {
   entry->S = *size;
   entry->H = pieces[2];
   entry->RN = text;
+  if (const std::string local = ResourcePaths::GetUpdateFileRelativeLocalPath(*entry);
+      ResourcePaths::IsOwnFile(local)) {
+    throw FormatError(
+        Format("the entry \"{0}\" would be stored as {1}, which the updater keeps for itself", name, local));
+  }
   return entry;
 }
 

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <filesystem>
+#include <functional>
 
 #include "base/file.h"
 #include "support/folders.h"
@@ -61,6 +65,47 @@ TEST_F(Pack, NeitherAKeyNorAPublishedVersionIsOverwritten) {
   const std::string catalogue = folder / "out/cdn/1.0.1/Catalog/catalog";
   EXPECT_THAT(RunProgram({"sha256sum", catalogue + ".signed"}).output,
               testing::StartsWith(Tessaroc::ReadTextFile(catalogue + ".hash")));
+}
+
+TEST_F(Pack, WritesNothingOverADeviceAPipeOrALink) {
+  const std::string cdn = folder / "out/cdn";
+  const std::string target = folder / "target";
+  const std::pair<std::string, std::function<void(const std::string&)>> places[] = {
+      {"device", [](const std::string& path) { ASSERT_EQ(mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0); }},
+      {"pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0666), 0); }},
+      {"link to a device", [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); }},
+      {"link to a file", [&](const std::string& path) { std::filesystem::create_symlink(target, path); }},
+      {"link to nothing", [&](const std::string& path) { std::filesystem::create_symlink(folder / "nothing", path); }},
+  };
+  const std::pair<std::string, std::vector<std::string>> commands[] = {
+      {folder / "new.key", {BuildPath("bin/pack"), "keys", folder / "new.key"}},
+      {cdn + "/wendril_android.json",
+       {BuildPath("bin/pack"), "release", "--content", folder / "content", "--version", "1.0.2", "--key",
+        folder / "key", "--address", "http://cdn.example", "--cdn", cdn}},
+      {cdn + "/version.json",
+       {BuildPath("bin/pack"), "resources", "--content", SourcePath("examples/game/resources/1.0.1"), "--version",
+        "1.0.1", "--address", "http://cdn.example", "--service", "http://service.example/", "--cdn", cdn}},
+  };
+  for (const auto& [path, command] : commands) {
+    for (const auto& [place, make] : places) {
+      SCOPED_TRACE(path + " as a " + place);
+      Tessaroc::RemoveFolder(cdn);
+      std::filesystem::create_directories(cdn);
+      WriteFile(target, "kept");
+      Tessaroc::RemoveFile(path);
+      make(path);
+      const auto before = std::filesystem::symlink_status(path).type();
+
+      const Outcome outcome = RunProgram(command);
+      EXPECT_EQ(outcome.exitCode, 1) << outcome.output;
+      EXPECT_THAT(outcome.output, HasSubstr(path));
+      EXPECT_EQ(std::filesystem::symlink_status(path).type(), before);
+      EXPECT_EQ(Tessaroc::ReadTextFile(target), "kept");
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / "nothing")));
+      Tessaroc::RemoveFile(path);
+    }
+  }
+  EXPECT_EQ(std::filesystem::status("/dev/null").type(), std::filesystem::file_type::character);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ using Host::Platform::SetNetworkReachability;
 using Tessaroc::ReadTextFile;
 using testing::Contains;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
@@ -106,6 +107,7 @@ std::optional<std::string> AlterMiddle(std::string content) { return content[con
 std::optional<std::string> AlterStart(std::string content) {
   return content[0] = content[0] == 'a' ? 'b' : 'a', content;
 }
+std::optional<std::string> Truncate(std::string content) { return content.substr(0, content.size() / 2); }
 
 class Damaged : public BootFixture, public testing::WithParamInterface<Damage> {
  protected:
@@ -369,9 +371,18 @@ TEST_F(Booting, AModuleThatIsNoneEndsTheSequenceWithAnExceptionThatIsReported) {
 
 class Headless : public BootFixture {
  protected:
-  std::vector<std::string> Command() const {
-    return {BuildPath("bin/player"), "--package",  app.PackageFolder(), "--data",
-            folder + "/played",      "--headless", "--quit-in",         "Login"};
+  std::vector<std::string> Command(const std::vector<std::string>& tour = {"--quit-in", "Login"}) const {
+    std::vector<std::string> command{BuildPath("bin/player"), "--package", app.PackageFolder(), "--data",
+                                     folder + "/played",      "--headless"};
+    command.insert(command.end(), tour.begin(), tour.end());
+    return command;
+  }
+
+  /// The content's paths that were asked for since the last call.
+  std::vector<std::string> FetchedOf(std::string_view version) {
+    std::vector<std::string> paths = Fetched();
+    std::erase_if(paths, [&](const std::string& path) { return !path.starts_with("/" + std::string(version) + "/"); });
+    return paths;
   }
 };
 
@@ -386,6 +397,54 @@ TEST_F(Headless, ATourEndsAtTheFirstErrorEvenBeforeItsFirstClick) {
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_THAT(outcome.output, HasSubstr("cannot load UILogin.pretil: UILogin.pretil: "));
   EXPECT_THAT(outcome.output, testing::Not(HasSubstr("Clicking")));
+}
+
+TEST_F(Headless, AfterDamageToTheContentCacheTheNextStartFetchesWhatItNeedsAndPlays) {
+  Install();
+  Edit("content/login/UILogin.pretil", "Set sail", "Cast off");
+  Publish("1.0.2");
+  const std::vector<std::string> tour = Command({"--click", "Cast off", "--quit-in", "Game"});
+  ASSERT_EQ(RunProgram(tour).exitCode, 0);
+  const std::string installed = folder + "/installed";
+  std::filesystem::copy(folder + "/played", installed, std::filesystem::copy_options::recursive);
+  FetchedOf("1.0.2");
+
+  using namespace Tessaroc;
+  const std::string login =
+      ToHex(Crypto::Digest(Crypto::Hash::Sha256, ReadFile(nginx.Root() + "/1.0.2/Bundle/login.bundle")));
+  const std::vector<std::string> catalogue{"/1.0.2/Catalog/catalog.hash", "/1.0.2/Catalog/catalog.signed"};
+  const std::vector<std::string> bundle{"/1.0.2/Bundle/login.bundle"};
+  const struct {
+    const char* name;
+    std::string file;
+    std::optional<std::string> (*damage)(std::string);
+    std::vector<std::string> fetched;
+  } cases[] = {
+      {"catalogue altered", "catalog.signed", &AlterMiddle, catalogue},
+      {"signature altered", "catalog.signed", &AlterStart, catalogue},
+      {"catalogue cut short", "catalog.signed", &Truncate, catalogue},
+      {"catalogue removed", "catalog.signed", &Remove, catalogue},
+      {"bundle altered", login, &AlterMiddle, bundle},
+      {"bundle cut short", login, &Truncate, bundle},
+      {"bundle removed", login, &Remove, bundle},
+  };
+  for (const auto& [name, file, damage, fetched] : cases) {
+    SCOPED_TRACE(name);
+    RemoveFolder(folder + "/played");
+    std::filesystem::copy(installed, folder + "/played", std::filesystem::copy_options::recursive);
+    const std::string path = folder + "/played/Stowables/" + file;
+    const std::optional<std::string> damaged = damage(ReadTextFile(path));
+    damaged ? WriteFile(path, *damaged) : RemoveFile(path);
+
+    const Outcome outcome = RunProgram(tour);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_THAT(outcome.output, HasSubstr("Entered the scene Game"));
+    EXPECT_THAT(FetchedOf("1.0.2"), ElementsAreArray(fetched));
+    EXPECT_EQ(ReadTextFile(folder + "/played/AssetsVersion.txt"), "1.0.2");
+    // Mended for good.
+    EXPECT_EQ(RunProgram(tour).exitCode, 0);
+    EXPECT_THAT(FetchedOf("1.0.2"), IsEmpty());
+  }
 }
 
 TEST_F(Headless, AKillInMidDownloadLosesNoFinishedBundle) {

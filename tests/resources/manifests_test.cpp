@@ -101,6 +101,21 @@ TEST_F(ResourcesTest, AMalformedOrEscapingEntryFailsTheRead) {
   }
 }
 
+TEST_F(ResourcesTest, AnEntryThatWouldBeStoredOnTheUpdatersOwnFilesFailsTheRead) {
+  // By the name that an engine's ".json" file keeps, or by an MD5 that makes another name one of them.
+  for (const char* own : {R"("res_data.json": "resource/x.json#1#m")", R"("res_android.json": "resource/x#1#m")",
+                          R"("g_caches/a.json": "resource/x#1#m")", R"("g": "data/x#1#caches")",
+                          R"("app.x": "data/x#1#info")", R"("update_res.x": "resource/x#1#map")",
+                          R"("res.json%23m": "data/x#1#data")", R"("res.saving": "data/x#1#data.json")"}) {
+    EXPECT_THROW(Parser::ParseLegacyManifest(std::string("{") + own + "}"), FormatError) << own;
+  }
+  // A table file of that name lies apart, as res_data_m.json.
+  for (const char* other : {R"("res_data.json": "data/x#1#m")", R"("ui/res_android.json": "resource/x#1#m")",
+                            R"("my_caches/a.json": "resource/x#1#m")"}) {
+    EXPECT_EQ(Parser::ParseLegacyManifest(std::string("{") + other + "}")->Datas.size(), 1u) << other;
+  }
+}
+
 TEST_F(ResourcesTest, EachModeSelectsItsEntries) {
   using enum ResSyncMode;
   const auto local = Parser::ParseLegacyManifest(R"({"s": "s#1#1", "c": "c#1#1", "d": "d#1#1", "gone": "g#1#1"})");

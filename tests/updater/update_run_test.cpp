@@ -37,9 +37,7 @@ TEST_P(BothModesTest, FetchesOnlyWhatChanged) {
   EXPECT_EQ(rig.Run(), "current");
   EXPECT_THAT(FilesFetched(oss), IsEmpty());
 
-  Release third = Revision2();
-  third.revision = 3;
-  third.resources["ui/a.x"] = "a3";
+  const Release third = Revision3();
   rig.Offer(third);
   EXPECT_EQ(rig.Run(), "updated");
   EXPECT_THAT(rig.Stale(third), IsEmpty());
@@ -188,6 +186,28 @@ TEST_F(UpdaterTest, AHostileManifestReachesNothingOutsideTheRoot) {
   rig.Detail().ResVersion = Md5Of(manifest);
   EXPECT_EQ(rig.Run(), "16");
   EXPECT_EQ(ReadTextFile(victim), "mine");
+}
+
+TEST_F(UpdaterTest, AnEntryOnTheUpdatersOwnFilesIsRefusedBeforeAnyWriteAndTheInstallKeepsWorking) {
+  ASSERT_EQ(rig.Run(), "updated");
+  const auto stored = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(rig.Stored(""))) {
+      if (entry.is_regular_file()) files[entry.path()] = ReadTextFile(entry.path());
+    }
+    return files;
+  };
+  const auto installed = stored();
+  for (const char* own : {"res_data.json", "res_android.json", "g_caches/a.json"}) {
+    Release hostile = Revision3();
+    hostile.resources[own] = "PK\x03\x04 a zip file";
+    rig.Offer(hostile);
+    EXPECT_EQ(rig.Run(), "16") << own;
+    EXPECT_EQ(stored(), installed) << own;
+  }
+  rig.Offer(Revision3());
+  EXPECT_EQ(rig.Run(), "updated");
+  EXPECT_THAT(rig.Stale(Revision3()), IsEmpty());
 }
 
 TEST_F(UpdaterTest, BadAnswersOfTheCdnAreAskedAgainOfTheObjectStorage) {

@@ -21,6 +21,13 @@ inline Release Revision2() {
   return release;
 }
 
+inline Release Revision3() {
+  Release release = Revision2();
+  release.revision = 3;
+  release.resources["ui/a.x"] = "a3";
+  return release;
+}
+
 /// The package holds revision 1 and the servers revision 2. The CDN is a faulty server, the object storage nginx.
 class UpdaterTest : public testing::Test {
  protected:

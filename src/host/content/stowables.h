@@ -44,6 +44,12 @@ Handle<CataloguePtr> Initialize();
 
 /// Null when none is taken up.
 CataloguePtr CurrentCatalogue();
+/// Whether the current catalogue is the cached one, not the package's. A cached one that does not verify is removed
+/// when it is taken up, so what it listed no longer counts as installed.
+bool CatalogueIsCached();
+/// Caches the current catalogue where it is still the package's, so that the cache holds the catalogue of all that was
+/// installed. Throws IoError and FormatError.
+void CacheCatalogue();
 void ForgetCatalogue();
 
 /// Gives the hash of the remote catalogue when that differs from the current one.

@@ -21,6 +21,7 @@ constexpr size_t kLargestCatalogue = 32 << 20;
 
 struct Source {
   CataloguePtr catalogue;
+  bool cached = false;  ///< Whether `catalogue` is the cached one, rather than the package's.
   Tessaroc::Delegate<std::string(const Location&)> transform;
   Tessaroc::Delegate<void(Http::Request&)> hook;
 };
@@ -31,15 +32,23 @@ std::string CataloguePathIn(const std::string& folder) { return Format("{0}/{1}"
 
 CataloguePtr Parse(std::string_view file) { return std::make_shared<Catalogue>(file, Package::Settings().contentKey); }
 
-CataloguePtr ReadLocalCatalogue() {
+CataloguePtr TakeUp(CataloguePtr catalogue, bool cached) {
+  TheSource().cached = cached;
+  return TheSource().catalogue = std::move(catalogue);
+}
+
+CataloguePtr TakeUpLocalCatalogue() {
   if (const std::string cached = CataloguePathIn(CacheFolder()); Tessaroc::FileExists(cached)) {
     try {
-      return Parse(Tessaroc::ReadTextFile(cached));
+      return TakeUp(Parse(Tessaroc::ReadTextFile(cached)), true);
     } catch (const Tessaroc::Error& error) {
-      Console::Warning(Format("ignoring {0}: {1}", cached, error.what()));
+      // What it listed no longer counts as installed; the next update fetches it again.
+      Console::Warning(
+          Format("removing {0}, in whose place the package's catalogue is used: {1}", cached, error.what()));
+      Console::Guard([&] { Tessaroc::RemoveFile(cached); });
     }
   }
-  return Parse(Tessaroc::ReadTextFile(CataloguePathIn(RuntimeFolder())));
+  return TakeUp(Parse(Tessaroc::ReadTextFile(CataloguePathIn(RuntimeFolder()))), false);
 }
 
 std::string Locate(const Location& location) {
@@ -58,6 +67,13 @@ std::string LocateCatalogue() {
   const size_t extension = address.rfind(Catalogue::kHashExtension);
   if (extension == address.npos) throw FormatError(Format("{0} is no address of a hash file", address));
   return address.replace(extension, Catalogue::kHashExtension.size(), Catalogue::kExtension);
+}
+
+/// Makes this catalogue the cached one.
+void Store(std::string_view file) {
+  Tessaroc::MakeFolders(CacheFolder());
+  Tessaroc::ReplaceFile(CataloguePathIn(CacheFolder()), file);
+  TheSource().cached = true;
 }
 
 bool IsRemote(std::string_view id) { return id.starts_with("http://") || id.starts_with("https://"); }
@@ -139,10 +155,7 @@ class Downloading {
 
 }  // namespace
 
-CataloguePtr Detail::NeedCatalogue() {
-  if (!TheSource().catalogue) TheSource().catalogue = ReadLocalCatalogue();
-  return TheSource().catalogue;
-}
+CataloguePtr Detail::NeedCatalogue() { return TheSource().catalogue ? TheSource().catalogue : TakeUpLocalCatalogue(); }
 
 std::unique_ptr<BackgroundTask> Detail::FetchBundle(const BundleEntry& bundle) {
   std::string id = Locate(bundle);
@@ -161,13 +174,27 @@ void SetRequestHook(Tessaroc::Delegate<void(Http::Request&)> hook) { TheSource()
 
 Handle<CataloguePtr> Initialize() {
   return Handle<CataloguePtr>(Operation::Start([](Operation& operation) {
-    operation.result = TheSource().catalogue = ReadLocalCatalogue();
+    operation.result = TakeUpLocalCatalogue();
     return true;
   }));
 }
 
 CataloguePtr CurrentCatalogue() { return TheSource().catalogue; }
-void ForgetCatalogue() { TheSource().catalogue.reset(); }
+bool CatalogueIsCached() { return TheSource().catalogue && TheSource().cached; }
+
+void CacheCatalogue() {
+  const CataloguePtr catalogue = Detail::NeedCatalogue();
+  if (TheSource().cached) return;
+  const std::string file = Tessaroc::ReadTextFile(CataloguePathIn(RuntimeFolder()));
+  if (Parse(file)->Hash() != catalogue->Hash())
+    throw FormatError("the package's catalogue changed while it was in use");
+  Store(file);
+}
+
+void ForgetCatalogue() {
+  TheSource().catalogue.reset();
+  TheSource().cached = false;
+}
 
 Handle<std::optional<std::string>> CheckForCatalogueUpdate() {
   return StartFetching(&LocateHash, kLargestHashFile, [](std::string_view file) {
@@ -181,8 +208,7 @@ Handle<CataloguePtr> UpdateCatalogue(std::string hash) {
   return StartFetching(&LocateCatalogue, kLargestCatalogue, [hash](std::string_view file) {
     const CataloguePtr catalogue = Parse(file);
     if (catalogue->Hash() != hash) throw FormatError("the catalogue does not match its hash file");
-    Tessaroc::MakeFolders(CacheFolder());
-    Tessaroc::ReplaceFile(CataloguePathIn(CacheFolder()), file);
+    Store(file);
     return TheSource().catalogue = catalogue;
   });
 }

@@ -6,6 +6,8 @@
 #include "core/helpers/utils_path.h"
 #include "core/helpers/utils_platform.h"
 #include "core/logging/xlog.h"
+#include "host/content/stowables.h"
+#include "host/system/console.h"
 #include "shell/hot_update/hot_helper.h"
 #include "shell/hot_update/hot_manager.h"
 #include "shell/hot_update/hot_step.h"
@@ -39,6 +41,16 @@ std::string HotContext::GetCacheVersion() const {
 std::optional<HotVersion> HotContext::BeforeVersion() const {
   const std::optional<HotVersion> cached = HotVersion::TryParse(_cacheVersionStr);
   return cached ? cached : _version;
+}
+
+void HotContext::ForgetUnbackedVersion() {
+  if (_cacheVersionStr.empty() || Host::Stowables::CatalogueIsCached()) return;
+  XLog::Warning(
+      "[HotUpdate] the content {0} is no longer installed, as its catalogue is missing or damaged; it is "
+      "fetched again",
+      _cacheVersionStr);
+  _cacheVersionStr.clear();
+  Host::Console::Guard([] { Tessaroc::RemoveFile(VersionFilePath()); });
 }
 
 std::string HotContext::GetWendRilURL() const {

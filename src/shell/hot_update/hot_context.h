@@ -44,6 +44,10 @@ class HotContext {
   /// The version of the content that was on the device when the context was made, or else `_version`.
   std::optional<HotVersion> BeforeVersion() const;
 
+  /// Once the asset system has started: forgets the version file when no cached catalogue backs it, as after damage to
+  /// the cache, so that the update brings that content back.
+  void ForgetUnbackedVersion();
+
   std::string GetWendRilURL() const;
   /// "0.0.0" until the remote configuration is read.
   std::string GetRemoteResVersion() const;

@@ -3,6 +3,7 @@
 #include "base/file.h"
 #include "core/events/aot_event_manager.h"
 #include "core/logging/xlog.h"
+#include "host/content/stowables.h"
 #include "shell/hot_update/cdn_selector.h"
 #include "shell/hot_update/hot_manager.h"
 
@@ -12,7 +13,9 @@ namespace {
 using Debug::XLog;
 using Host::Routine;
 
+/// After the catalogue, so that the version never names content that no cached catalogue lists.
 void SaveVersionFile(const HotVersion& version) {
+  Host::Stowables::CacheCatalogue();
   const std::string path = HotContext::VersionFilePath();
   Tessaroc::MakeFolders(Tessaroc::FolderOf(path));
   Tessaroc::ReplaceFile(path, version.ToString());
@@ -39,6 +42,7 @@ Routine HotWendRil::OnExecute() {
   bool started = false;
   co_await StartAddressables(started);
   if (!started) co_return CdnSelector::Roll();
+  context.ForgetUnbackedVersion();
 
   context.Info("HotWendRil", "Start");
   std::string error;
@@ -81,8 +85,12 @@ Routine HotSaveVersion::OnExecute() {
   HotContext& context = m_hotContext;
   context._version = context._remoteVersion;
   if (context._needUpdate) {
-    // The content is in place all the same; without the file, the next start only checks it again.
-    Host::Console::Guard([&] { SaveVersionFile(context._remoteVersion.value()); });
+    try {
+      SaveVersionFile(context._remoteVersion.value());
+    } catch (const Tessaroc::Error& error) {
+      // The content is in place all the same; without the file, the next start only checks it again.
+      XLog::Warning("[HotUpdate] the version {0} is not recorded: {1}", context._remoteVersion.value(), error.what());
+    }
     XLog::Info("[HotUpdate] _firstHotFinish{0} _updateDll {1}", HotContext::_firstHotFinish(), context._updateDll);
     if (HotContext::_firstHotFinish() && context._updateDll) {
       co_return Fail("HotManager", "热更新dll需要重启", HotUpdateErrorType::NeedStopGame);
