@@ -81,6 +81,7 @@ void CullingResults::Cull(const CullingParameters& parameters) {
 void CullingResults::Clear() {
   m_renderers.clear();
   m_casters.clear();
+  m_casterBounds.clear();
   m_lights.clear();
   m_probes.clear();
   m_lightIndexMap.clear();
@@ -154,8 +155,13 @@ void CullingResults::ForEachCaster(int lightIndex, Visit visit) const {
 }
 
 std::optional<Bounds> CullingResults::ShadowCasterBounds(int lightIndex) const {
+  m_casterBounds.resize(m_lights.size());
+  if (lightIndex >= 0 && lightIndex < std::ssize(m_lights) && m_casterBounds[lightIndex]) {
+    return *m_casterBounds[lightIndex];
+  }
   std::optional<Bounds> all;
   ForEachCaster(lightIndex, [&](const VisibleRenderer& each) { all = all ? all->Merged(each.bounds) : each.bounds; });
+  m_casterBounds[lightIndex] = all;
   return all;
 }
 

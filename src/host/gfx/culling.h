@@ -64,7 +64,8 @@ class CullingResults {
   std::span<const VisibleLight> Lights() const { return m_lights; }
   std::span<const VisibleProbe> Probes() const { return m_probes; }
 
-  /// The box around all that can throw the light's shadow into view, within the shadow distance.
+  /// The box around all that can throw the light's shadow into view, within the shadow distance. Worked out at the
+  /// first question about each light, and kept until the next cull.
   std::optional<Bounds> ShadowCasterBounds(int lightIndex) const;
   /// Appends those casters.
   void FindShadowCasters(const ShadowDrawSettings& settings, std::vector<VisibleRenderer>& casters) const;
@@ -89,6 +90,7 @@ class CullingResults {
   Frustum m_frustum;
   std::vector<VisibleRenderer> m_renderers;
   mutable std::vector<VisibleRenderer> m_casters;
+  mutable std::vector<std::optional<std::optional<Bounds>>> m_casterBounds;  // By light; empty until asked.
   std::vector<VisibleLight> m_lights;
   std::vector<VisibleProbe> m_probes;
   std::vector<int> m_lightIndexMap;
