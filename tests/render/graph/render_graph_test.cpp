@@ -173,6 +173,33 @@ TEST_F(Graph, AFailedPassLogsLeaksNothingAndLeavesTheNextFrameClean) {
   EXPECT_THAT(app.Entries(), IsEmpty());
 }
 
+TEST_F(Graph, ProfilingScopesKeepTheirNamesAndAreCountedPerCamera) {
+  using Marker = std::tuple<std::string, std::string, bool>;
+  std::vector<Marker> markers;
+  graph.onExecuted.Add([&](const CompiledGraph& compiled) {
+    for (int i = 0; i < compiled.PassCount(); ++i) {
+      const RenderGraphPass& pass = *compiled.Pass(i).pass;
+      if (pass.type == PassType::Profiler)
+        markers.emplace_back(pass.name, pass.profiler.groupName, pass.profiler.isBegin);
+    }
+  });
+  Frame([&] {
+    graph.BeginRecordNewCamera(7);
+    {
+      const RenderGraphProfilingScope outer(graph, "Outer");
+      const RenderGraphProfilingScope inner(graph, "Inner");
+      Paint("Draw", Output());
+    }
+    EXPECT_EQ(graph.CurrentProfilerId(), 2);
+    graph.BeginRecordNewCamera(9);
+    EXPECT_EQ(graph.CurrentCameraInstanceId(), 9);
+    EXPECT_EQ(graph.CurrentProfilerId(), 0);
+  });
+  EXPECT_THAT(markers, ElementsAre(Marker("BeginProfile", "Outer", true), Marker("BeginProfile", "Inner", true),
+                                   Marker("EndProfile", "Test", false), Marker("EndProfile", "Test", false)));
+  EXPECT_THAT(ran, ElementsAre("Draw"));
+}
+
 TEST_F(Graph, MisuseIsNamed) {
   const std::pair<const char*, std::function<void()>> cases[] = {
       {"RenderPass Idle was not provided", [&] { graph.AddSetupPass("Idle"); }},
