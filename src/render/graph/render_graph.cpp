@@ -170,12 +170,24 @@ void RenderGraph::CompileAndRun() {
   if (m_debug.disablePassCulling) Log("- Pass Culling Disabled -");
   cmd.BeginSample("CompileRenderGraph");
   m_compiled.Compile(m_passes, m_parameters);
+  if (m_debug.enableLogging) LogRendererLists();
   cmd.EndSample();
 
   m_resources.BeginExecute();
   cmd.BeginSample("ExecuteRenderGraph");
   for (int i = 0; i < m_compiled.PassCount(); ++i) RunPass(m_compiled.Pass(i));
   cmd.EndSample();
+}
+
+void RenderGraph::LogRendererLists() {
+  Log("Renderer lists:");
+  for (int i = 0; i < m_compiled.PassCount(); ++i) {
+    const CompiledPassInfo& info = m_compiled.Pass(i);
+    if (info.culled && !info.culledByRendererList) continue;
+    for (const RendererListHandle list : info.pass->usedRendererListList) {
+      Log("  [{0}] {1}", info.pass->index, m_lists.Describe(list));
+    }
+  }
 }
 
 void RenderGraph::RunPass(CompiledPassInfo& info) {

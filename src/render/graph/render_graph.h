@@ -147,6 +147,8 @@ class RenderGraph {
   void OnPassAdded(const RenderGraphPass& pass);
   void Execute();
   void CompileAndRun();
+  /// Those of the passes that were not culled before their lists were asked whether they are empty.
+  void LogRendererLists();
   void RunPass(CompiledPassInfo& info);
   void FinishExecution();
   void Log(std::string_view format, const auto&... arguments);

@@ -200,6 +200,22 @@ TEST_F(Graph, ProfilingScopesKeepTheirNamesAndAreCountedPerCamera) {
   EXPECT_THAT(ran, ElementsAre("Draw"));
 }
 
+TEST_F(Graph, TheFrameLogNamesTheRendererListsOfPassesThatWereNotCulledBeforehand) {
+  graph.DebugParams().enableLogging = graph.DebugParams().logFrameInformation = true;
+  const auto list = [&] { return graph.CreateRendererList({.culling = &context.Cull({}), .passTags = {"None"}}); };
+  Frame([&] {
+    const TextureHandle empty = Create("Empty");
+    PaintNothing(empty);
+    Paint("Reads", Output(), empty);
+    Paint("Unread", Create("Unread")).UseRendererList(list());
+    auto kept = Paint("Kept", Output());
+    kept.UseRendererList(list());
+    kept.AllowRendererListCulling(false);
+  });
+  EXPECT_THAT(app.Lines(Host::Console::Kind::Plain),
+              ElementsAre(HasSubstr("Renderer lists:\n  [0] Renderers 0: 0 renderers\n  [3] Renderers 2\n")));
+}
+
 TEST_F(Graph, MisuseIsNamed) {
   const std::pair<const char*, std::function<void()>> cases[] = {
       {"RenderPass Idle was not provided", [&] { graph.AddSetupPass("Idle"); }},
