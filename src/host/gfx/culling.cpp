@@ -81,6 +81,7 @@ void CullingResults::Cull(const CullingParameters& parameters) {
 void CullingResults::Clear() {
   m_renderers.clear();
   m_casters.clear();
+  for (LightCasters& light : m_lightCasters) light.known = false;
   m_lights.clear();
   m_probes.clear();
   m_lightIndexMap.clear();
@@ -135,42 +136,48 @@ std::span<const VisibleRenderer> CullingResults::AllCasters() const {
   return m_casters;
 }
 
-template <class Visit>
-void CullingResults::ForEachCaster(int lightIndex, Visit visit) const {
+const CullingResults::LightCasters& CullingResults::CastersOf(int lightIndex) const {
   if (lightIndex < 0 || lightIndex >= std::ssize(m_lights)) throw Tessaroc::ArgumentOutOfRangeError("no such light");
+  if (m_lightCasters.size() < m_lights.size()) m_lightCasters.resize(m_lights.size());
+  LightCasters& found = m_lightCasters[lightIndex];
+  if (std::exchange(found.known, true)) return found;
+  found.bounds.reset();
+  found.casters.clear();
+
   const VisibleLight& light = m_lights[lightIndex];
   Frustum receivers = m_frustum;
   receivers.planes[5].w -= std::max(m_parameters.farClip - m_parameters.shadowDistance, 0.f);
   const uint32_t mask = light.light ? light.light->cullingMask : UINT32_MAX;
-
-  for (const VisibleRenderer& caster : AllCasters()) {
-    if (!(caster.layerBit & mask)) continue;
-    const Bounds& bounds = caster.bounds;
+  const std::span<const VisibleRenderer> all = AllCasters();
+  for (uint32_t i = 0; i < all.size(); ++i) {
+    const Bounds& bounds = all[i].bounds;
+    if (!(all[i].layerBit & mask)) continue;
     const bool casts = light.type == LightType::Directional
                            ? SweepTouches(receivers, bounds, light.localToWorld[2])
                            : Host::Lights(light, bounds) && receivers.Touches(light.localToWorld[3], light.range);
-    if (casts) visit(caster);
+    if (!casts) continue;
+    found.casters.push_back(i);
+    found.bounds = found.bounds ? found.bounds->Merged(bounds) : bounds;
   }
+  return found;
 }
 
-std::optional<Bounds> CullingResults::ShadowCasterBounds(int lightIndex) const {
-  std::optional<Bounds> all;
-  ForEachCaster(lightIndex, [&](const VisibleRenderer& each) { all = all ? all->Merged(each.bounds) : each.bounds; });
-  return all;
-}
+std::optional<Bounds> CullingResults::ShadowCasterBounds(int lightIndex) const { return CastersOf(lightIndex).bounds; }
 
 void CullingResults::FindShadowCasters(const ShadowDrawSettings& settings,
                                        std::vector<VisibleRenderer>& casters) const {
-  ForEachCaster(settings.lightIndex, [&](const VisibleRenderer& caster) {
-    const VisibleLight& light = m_lights[settings.lightIndex];
+  const LightCasters& found = CastersOf(settings.lightIndex);
+  const VisibleLight& light = m_lights[settings.lightIndex];
+  const bool testsLayers = settings.useRenderingLayerMask && light.light;
+  const bool testsSphere = light.type == LightType::Directional && settings.cullingSphere.w > 0;
+  for (const uint32_t index : found.casters) {
+    const VisibleRenderer& caster = m_casters[index];
     const MeshRenderer& renderer = *caster.renderer;
-    if (settings.casters == (renderer.isStatic ? ShadowCasters::Dynamic : ShadowCasters::Static)) return;
-    const bool testsLayers = settings.useRenderingLayerMask && light.light;
-    if (testsLayers && !(light.light->renderingLayerMask & renderer.renderingLayerMask)) return;
-    const bool testsSphere = light.type == LightType::Directional && settings.cullingSphere.w > 0;
-    if (testsSphere && !SweepTouches(settings.cullingSphere, caster.bounds, light.localToWorld[2])) return;
+    if (settings.casters == (renderer.isStatic ? ShadowCasters::Dynamic : ShadowCasters::Static)) continue;
+    if (testsLayers && !(light.light->renderingLayerMask & renderer.renderingLayerMask)) continue;
+    if (testsSphere && !SweepTouches(settings.cullingSphere, caster.bounds, light.localToWorld[2])) continue;
     casters.push_back(caster);
-  });
+  }
 }
 
 std::span<int> CullingResults::LightIndexMap() {

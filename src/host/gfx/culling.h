@@ -80,15 +80,23 @@ class CullingResults {
   void CullRenderers();
   void CullLights();
   void CullProbes();
+  /// What can throw one light's shadow into view.
+  struct LightCasters {
+    bool known = false;
+    std::optional<Bounds> bounds;
+    std::vector<uint32_t> casters;  ///< Into AllCasters().
+  };
+
   /// In view or not. Gathered at the first question about shadows, for all lights and cascades.
   std::span<const VisibleRenderer> AllCasters() const;
-  template <class Visit>
-  void ForEachCaster(int lightIndex, Visit visit) const;
+  /// Gathered at the first question about the light, for all its cascades.
+  const LightCasters& CastersOf(int lightIndex) const;
 
   CullingParameters m_parameters;
   Frustum m_frustum;
   std::vector<VisibleRenderer> m_renderers;
   mutable std::vector<VisibleRenderer> m_casters;
+  mutable std::vector<LightCasters> m_lightCasters;  // By light. Kept when cleared, for their memory.
   std::vector<VisibleLight> m_lights;
   std::vector<VisibleProbe> m_probes;
   std::vector<int> m_lightIndexMap;

@@ -102,32 +102,27 @@ void RenderState::PublishMatrices() {
   globals.SetMatrix("morva_MatrixVP", projection * m_view);
 }
 
-void RenderState::SetObject(const Mat4& objectToWorld) {
-  m_object.Clear();
-  m_object.SetMatrix("morva_ObjectToWorld", objectToWorld);
-}
-
 void RenderState::Draw(const ProceduralDraw& draw) {
-  SetObject(draw.objectToWorld);
-  DrawPasses(draw.material, draw.pass, draw.block, {},
+  m_procedural.SetMatrix("morva_ObjectToWorld", draw.objectToWorld);
+  DrawPasses(m_procedural, draw.material, draw.pass, draw.block, {},
              {.topology = draw.topology, .vertexCount = draw.vertexCount, .instanceCount = draw.instanceCount});
 }
 
 void RenderState::Draw(const RendererList& list) {
   const RendererListDesc& desc = list.Desc();
+  const bool withLights = desc.perObjectData & PerObject::kLightData;
+  PropertyBlock& object = withLights ? m_listedWithLights : m_listed;
   for (const RendererList::Item& item : list.Items()) {
     const VisibleRenderer& visible = list.RendererOf(item);
     const MeshRenderer& renderer = *visible.renderer;
     if (!renderer.mesh || renderer.mesh->Data().indices.empty()) continue;
-    SetObject(renderer.Owner().LocalToWorld());
-    m_object.SetFloat("morva_RenderingLayer", std::bit_cast<float>(renderer.renderingLayerMask));
-    if (desc.perObjectData & PerObject::kLightData) {
-      m_object.SetVector("morva_LightData", desc.culling->IndexRangeOf(item.candidate));
-    }
+    object.SetMatrix("morva_ObjectToWorld", renderer.Owner().LocalToWorld());
+    object.SetFloat("morva_RenderingLayer", std::bit_cast<float>(renderer.renderingLayerMask));
+    if (withLights) object.SetVector("morva_LightData", desc.culling->IndexRangeOf(item.candidate));
     const MeshData& mesh = CurrentDevice().Prepare(renderer.mesh->Data());
     const Material* replacement = desc.overrideMaterial.Get();
-    DrawPasses(replacement ? replacement->Data().id : visible.material->id, replacement ? desc.overridePass : item.pass,
-               &renderer.properties, desc.stateOverride,
+    DrawPasses(object, replacement ? replacement->Data().id : visible.material->id,
+               replacement ? desc.overridePass : item.pass, &renderer.properties, desc.stateOverride,
                {.mesh = &mesh,
                 .vertexCount = static_cast<int>(mesh.indices.size()),
                 .instanceCount = 1,
@@ -135,8 +130,8 @@ void RenderState::Draw(const RendererList& list) {
   }
 }
 
-void RenderState::DrawPasses(ResourceId materialId, int pass, const PropertyBlock* block, const RasterOverride& state,
-                             DrawCall call) {
+void RenderState::DrawPasses(const PropertyBlock& object, ResourceId materialId, int pass, const PropertyBlock* block,
+                             const RasterOverride& state, DrawCall call) {
   Device& device = CurrentDevice();
   const MaterialData* material = Resources::Find<MaterialData>(materialId);
   if (!material || !material->shader) return device.Report("a destroyed material or shader is used");
@@ -146,7 +141,7 @@ void RenderState::DrawPasses(ResourceId materialId, int pass, const PropertyBloc
   if (!ResumeTargets()) return;
 
   call.shader = &device.Prepare(shader);
-  call.inputs = {{&m_object, block, &material->properties, &shader.properties, &globals},
+  call.inputs = {{&object, block, &material->properties, &shader.properties, &globals},
                  {&material->keywords, &keywords}};
   call.viewport = viewport;
   call.scissor = scissor;

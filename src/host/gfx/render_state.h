@@ -60,9 +60,8 @@ class RenderState {
  private:
   bool ResumeTargets();
   void PublishMatrices();
-  void SetObject(const Mat4& objectToWorld);
-  void DrawPasses(ResourceId material, int pass, const PropertyBlock* block, const RasterOverride& state,
-                  DrawCall call);
+  void DrawPasses(const PropertyBlock& object, ResourceId material, int pass, const PropertyBlock* block,
+                  const RasterOverride& state, DrawCall call);
 
   Targets m_targets;
   DeviceTargets m_onDevice;
@@ -72,7 +71,10 @@ class RenderState {
   int m_openSamples = 0;
   Mat4 m_view{1};
   Mat4 m_projection{1};
-  PropertyBlock m_object;
+  // What a draw puts under its property block, one block for each set of names, so that a draw only overwrites values.
+  PropertyBlock m_procedural;
+  PropertyBlock m_listed;
+  PropertyBlock m_listedWithLights;
 };
 
 }  // namespace Host

@@ -21,10 +21,14 @@ inline constexpr uint32_t kStateChanges = 16;
 namespace PerObject {
 inline constexpr uint32_t kLightProbe = 1;
 inline constexpr uint32_t kReflectionProbes = 2;
+inline constexpr uint32_t kLightProbeProxyVolume = 4;
 inline constexpr uint32_t kLightmaps = 8;
 inline constexpr uint32_t kLightData = 16;
+inline constexpr uint32_t kMotionVectors = 32;
 inline constexpr uint32_t kLightIndices = 64;
+inline constexpr uint32_t kReflectionProbeData = 128;
 inline constexpr uint32_t kOcclusionProbe = 256;
+inline constexpr uint32_t kOcclusionProbeProxyVolume = 512;
 inline constexpr uint32_t kShadowMask = 1024;
 }  // namespace PerObject
 

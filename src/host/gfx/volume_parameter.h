@@ -31,6 +31,9 @@ class VolumeParameter final : public VolumeParameterBase {
   VolumeParameter(T value = T()) : m_value(std::move(value)) {}
   VolumeParameter(T value, T lowest, T highest = std::numeric_limits<T>::max()) requires std::is_arithmetic_v<T>
       : m_value(value), m_limits{lowest, highest} {}
+  VolumeParameter(T value, bool overrideState) requires std::is_enum_v<T> : m_value(value) {
+    overridden = overrideState;
+  }
 
   const T& Value() const { return m_value; }
 

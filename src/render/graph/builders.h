@@ -131,7 +131,8 @@ class SetupRenderGraphBuilder : public TypedPassBuilder<PassData, Context> {
 template <class PassData>
 using BufferSetupRenderGraphBuilder = SetupRenderGraphBuilder<PassData, BufferSetupGraphContext>;
 
-/// For a pass that is never culled and does not part passes that can be merged.
+/// For a pass that is never culled and does not part passes that can be merged. It opens a sample, or with SetEnd
+/// closes the one open, before its function runs.
 template <class PassData>
 class ProfilerRenderGraphBuilder : public TypedPassBuilder<PassData, RenderGraphContext> {
   using Base = typename ProfilerRenderGraphBuilder::TypedPassBuilder;
@@ -139,6 +140,11 @@ class ProfilerRenderGraphBuilder : public TypedPassBuilder<PassData, RenderGraph
  public:
   using Base::Base;
   using Base::SetRenderFunc;
+
+  void SetSampler(std::string_view sampler) { this->m_pass->profiler.sampler = sampler; }
+  void SetBegin() { this->m_pass->profiler.isBegin = true; }
+  void SetEnd() { this->m_pass->profiler.isBegin = false; }
+  void SetGroupName(std::string_view name) { this->m_pass->profiler.groupName = name; }
 };
 
 template <class PassData>

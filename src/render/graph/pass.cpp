@@ -17,6 +17,11 @@ void RenderGraphPass::Initialize(PassType passType, int passIndex, std::string_v
   for (; colorBufferMaxIndex >= 0; --colorBufferMaxIndex) colorAttachments[colorBufferMaxIndex] = {};
   if (type == PassType::Blit) blit = {};
   if (type == PassType::Compute) compute = {};
+  if (type == PassType::Profiler) {
+    profiler.sampler = kReleaseSampler;
+    profiler.isBegin = true;
+    profiler.groupName.clear();
+  }
 
   for (const RenderGraphResourceType resourceType : kResourceTypes) {
     resourceReadLists[resourceType].clear();

@@ -70,6 +70,13 @@ struct BlitSettings {
   int instanceCount = 1;
 };
 
+/// A profiler pass opens the sample or closes it, before its function runs.
+struct ProfilerSettings {
+  std::string sampler{kReleaseSampler};
+  bool isBegin = true;
+  std::string groupName;  ///< What a profiler shows the sample under.
+};
+
 struct ComputeSettings {
   Host::Ref<const Host::Shader> computeShader;
   int kernelIndex = -1;
@@ -111,6 +118,7 @@ struct RenderGraphPass {
   int colorBufferMaxIndex = -1;
   BlitSettings blit;
   ComputeSettings compute;
+  ProfilerSettings profiler;
 
   PerResourceType<std::vector<int>> resourceReadLists;
   PerResourceType<std::vector<Write>> resourceWriteLists;

@@ -64,8 +64,14 @@ void PassRunner::CallFunction(const RenderGraphPass& pass, Host::CommandBuffer& 
       Call(pass, compute);
       return cmd.Dispatch(*pass.compute.computeShader, pass.compute.kernelIndex, compute.ThreadGroups());
     }
-    case PassType::Legacy:
-    case PassType::Profiler: {
+    case PassType::Profiler:
+      if (pass.profiler.isBegin) {
+        cmd.BeginSample(pass.profiler.sampler);
+      } else {
+        cmd.EndSample();
+      }
+      [[fallthrough]];
+    case PassType::Legacy: {
       RenderGraphContext context{{cmd, pool, defaults}, renderContext};
       return pass.invoke(pass, &context);
     }

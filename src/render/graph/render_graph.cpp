@@ -59,6 +59,8 @@ void RenderGraph::Cleanup() {
 }
 
 void RenderGraph::BeginRecordNewCamera(int64_t instanceId) {
+  m_currentCameraInstanceId = instanceId;
+  m_currentProfilerId = 0;
   Log("Camera {0} from pass {1}", instanceId, m_passes.Size());
 }
 
@@ -76,7 +78,7 @@ TextureHandle RenderGraph::CreateSubTexture(TextureHandle parent, int miplevel, 
   return Resources().CreateSubTexture(parent, miplevel, face, depthSlice, surfaceType);
 }
 
-TextureHandle RenderGraph::ImportTexture(const Host::Ref<Host::Texture>& texture) {
+TextureHandle RenderGraph::ImportTexture(const Host::Ref<Host::Texture>& texture, bool /*isBuiltin*/) {
   return Resources().ImportTexture(texture.Get());
 }
 
@@ -168,12 +170,24 @@ void RenderGraph::CompileAndRun() {
   if (m_debug.disablePassCulling) Log("- Pass Culling Disabled -");
   cmd.BeginSample("CompileRenderGraph");
   m_compiled.Compile(m_passes, m_parameters);
+  if (m_debug.enableLogging) LogRendererLists();
   cmd.EndSample();
 
   m_resources.BeginExecute();
   cmd.BeginSample("ExecuteRenderGraph");
   for (int i = 0; i < m_compiled.PassCount(); ++i) RunPass(m_compiled.Pass(i));
   cmd.EndSample();
+}
+
+void RenderGraph::LogRendererLists() {
+  Log("Renderer lists:");
+  for (int i = 0; i < m_compiled.PassCount(); ++i) {
+    const CompiledPassInfo& info = m_compiled.Pass(i);
+    if (info.culled && !info.culledByRendererList) continue;
+    for (const RendererListHandle list : info.pass->usedRendererListList) {
+      Log("  [{0}] {1}", info.pass->index, m_lists.Describe(list));
+    }
+  }
 }
 
 void RenderGraph::RunPass(CompiledPassInfo& info) {
@@ -212,19 +226,31 @@ void RenderGraph::FinishExecution() {
   m_recording = false;
 }
 
+namespace {
+
+/// The pass itself opens and closes the sample.
+void NoMoreToDo(EmptyPassData&, RenderGraphContext&) {}
+
+}  // namespace
+
 RenderGraphProfilingScope::RenderGraphProfilingScope(RenderGraph& graph, std::string_view name) : m_graph(&graph) {
   graph.Log("{0} from pass {1}", name, graph.m_passes.Size());
-  graph.AddProfilerPass("BeginProfile").SetRenderFunc([](EmptyPassData&, RenderGraphContext& context) {
-    context.cmd.BeginSample(kReleaseSampler);
-  });
+  ++graph.m_currentProfilerId;
+  auto begin = graph.AddProfilerPass("BeginProfile");
+  begin.SetSampler(kReleaseSampler);
+  begin.SetGroupName(name);
+  begin.SetBegin();
+  begin.SetRenderFunc(&NoMoreToDo);
 }
 
 void RenderGraphProfilingScope::Dispose() {
   RenderGraph* graph = std::exchange(m_graph, nullptr);
   if (!graph || !graph->IsRecording()) return;
-  graph->AddProfilerPass("EndProfile").SetRenderFunc([](EmptyPassData&, RenderGraphContext& context) {
-    context.cmd.EndSample();
-  });
+  auto end = graph->AddProfilerPass("EndProfile");
+  end.SetSampler(kReleaseSampler);
+  end.SetGroupName(graph->Name());
+  end.SetEnd();
+  end.SetRenderFunc(&NoMoreToDo);
 }
 
 }  // namespace Tessaroc::Rendering

@@ -62,8 +62,11 @@ class RenderGraph {
   void Cleanup();
 
   bool IsRecording() const { return m_recording; }
-  /// Heads the camera's passes in the frame log.
+  /// Heads the camera's passes in the frame log, and starts counting its profiling scopes again.
   void BeginRecordNewCamera(int64_t instanceId);
+  int64_t CurrentCameraInstanceId() const { return m_currentCameraInstanceId; }
+  /// The number of profiling scopes opened since the camera began.
+  int CurrentProfilerId() const { return m_currentProfilerId; }
   const RenderGraphDefaultResources& DefaultResources() const { return m_defaults; }
 
   TextureHandle CreateTexture(const TextureDesc& desc) { return Resources().CreateTexture(desc); }
@@ -73,8 +76,8 @@ class RenderGraph {
                                  SurfaceType surfaceType = SurfaceType::Normal);
   TextureDesc GetTextureDesc(TextureHandle texture) { return m_resources.GetTextureDesc(texture); }
 
-  /// A pass that writes an import is never culled.
-  TextureHandle ImportTexture(const Host::Ref<Host::Texture>& texture);
+  /// A pass that writes an import is never culled. A built-in texture is imported as any other.
+  TextureHandle ImportTexture(const Host::Ref<Host::Texture>& texture, bool isBuiltin = false);
   /// The back buffer as both, or the two sides of the camera's target texture, each null if it has none.
   CameraTargets ImportBackbuffer(const Host::Camera& camera);
   TextureHandle ImportBackbuffer(Host::TextureView target);
@@ -144,6 +147,8 @@ class RenderGraph {
   void OnPassAdded(const RenderGraphPass& pass);
   void Execute();
   void CompileAndRun();
+  /// Those of the passes that were not culled before their lists were asked whether they are empty.
+  void LogRendererLists();
   void RunPass(CompiledPassInfo& info);
   void FinishExecution();
   void Log(std::string_view format, const auto&... arguments);
@@ -159,6 +164,8 @@ class RenderGraph {
   CompiledGraph m_compiled{m_resources, m_lists, m_defaults, m_debug};
   std::string m_frameLog;
   int m_executionCount = 0;
+  int64_t m_currentCameraInstanceId = 0;
+  int m_currentProfilerId = 0;
   bool m_recording = false;
   bool m_exceptionWasRaised = false;
 };

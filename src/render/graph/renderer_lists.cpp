@@ -1,5 +1,9 @@
 #include "render/graph/renderer_lists.h"
 
+#include <array>
+
+#include "base/format.h"
+
 namespace Tessaroc::Rendering {
 
 RendererListHandle RendererLists::Add(const Host::RendererListDesc& desc) {
@@ -45,6 +49,17 @@ void RendererLists::Draw(RendererListHandle list, Host::CommandBuffer& cmd, Host
   const Other& other = m_others[list.handle];
   if (other.type == OtherType::Skybox) context.DrawSky(*other.camera);
   if (other.type == OtherType::Shadow) context.DrawShadows(other.shadows);
+}
+
+std::string RendererLists::Describe(RendererListHandle list) const {
+  Check(list);
+  if (list.type == RendererListHandleType::Other) {
+    constexpr std::array<std::string_view, 5> kNames{"Unknown", "Skybox", "Shadow", "Gizmos", "WireOverlay"};
+    return Format("{0} {1}", kNames.at(static_cast<size_t>(m_others[list.handle].type)), list.handle);
+  }
+  const Host::RendererList* created = m_plain[list.handle].created;
+  return created ? Format("Renderers {0}: {1} renderers", list.handle, created->Items().size())
+                 : Format("Renderers {0}", list.handle);
 }
 
 }  // namespace Tessaroc::Rendering

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "host/gfx/render_context.h"
@@ -26,6 +27,8 @@ class RendererLists {
   /// Only a plain list can be empty. Asking creates it.
   bool IsEmpty(RendererListHandle list, Host::RenderContext& context);
   void Draw(RendererListHandle list, Host::CommandBuffer& cmd, Host::RenderContext& context);
+  /// Its kind and number, and how many renderers it holds once it has been created.
+  std::string Describe(RendererListHandle list) const;
 
  private:
   struct Plain {

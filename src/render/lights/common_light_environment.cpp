@@ -60,13 +60,8 @@ AdditionalLightArrays::AdditionalLightArrays() : m_layerMasks(LightUtil::MaxVisi
 
 void AdditionalLightArrays::Pack(std::span<const VisibleLightInfo> lights) {
   for (size_t i = 0; i < std::min(lights.size(), m_layerMasks.size()); ++i) {
-    const LightUtil::LightData data = LightUtil::InitializeLightConstants_Common(&lights[i]);
-    m_positions[i] = data.position;
-    m_colors[i] = data.color;
-    m_attenuations[i] = data.attenuation;
-    m_directions[i] = data.direction;
-    m_occlusionProbeChannels[i] = data.lightOcclusionChannel;
-    m_layerMasks[i] = std::bit_cast<float>(data.layerMask);
+    LightUtil::InitializeLightConstants_Common(&lights[i], m_colors[i], m_positions[i], m_directions[i],
+                                               m_attenuations[i], m_occlusionProbeChannels[i], m_layerMasks[i]);
   }
 }
 

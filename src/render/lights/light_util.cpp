@@ -1,5 +1,7 @@
 #include "render/lights/light_util.h"
 
+#include <bit>
+
 #include "host/gfx/device_caps.h"
 #include "host/scene/scene_object.h"
 
@@ -165,6 +167,18 @@ LightData InitializeLightConstants_Common(const VisibleLightInfo* light) {
           .direction = {back, HalfAngle(light->spotAngle)},
           .lightOcclusionChannel = light->lightOcclusionProbeChannel,
           .layerMask = light->lightLayerMask};
+}
+
+void InitializeLightConstants_Common(const VisibleLightInfo* light, Vec4& lightColor, Vec4& lightPosition,
+                                     Vec4& lightDirection, Vec4& lightAttenuation, Vec4& lightOcclusionProbeChannel,
+                                     float& lightLayerMask) {
+  const LightData data = InitializeLightConstants_Common(light);
+  lightColor = data.color;
+  lightPosition = data.position;
+  lightDirection = data.direction;
+  lightAttenuation = data.attenuation;
+  lightOcclusionProbeChannel = data.lightOcclusionChannel;
+  lightLayerMask = std::bit_cast<float>(data.layerMask);
 }
 
 Vec4 GetLightAttenuation(const VisibleLightInfo& light) {

@@ -60,6 +60,10 @@ std::pair<VisibleLightInfo, KeshAdditionalLightData*> To(const Host::VisibleLigh
 
 /// `light` may be null.
 LightData InitializeLightConstants_Common(const VisibleLightInfo* light);
+/// The same values, with the mask's 32 bits carried unchanged in a float, for shaders that take it through a float.
+void InitializeLightConstants_Common(const VisibleLightInfo* light, Host::Vec4& lightColor, Host::Vec4& lightPosition,
+                                     Host::Vec4& lightDirection, Host::Vec4& lightAttenuation,
+                                     Host::Vec4& lightOcclusionProbeChannel, float& lightLayerMask);
 Host::Vec4 GetLightAttenuation(const VisibleLightInfo& light);
 
 // What follows is offered to the game.

@@ -27,7 +27,7 @@ class MipPyramid {
  public:
   /// Records the way down.
   MipPyramid(RenderGraph& graph, const PyramidRecipe& recipe, const Host::Material* material, TextureHandle source)
-      : m_graph(graph), m_recipe(recipe), m_material(material), m_source(graph.GetTextureDesc(source)) {
+      : m_graph(graph), m_source(graph.GetTextureDesc(source)) {
     static const NumberedNames betterDownsamplePassNames = MakeNumberedNames("Better Downsample {0}");
     const glm::ivec2 exponents(ClosestExponent(m_source.width), ClosestExponent(m_source.height));
     const int largest = std::max(exponents.x, exponents.y);
@@ -42,18 +42,13 @@ class MipPyramid {
     }
   }
 
-  /// Blends each level onto the one above, with `data` and that level's `weighti`. Returns the top one.
-  template <class PassData>
-  TextureHandle Upsample(float sigma, PassData data) const {
+  /// Blends each level onto the one above with `blend(from, to, weight, level)`. Returns the top one.
+  template <class Blend>
+  TextureHandle Upsample(float sigma, const Blend& blend) const {
     const float ratio = 10.f / static_cast<float>(ClosestExponent(m_source.height));
     for (int level = m_levels - 1; level > 0; --level) {
-      auto builder = m_graph.AddBlitPass<PassData>(UpsamplePassName(level));
-      data.weighti = MipmapGaussianBlur::CalcBlendWeight(sigma, ratio * ratio * static_cast<float>(level));
-      builder.Data() = data;
-      builder.SetSource(m_mips[level]);
-      builder.SetColorDestination(m_mips[level - 1], false);
-      builder.SetMaterial(m_material, m_recipe.upsamplePass);
-      builder.SetSetupFunc([](PassData& own, BlitGraphContext& context) { own.Publish(context.cmd); });
+      blend(m_mips[level], m_mips[level - 1],
+            MipmapGaussianBlur::CalcBlendWeight(sigma, ratio * ratio * static_cast<float>(level)), level);
     }
     return m_mips[0];
   }
@@ -64,19 +59,12 @@ class MipPyramid {
 
  private:
   RenderGraph& m_graph;
-  const PyramidRecipe& m_recipe;
-  const Host::Material* m_material;
   TextureDesc m_source;
   std::array<TextureHandle, std::max(DepthOfFieldPass::MipLimit, GaussianBlurPass::MipLimit)> m_mips;
   int m_levels;
 };
 
 struct DepthOfFieldUpsamplePassData {
-  void Publish(SetupCommandBuffer& cmd) const {
-    cmd.SetGlobalVector("_DOF_Params", dofParams);
-    cmd.SetGlobalFloat("_DOF_Blur_Weight", weighti);
-  }
-
   Host::Vec4 dofParams;
   float weighti = 0;
 };
@@ -87,10 +75,14 @@ struct DepthOfFieldFinalCombinePassData {
 };
 
 struct GaussianBlurUpsamplePassData {
-  void Publish(SetupCommandBuffer& cmd) const { cmd.SetGlobalFloat("_GaussianBlur_Weight", weighti); }
-
   float weighti = 0;
 };
+
+constexpr PyramidRecipe kGaussianBlurRecipe{.mipName = "Gaussian Blur Mips",
+                                            .mipLimit = GaussianBlurPass::MipLimit,
+                                            .downsamplePass = 0,
+                                            .betterDownsamplePass = 1,
+                                            .upsamplePass = 2};
 
 struct GaussianBlurFinalCombinePassData {
   TextureHandle input;
@@ -114,7 +106,18 @@ TextureHandle DepthOfFieldPass::Add(bool copyToInput, RenderGraph& graph, const 
   const MipPyramid pyramid(graph, kRecipe, material, colorBuffer);
   const Host::Vec4 dofParams(dof.nearDistance.Value(), std::max(dof.farDistance.Value(), dof.nearDistance.Value()),
                              dof.graidentDistance.Value(), dof.blur.Value());
-  const TextureHandle blurred = pyramid.Upsample(dof.blur.Value(), DepthOfFieldUpsamplePassData{dofParams});
+  const auto blend = [&](TextureHandle from, TextureHandle to, float weight, int level) {
+    auto builder = graph.AddBlitPass<DepthOfFieldUpsamplePassData>(UpsamplePassName(level));
+    builder.Data() = {dofParams, weight};
+    builder.SetSource(from);
+    builder.SetColorDestination(to, false);
+    builder.SetMaterial(material, kRecipe.upsamplePass);
+    builder.SetSetupFunc([](DepthOfFieldUpsamplePassData& data, BlitGraphContext& context) {
+      context.cmd.SetGlobalVector("_DOF_Params", data.dofParams);
+      context.cmd.SetGlobalFloat("_DOF_Blur_Weight", data.weighti);
+    });
+  };
+  const TextureHandle blurred = pyramid.Upsample(dof.blur.Value(), blend);
 
   auto builder = graph.AddBlitPass<DepthOfFieldFinalCombinePassData>("Final Combine");
   builder.Data() = {builder.ReadTexture(colorBuffer), builder.ReadTexture(depthBuffer)};
@@ -130,28 +133,42 @@ TextureHandle DepthOfFieldPass::Add(bool copyToInput, RenderGraph& graph, const 
 
 TextureHandle GaussianBlurPass::Add(bool copyToInput, RenderGraph& graph, const Host::Material* material,
                                     const GaussianBlur& blur, TextureHandle colorBuffer) {
-  static constexpr PyramidRecipe kRecipe{.mipName = "Gaussian Blur Mips",
-                                         .mipLimit = MipLimit,
-                                         .downsamplePass = 0,
-                                         .betterDownsamplePass = 1,
-                                         .upsamplePass = 2};
-  constexpr int kCombinePass = 3;
-
   const RenderGraphProfilingScope scope(graph, "Gaussian Blur");
-  const MipPyramid pyramid(graph, kRecipe, material, colorBuffer);
+  const MipPyramid pyramid(graph, kGaussianBlurRecipe, material, colorBuffer);
   const float sigma = blur.sampleScale.Value();
-  const TextureHandle blurred = pyramid.Upsample(sigma, GaussianBlurUpsamplePassData());
+  const auto blend = [&](TextureHandle from, TextureHandle to, float weight, int level) {
+    Upsample(graph, from, to, material, weight, level);
+  };
+  const TextureHandle mips0 = pyramid.Upsample(sigma, blend);
+  const TextureHandle output = copyToInput ? colorBuffer : pyramid.CreateOutput("Gaussian Blur RT");
+  return FinalCombine(graph, copyToInput, colorBuffer, mips0, output, material, sigma);
+}
 
+void GaussianBlurPass::Upsample(RenderGraph& graph, TextureHandle mipsFrom, TextureHandle mipsTo,
+                                const Host::Material* material, float weighti, int index) {
+  auto builder = graph.AddBlitPass<GaussianBlurUpsamplePassData>(UpsamplePassName(index));
+  builder.Data().weighti = weighti;
+  builder.SetSource(mipsFrom);
+  builder.SetColorDestination(mipsTo, false);
+  builder.SetMaterial(material, kGaussianBlurRecipe.upsamplePass);
+  builder.SetSetupFunc([](GaussianBlurUpsamplePassData& data, BlitGraphContext& context) {
+    context.cmd.SetGlobalFloat("_GaussianBlur_Weight", data.weighti);
+  });
+}
+
+TextureHandle GaussianBlurPass::FinalCombine(RenderGraph& graph, bool copyToInput, TextureHandle input,
+                                             TextureHandle mips0, TextureHandle output, const Host::Material* material,
+                                             float standardDeviation) {
+  constexpr int kCombinePass = 3;
   auto builder = graph.AddBlitPass<GaussianBlurFinalCombinePassData>("Final Combine");
-  builder.Data() = {copyToInput ? TextureHandle::nullHandle : builder.ReadTexture(colorBuffer), sigma};
-  builder.SetSource(blurred);
-  builder.SetMaterial(material, copyToInput ? kRecipe.upsamplePass : kCombinePass);
+  builder.Data() = {copyToInput ? TextureHandle::nullHandle : builder.ReadTexture(input), standardDeviation};
+  builder.SetSource(mips0);
+  builder.SetMaterial(material, copyToInput ? kGaussianBlurRecipe.upsamplePass : kCombinePass);
   builder.SetSetupFunc([](GaussianBlurFinalCombinePassData& data, BlitGraphContext& context) {
     context.cmd.SetGlobalFloat("_GaussianBlur_Weight", MipmapGaussianBlur::CalcBlendWeight(data.standardDeviation, 0));
     if (data.input.IsValid()) context.cmd.SetGlobalTexture("_OriginTex", data.input);
   });
-  return builder.SetColorDestination(copyToInput ? colorBuffer : pyramid.CreateOutput("Gaussian Blur RT"),
-                                     !copyToInput);
+  return builder.SetColorDestination(output, !copyToInput);
 }
 
 }  // namespace Tessaroc::Rendering

@@ -27,5 +27,14 @@ inline constexpr int MipLimit = 8;
 TextureHandle Add(bool copyToInput, RenderGraph& graph, const Host::Material* material, const GaussianBlur& blur,
                   TextureHandle colorBuffer);
 
+/// Blends the level `index` onto the one above it with the weight given.
+void Upsample(RenderGraph& graph, TextureHandle mipsFrom, TextureHandle mipsTo, const Host::Material* material,
+              float weighti, int index);
+
+/// Weighs the top level of the pyramid against the unblurred `input`, into `output`: with `copyToInput`, `output` is
+/// the input itself, and its content is kept. Returns the handle to use for `output`.
+TextureHandle FinalCombine(RenderGraph& graph, bool copyToInput, TextureHandle input, TextureHandle mips0,
+                           TextureHandle output, const Host::Material* material, float standardDeviation);
+
 }  // namespace GaussianBlurPass
 }  // namespace Tessaroc::Rendering

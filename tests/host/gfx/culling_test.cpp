@@ -62,6 +62,18 @@ TEST_F(Culling, ListsFilterSortAndOverride) {
   EXPECT_THAT(drawn({.passTags = {"Color"}, .renderingLayerMask = 2, .overrideMaterial = lit, .overridePass = 2}),
               ElementsAre("near2"));
   EXPECT_THAT(drawn({.passTags = {"Other"}}), ElementsAre());
+
+  // Each draw carries its own object's values and no others.
+  Drawn([&] {
+    context.DrawRenderers({.culling = &Cull(), .passTags = {"Color"}, .perObjectData = PerObject::kLightData});
+    CommandBuffer cmd;
+    cmd.DrawTriangle(lit.Get(), 0);
+    context.Execute(cmd);
+  });
+  ASSERT_EQ(device.draws.size(), 4u);
+  EXPECT_TRUE(device.draws[0].values.Find("morva_LightData"));
+  EXPECT_FALSE(device.draws[3].values.Find("morva_LightData") || device.draws[3].values.Find("morva_RenderingLayer"));
+  EXPECT_EQ(device.draws[3].values.Find("morva_ObjectToWorld")->AsMatrix(), Mat4(1));
 }
 
 TEST_F(Culling, LightsComeByTypeAndOnlyWhenTheyReachTheView) {
@@ -79,7 +91,8 @@ TEST_F(Culling, LightsComeByTypeAndOnlyWhenTheyReachTheView) {
 TEST_F(Culling, ShadowsComeFromCastersOutsideTheViewToo) {
   AddLight("sun", LightType::Directional, {}, -kUp);
   EXPECT_FALSE(Cull().ShadowCasterBounds(0));
-  assets.AddCube("above", {0, 100, 10}, lit)->isStatic = true;
+  const auto above = assets.AddCube("above", {0, 100, 10}, lit);
+  above->isStatic = true;
   assets.AddCube("seen", {0, 0, 10}, lit);
   assets.AddCube("behind", {0, 0, -10}, lit);
   assets.AddCube("glass", {0, 0, 10}, lit)->castShadows = false;
@@ -93,6 +106,11 @@ TEST_F(Culling, ShadowsComeFromCastersOutsideTheViewToo) {
   EXPECT_THAT(drawn(ShadowCasters::Static, {}), ElementsAre("above2"));
   EXPECT_THAT(drawn(ShadowCasters::Dynamic, {0, -5, 10, 1}), ElementsAre("seen2"));
   EXPECT_THAT(drawn(ShadowCasters::All, {0, 0, 20, 1}), ElementsAre());
+
+  // The next frame's culling results gather them anew.
+  context.Submit();
+  above->Owner().SetPosition({0, 50, 10});
+  EXPECT_EQ(Cull().ShadowCasterBounds(0)->Max(), Vec3(0.5f, 50.5f, 10.5f));
 }
 
 struct Fog : VolumeComponent {

@@ -173,6 +173,49 @@ TEST_F(Graph, AFailedPassLogsLeaksNothingAndLeavesTheNextFrameClean) {
   EXPECT_THAT(app.Entries(), IsEmpty());
 }
 
+TEST_F(Graph, ProfilingScopesKeepTheirNamesAndAreCountedPerCamera) {
+  using Marker = std::tuple<std::string, std::string, bool>;
+  std::vector<Marker> markers;
+  graph.onExecuted.Add([&](const CompiledGraph& compiled) {
+    for (int i = 0; i < compiled.PassCount(); ++i) {
+      const RenderGraphPass& pass = *compiled.Pass(i).pass;
+      if (pass.type == PassType::Profiler)
+        markers.emplace_back(pass.name, pass.profiler.groupName, pass.profiler.isBegin);
+    }
+  });
+  Frame([&] {
+    graph.BeginRecordNewCamera(7);
+    {
+      const RenderGraphProfilingScope outer(graph, "Outer");
+      const RenderGraphProfilingScope inner(graph, "Inner");
+      Paint("Draw", Output());
+    }
+    EXPECT_EQ(graph.CurrentProfilerId(), 2);
+    graph.BeginRecordNewCamera(9);
+    EXPECT_EQ(graph.CurrentCameraInstanceId(), 9);
+    EXPECT_EQ(graph.CurrentProfilerId(), 0);
+  });
+  EXPECT_THAT(markers, ElementsAre(Marker("BeginProfile", "Outer", true), Marker("BeginProfile", "Inner", true),
+                                   Marker("EndProfile", "Test", false), Marker("EndProfile", "Test", false)));
+  EXPECT_THAT(ran, ElementsAre("Draw"));
+}
+
+TEST_F(Graph, TheFrameLogNamesTheRendererListsOfPassesThatWereNotCulledBeforehand) {
+  graph.DebugParams().enableLogging = graph.DebugParams().logFrameInformation = true;
+  const auto list = [&] { return graph.CreateRendererList({.culling = &context.Cull({}), .passTags = {"None"}}); };
+  Frame([&] {
+    const TextureHandle empty = Create("Empty");
+    PaintNothing(empty);
+    Paint("Reads", Output(), empty);
+    Paint("Unread", Create("Unread")).UseRendererList(list());
+    auto kept = Paint("Kept", Output());
+    kept.UseRendererList(list());
+    kept.AllowRendererListCulling(false);
+  });
+  EXPECT_THAT(app.Lines(Host::Console::Kind::Plain),
+              ElementsAre(HasSubstr("Renderer lists:\n  [0] Renderers 0: 0 renderers\n  [3] Renderers 2\n")));
+}
+
 TEST_F(Graph, MisuseIsNamed) {
   const std::pair<const char*, std::function<void()>> cases[] = {
       {"RenderPass Idle was not provided", [&] { graph.AddSetupPass("Idle"); }},

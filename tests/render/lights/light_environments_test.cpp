@@ -1,3 +1,5 @@
+#include <bit>
+
 #include "host/system/screen.h"
 #include "render/decals/decal_projector.h"
 #include "render/lights/cluster_environment.h"
@@ -78,6 +80,17 @@ TEST_F(Lights, TheMainLightIsTheSunOrTheBrightestInsideTheMask) {
   EXPECT_EQ(packed.color.w, 0);
   EXPECT_EQ(packed.lightOcclusionChannel, Vec4(0, 0, 1, 0));
   EXPECT_EQ(packed.position, Vec4(0, 0, -1, 0));
+
+  // The float form carries the mask's bits, even those of a NaN.
+  VisibleLightInfo masked = split.additionalLights[1];
+  Vec4 color, position, direction, attenuation, occlusion;
+  for (const uint32_t mask : {0x80000001u, 0xFFFFFFFFu}) {
+    masked.lightLayerMask = mask;
+    float bits = 0;
+    LightUtil::InitializeLightConstants_Common(&masked, color, position, direction, attenuation, occlusion, bits);
+    EXPECT_EQ(std::bit_cast<uint32_t>(bits), mask);
+    EXPECT_EQ(position, packed.position);
+  }
 }
 
 TEST_F(Lights, PerLightDataShapesTheRecord) {
