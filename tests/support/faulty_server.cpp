@@ -174,6 +174,12 @@ bool FaultyServer::AwaitRelease(int connection, int releases) const {
   return true;
 }
 
+void FaultyServer::SendEndlessly(int connection, uint64_t sent) {
+  const std::string more(64 << 10, 'z');
+  while (sent < kEndlessLimit && Loopback::SendAll(connection, more)) sent += more.size();
+  for (uint64_t most = m_mostEndless; most < sent && !m_mostEndless.compare_exchange_weak(most, sent);) continue;
+}
+
 void FaultyServer::Serve(int connection) {
   const std::optional<Request> request = ReadRequest(connection);
   if (!request) return;
@@ -195,7 +201,9 @@ void FaultyServer::Serve(int connection) {
   const std::string_view body = isHead ? std::string_view() : reply.body;
   const bool breaksOff = fault.kind == Fault::Reset || fault.kind == Fault::EarlyClose || fault.kind == Fault::Stall;
   const std::string_view first = body.substr(0, breaksOff ? fault.number : body.npos);
-  Loopback::SendAll(connection, HeadOf(reply, fault.kind != Fault::NoLength).append(first));
+  const bool withLength = fault.kind != Fault::NoLength && fault.kind != Fault::Endless;
+  Loopback::SendAll(connection, HeadOf(reply, withLength).append(first));
+  if (fault.kind == Fault::Endless && !isHead) SendEndlessly(connection, body.size());
   if (fault.kind == Fault::Reset) ResetOnClose(connection);
   if (fault.kind == Fault::Stall && AwaitRelease(connection, releases)) {
     Loopback::SendAll(connection, body.substr(first.size()));

@@ -29,6 +29,7 @@ class FaultyServer {
       FlippedByte,  ///< Inverts the body's byte at `number`.
       IgnoreRange,  ///< Sends the whole file with status 200.
       Redirect,     ///< Answers 302 with `location`.
+      Endless,      ///< Leaves out "Content-Length" and follows the body with bytes until the client leaves.
     };
     Kind kind = None;
     size_t number = 0;
@@ -75,15 +76,22 @@ class FaultyServer {
   /// In the order of arrival; all of them for an empty `path`.
   std::vector<Request> Requests(std::string_view path = {}) const;
 
+  /// The most bytes that one endless body sent. It stops at kEndlessLimit, so that a client that reads on cannot
+  /// fill the disk.
+  uint64_t MostEndlessBytes() const { return m_mostEndless; }
+  static constexpr uint64_t kEndlessLimit = 128 << 20;
+
  private:
   void Accept();
   void Serve(int connection);
   Reply Answer(const Request& request, const Fault& fault) const;
   bool AwaitRelease(int connection, int releases) const;
+  void SendEndlessly(int connection, uint64_t sent);
 
   std::string m_root;
   int m_listener;
   std::atomic<int> m_releases = 0;
+  std::atomic<uint64_t> m_mostEndless = 0;
 
   mutable std::mutex m_mutex;
   std::map<std::string, std::string> m_files;

@@ -112,6 +112,20 @@ TEST_P(BothModesTest, TheMissingFileCheckRestoresBothKinds) {
   EXPECT_THAT(rig.Stale(Revision2()), IsEmpty());
 }
 
+TEST_P(BothModesTest, AnEndlessBodyFailsEveryAttemptWithoutFillingTheDisk) {
+  rig.servers.ossUrl = cdn.Url();
+  Reinstall();
+  cdn.Script(Resource("ui/a.x", "a2"), std::vector<Fault>(64, {Fault::Endless}));
+  EXPECT_EQ(rig.Run(), "17");
+  EXPECT_EQ(rig.StoredVersion(), "1.0.1");
+  // Each attempt gives up within the few megabytes that are buffered; one that read on would take all that the
+  // server sends.
+  EXPECT_LT(cdn.MostEndlessBytes(), 24u << 20);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(rig.Stored(""))) {
+    EXPECT_LE(entry.is_regular_file() ? entry.file_size() : 0, 1000u) << entry.path();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Downloaders, BothModesTest, testing::Bool());
 
 TEST_F(UpdaterTest, BadVersionAnswersGiveTheirCodesAndChangeNothing) {

@@ -13,9 +13,10 @@ constexpr LazyLogger<"HttpDownloadComponent"> kLog;
 HttpDownloadComponent::HttpDownloadComponent() : AttemptSeries(OrSilent(kLog.Get())) {}
 
 void HttpDownloadComponent::Download(std::string url, std::string filePath, std::string md5,
-                                     Delegate<void(bool)> downloadCompleted) {
+                                     Delegate<void(bool)> downloadCompleted, std::optional<uint64_t> size) {
   if (!IsCanWorking()) return;
   m_progress = 0;
+  m_size = size;
   m_temporaryPath = TemporaryPathOf(NameWithoutExtension(filePath));
   Begin(std::move(url), std::move(filePath), std::move(md5), std::move(downloadCompleted));
 }
@@ -57,12 +58,20 @@ Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
   File file(m_temporaryPath, File::Mode::Append);
   Host::Http::Request request = ResumingRequest(file.Size(), totalLength);
   if (file.Size() < totalLength) {
+    const uint64_t expected = m_size.value_or(totalLength);
     Transfer get(std::move(request), Transfer::Body::Pieces);
     while (!get.IsDone()) {
       co_await Host::NextFrame();
       // The bytes first: once there are any, the status is known.
       const Bytes bytes = get.TakeBytes();
-      if (!bytes.empty() && get.Status() < 400) Store(file, bytes, totalLength);
+      if (bytes.empty() || get.Status() >= 400) continue;
+      // A server that sends more than the file holds may never stop.
+      if (const uint64_t reached = file.Size() + bytes.size(); reached > expected) {
+        file.Close();
+        DropWrongSizedFile(reached, expected);
+        co_return EndAttempt(false);
+      }
+      Store(file, bytes, totalLength);
     }
     if (const Host::Http::Response& response = get.Result(); response.IsError()) {
       kLog->FatalFormat("Network error , error message : {0} . ResponseCode : {1}", response.error, response.status);
@@ -93,17 +102,21 @@ void HttpDownloadComponent::Store(File& file, ByteView bytes, uint64_t totalLeng
 
 bool HttpDownloadComponent::CheckAndInstall(uint64_t totalLength) {
   if (const auto fileLength = FileSize(m_temporaryPath); fileLength != totalLength) {
-    kLog->FatalFormat(
-        "The size of file that downloaded is not equal to the target file ,  "
-        "the downloaded file size is {0}  , taget size is {1} .",
-        fileLength, totalLength);
-    RemoveFile(m_temporaryPath);
+    DropWrongSizedFile(fileLength, totalLength);
     return false;
   }
   if (!VerifyAndInstall()) return false;
   m_progress = 1;
   kLog->DebugFormat("Save file to local. Path is \"{0}\" .", m_filePath);
   return true;
+}
+
+void HttpDownloadComponent::DropWrongSizedFile(std::optional<uint64_t> fileLength, uint64_t totalLength) const {
+  kLog->FatalFormat(
+      "The size of file that downloaded is not equal to the target file ,  "
+      "the downloaded file size is {0}  , taget size is {1} .",
+      fileLength, totalLength);
+  RemoveFile(m_temporaryPath);
 }
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime::Download

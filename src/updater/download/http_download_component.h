@@ -13,8 +13,10 @@ class HttpDownloadComponent final : public Host::Component, public AttemptSeries
  public:
   HttpDownloadComponent();
 
-  /// Ignored unless idle. An empty `md5` accepts any content.
-  void Download(std::string url, std::string filePath, std::string md5, Delegate<void(bool)> downloadCompleted);
+  /// Ignored unless idle. An empty `md5` accepts any content. A body that would pass `size`, or without one the size
+  /// that the server answers, fails the attempt before the byte past it is written.
+  void Download(std::string url, std::string filePath, std::string md5, Delegate<void(bool)> downloadCompleted,
+                std::optional<uint64_t> size = std::nullopt);
 
   /// Drops the download without a report. The temporary file stays.
   void Abandon();
@@ -30,8 +32,10 @@ class HttpDownloadComponent final : public Host::Component, public AttemptSeries
   Host::Http::Request ResumingRequest(uint64_t fileLength, uint64_t totalLength) const;
   void Store(File& file, ByteView bytes, uint64_t totalLength);
   bool CheckAndInstall(uint64_t totalLength);
+  void DropWrongSizedFile(std::optional<uint64_t> fileLength, uint64_t totalLength) const;
 
   float m_progress = 0;
+  std::optional<uint64_t> m_size;
 };
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime::Download

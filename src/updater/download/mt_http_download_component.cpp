@@ -127,8 +127,14 @@ void MTHttpDownloadComponent::CopySegment(FileSegment& segment, Stream input, Fi
   if (!input) input = Connect(segment);
   segment.RangeIgnored |= segment.StartPos() > 0 && input->Status() != 206;
   segment.State = SegmentState::Downloading;
-  for (ByteView bytes; !segment.IsComplete() && !(bytes = input->Read()).empty();) {
-    if (segment.HasEnd()) bytes = bytes.first(std::min<size_t>(bytes.size(), segment.LeftSize()));
+  // The segment that ends the file reads on to the body's end, since a body that goes on past it is not the file.
+  const bool endsFile = segment.EndPos() >= m_size;
+  for (ByteView bytes; !(segment.IsComplete() && !endsFile) && !(bytes = input->Read()).empty();) {
+    const auto room = static_cast<size_t>(std::max<int64_t>(segment.LeftSize(), 0));
+    if (endsFile && bytes.size() > room) {
+      throw IoError(Format("{0} sends more than the {1} bytes of the file", m_url, std::max(m_size, 0)));
+    }
+    bytes = bytes.first(std::min(bytes.size(), room));
     {
       const std::lock_guard lock(m_fileMutex);
       file.Seek(segment.StartPos());

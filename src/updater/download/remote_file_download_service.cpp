@@ -25,7 +25,8 @@ void FileDownloader::Update() {
 
 void FileDownloader::StartSeries(const std::string& url) {
   m_core->Download(url, m_localPath, m_file.H,
-                   {this, [this](bool result) { OnDownloadCompleted(result, !m_ossUrl.empty()); }});
+                   {this, [this](bool result) { OnDownloadCompleted(result, !m_ossUrl.empty()); }},
+                   m_file.S >= 0 ? std::optional<uint64_t>(m_file.S) : std::nullopt);
 }
 
 void RemoteFileDownloadService::SetDownloadCallBack(FileDownloadCallBack callback) {
