@@ -6,6 +6,8 @@
 
 namespace Tessaroc::AppUpdaterLib::Runtime::Download {
 
+class RunningDigest;
+
 /// A request fails when no byte has come for this long.
 inline constexpr std::chrono::seconds kSilenceLimit{30};
 
@@ -46,8 +48,8 @@ class AttemptSeries {
   void PrepareTemporaryFile() const;
 
   /// Moves the temporary file over the local one if its digest is right or none is expected, and deletes it otherwise.
-  /// Throws IoError.
-  bool VerifyAndInstall() const;
+  /// `digest` has been taken while the file was written. Throws IoError.
+  bool VerifyAndInstall(RunningDigest& digest) const;
 
   DownloadState m_state = DownloadState::Idle;
   std::string m_url;

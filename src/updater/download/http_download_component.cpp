@@ -56,9 +56,11 @@ Host::Routine HttpDownloadComponent::DownloadInternal() {
 Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
   PrepareTemporaryFile();
   File file(m_temporaryPath, File::Mode::Append);
+  RunningDigest digest(m_temporaryPath);
   Host::Http::Request request = ResumingRequest(file.Size(), totalLength);
   if (file.Size() < totalLength) {
     const uint64_t expected = m_size.value_or(totalLength);
+    digest.ReadUpTo(file.Size());
     Transfer get(std::move(request), Transfer::Body::Pieces);
     while (!get.IsDone()) {
       co_await Host::NextFrame();
@@ -71,7 +73,7 @@ Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
         DropWrongSizedFile(reached, expected);
         co_return EndAttempt(false);
       }
-      Store(file, bytes, totalLength);
+      Store(file, digest, bytes, totalLength);
     }
     if (const Host::Http::Response& response = get.Result(); response.IsError()) {
       kLog->FatalFormat("Network error , error message : {0} . ResponseCode : {1}", response.error, response.status);
@@ -79,7 +81,7 @@ Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
     }
   }
   file.Close();
-  EndAttempt(CheckAndInstall(totalLength));
+  EndAttempt(CheckAndInstall(digest, totalLength));
 }
 
 Host::Http::Request HttpDownloadComponent::ResumingRequest(uint64_t fileLength, uint64_t totalLength) const {
@@ -91,21 +93,23 @@ Host::Http::Request HttpDownloadComponent::ResumingRequest(uint64_t fileLength, 
   return request;
 }
 
-void HttpDownloadComponent::Store(File& file, ByteView bytes, uint64_t totalLength) {
+void HttpDownloadComponent::Store(File& file, RunningDigest& digest, ByteView bytes, uint64_t totalLength) {
+  const uint64_t offset = file.Size();
   file.Write(bytes);
-  const uint64_t fileLength = file.Size();
+  digest.Written(offset, bytes);
+  const uint64_t fileLength = offset + bytes.size();
   AppUpdaterProgressData& progress = *AppUpdaterProgressData::Current();
   progress.AddSpeedSize(bytes.size());
   progress.CurrentRealTimeFileDownloadSize = fileLength;
   m_progress = static_cast<float>(fileLength) / static_cast<float>(totalLength);
 }
 
-bool HttpDownloadComponent::CheckAndInstall(uint64_t totalLength) {
+bool HttpDownloadComponent::CheckAndInstall(RunningDigest& digest, uint64_t totalLength) {
   if (const auto fileLength = FileSize(m_temporaryPath); fileLength != totalLength) {
     DropWrongSizedFile(fileLength, totalLength);
     return false;
   }
-  if (!VerifyAndInstall()) return false;
+  if (!VerifyAndInstall(digest)) return false;
   m_progress = 1;
   kLog->DebugFormat("Save file to local. Path is \"{0}\" .", m_filePath);
   return true;

@@ -8,6 +8,7 @@
 #include "host/net/http.h"
 #include "updater/download/attempt_series.h"
 #include "updater/download/file_segment.h"
+#include "updater/download/running_digest.h"
 #include "updater/records/app_updater_progress_data.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime::MTDownload {
@@ -45,11 +46,18 @@ class MTHttpDownloadComponent final : public IMTHttpDownloadComponent, public Do
  private:
   using Stream = std::unique_ptr<Host::Http::Stream>;
 
+  /// Where the segments' bytes go: the temporary file, and its digest as it grows.
+  struct Output {
+    File& file;
+    Download::RunningDigest& digest;
+  };
+
   void StartAttempt() override {}
   bool RunAttempt();
-  void FetchSegments(Stream first, File& file);
-  void FetchSegment(FileSegment& segment, Stream input, File& file);
-  void CopySegment(FileSegment& segment, Stream input, File& file);
+  void FetchSegments(Stream first, Output output);
+  void FetchSegment(FileSegment& segment, Stream input, Output output);
+  void CopySegment(FileSegment& segment, Stream input, Output output);
+  void AdvanceDigest(Download::RunningDigest& digest, int64_t offset, ByteView bytes);
   Stream Connect(const FileSegment& segment) const;
   bool SegmentsAreSound() const;
 
@@ -57,7 +65,8 @@ class MTHttpDownloadComponent final : public IMTHttpDownloadComponent, public Do
   const std::shared_ptr<AppUpdaterProgressData> m_progressData;
   int32_t m_size = 0;
   std::atomic<uint64_t> m_haveDownSize = 0;
-  std::mutex m_fileMutex;
+  std::mutex m_fileMutex;    ///< Guards the temporary file's position and writes.
+  std::mutex m_digestMutex;  ///< Guards the digest of the attempt.
   mutable std::mutex m_segmentsMutex;
   std::deque<FileSegment> m_segments;
 };
