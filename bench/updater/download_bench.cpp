@@ -166,8 +166,8 @@ Bench::Body Command(Load load, std::string command) {
       std::filesystem::remove_all(folder / "out");
       MakeFolders(folder / "out");
       state.ResumeTiming();
-      const Outcome outcome = RunProgram(
-          {"sh", "-c", "cd \"$0\" && " + command, folder / "out", nginx.Url("/f0.x"), folder / "list", folder / "config"});
+      const Outcome outcome = RunProgram({"sh", "-c", "cd \"$0\" && " + command, folder / "out", nginx.Url("/f0.x"),
+                                          folder / "list", folder / "config"});
       if (outcome.exitCode != 0) state.SkipWithError(outcome.output.c_str());
     }
   };
@@ -183,8 +183,8 @@ const bool kSmallSingle =
     Bench::Compare("resumable: 2,000 x 32 KiB against curl", OneByOne(kManySmall), Command(kManySmall, kCurlEach));
 const bool kLarge = Bench::Compare("segmented: 512 MiB against curl and md5sum", Update(kOneLarge, true),
                                    Command(kOneLarge, kCurlToFile));
-const bool kLargeSingle =
-    Bench::Compare("resumable: 512 MiB against curl | md5sum", Update(kOneLarge, false), Command(kOneLarge, kCurlPiped));
+const bool kLargeSingle = Bench::Compare("resumable: 512 MiB against curl | md5sum", Update(kOneLarge, false),
+                                         Command(kOneLarge, kCurlPiped));
 const bool kIdle = Bench::Compare("segmented: throttled server", Update({1, 1 << 20, 60'000}, true));
 const bool kIdleSingle = Bench::Compare("resumable: throttled server", Update(kThrottled, false));
 
