@@ -1,12 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include "base/delegate.h"
 #include "core/logging/logger.h"
 #include "host/system/clock.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime::Download {
-
-class RunningDigest;
 
 /// A request fails when no byte has come for this long.
 inline constexpr std::chrono::seconds kSilenceLimit{30};
@@ -48,8 +48,8 @@ class AttemptSeries {
   void PrepareTemporaryFile() const;
 
   /// Moves the temporary file over the local one if its digest is right or none is expected, and deletes it otherwise.
-  /// `digest` has been taken while the file was written. Throws IoError.
-  bool VerifyAndInstall(RunningDigest& digest) const;
+  /// `digest` gives the file's MD5, taken while it was written. Throws IoError.
+  bool VerifyAndInstall(const std::function<std::string()>& digest) const;
 
   DownloadState m_state = DownloadState::Idle;
   std::string m_url;

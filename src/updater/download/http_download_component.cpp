@@ -10,6 +10,9 @@ using Host::Http::Transfer;
 
 constexpr LazyLogger<"HttpDownloadComponent"> kLog;
 
+/// Few enough bytes to hash in a fraction of a frame.
+constexpr uint64_t kHashedWhileWaiting = 1 << 20;
+
 HttpDownloadComponent::HttpDownloadComponent() : AttemptSeries(OrSilent(kLog.Get())) {}
 
 void HttpDownloadComponent::Download(std::string url, std::string filePath, std::string md5,
@@ -56,16 +59,15 @@ Host::Routine HttpDownloadComponent::DownloadInternal() {
 Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
   PrepareTemporaryFile();
   File file(m_temporaryPath, File::Mode::Append);
-  RunningDigest digest(m_temporaryPath);
+  BackgroundDigest digest(m_temporaryPath, file.Size() <= totalLength ? file.Size() : 0);
   Host::Http::Request request = ResumingRequest(file.Size(), totalLength);
   if (file.Size() < totalLength) {
     const uint64_t expected = m_size.value_or(totalLength);
-    digest.ReadUpTo(file.Size());
     Transfer get(std::move(request), Transfer::Body::Pieces);
     while (!get.IsDone()) {
       co_await Host::NextFrame();
       // The bytes first: once there are any, the status is known.
-      const Bytes bytes = get.TakeBytes();
+      Bytes bytes = get.TakeBytes();
       if (bytes.empty() || get.Status() >= 400) continue;
       // A server that sends more than the file holds may never stop.
       if (const uint64_t reached = file.Size() + bytes.size(); reached > expected) {
@@ -73,7 +75,8 @@ Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
         DropWrongSizedFile(reached, expected);
         co_return EndAttempt(false);
       }
-      Store(file, digest, bytes, totalLength);
+      Store(file, bytes, totalLength);
+      digest.Add(std::move(bytes));
     }
     if (const Host::Http::Response& response = get.Result(); response.IsError()) {
       kLog->FatalFormat("Network error , error message : {0} . ResponseCode : {1}", response.error, response.status);
@@ -81,6 +84,8 @@ Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
     }
   }
   file.Close();
+  // The little that may be left is hashed while the check waits.
+  while (digest.Pending() > kHashedWhileWaiting) co_await Host::NextFrame();
   EndAttempt(CheckAndInstall(digest, totalLength));
 }
 
@@ -93,23 +98,21 @@ Host::Http::Request HttpDownloadComponent::ResumingRequest(uint64_t fileLength, 
   return request;
 }
 
-void HttpDownloadComponent::Store(File& file, RunningDigest& digest, ByteView bytes, uint64_t totalLength) {
-  const uint64_t offset = file.Size();
+void HttpDownloadComponent::Store(File& file, ByteView bytes, uint64_t totalLength) {
   file.Write(bytes);
-  digest.Written(offset, bytes);
-  const uint64_t fileLength = offset + bytes.size();
+  const uint64_t fileLength = file.Size();
   AppUpdaterProgressData& progress = *AppUpdaterProgressData::Current();
   progress.AddSpeedSize(bytes.size());
   progress.CurrentRealTimeFileDownloadSize = fileLength;
   m_progress = static_cast<float>(fileLength) / static_cast<float>(totalLength);
 }
 
-bool HttpDownloadComponent::CheckAndInstall(RunningDigest& digest, uint64_t totalLength) {
+bool HttpDownloadComponent::CheckAndInstall(BackgroundDigest& digest, uint64_t totalLength) {
   if (const auto fileLength = FileSize(m_temporaryPath); fileLength != totalLength) {
     DropWrongSizedFile(fileLength, totalLength);
     return false;
   }
-  if (!VerifyAndInstall(digest)) return false;
+  if (!VerifyAndInstall([&] { return digest.Finish(); })) return false;
   m_progress = 1;
   kLog->DebugFormat("Save file to local. Path is \"{0}\" .", m_filePath);
   return true;

@@ -4,7 +4,7 @@
 #include "host/net/http.h"
 #include "host/scene/component.h"
 #include "updater/download/attempt_series.h"
-#include "updater/download/running_digest.h"
+#include "updater/download/background_digest.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime::Download {
 
@@ -31,8 +31,8 @@ class HttpDownloadComponent final : public Host::Component, public AttemptSeries
   Host::Routine DownloadInternal();
   Host::Routine Fetch(uint64_t totalLength);
   Host::Http::Request ResumingRequest(uint64_t fileLength, uint64_t totalLength) const;
-  void Store(File& file, RunningDigest& digest, ByteView bytes, uint64_t totalLength);
-  bool CheckAndInstall(RunningDigest& digest, uint64_t totalLength);
+  void Store(File& file, ByteView bytes, uint64_t totalLength);
+  bool CheckAndInstall(BackgroundDigest& digest, uint64_t totalLength);
   void DropWrongSizedFile(std::optional<uint64_t> fileLength, uint64_t totalLength) const;
 
   float m_progress = 0;

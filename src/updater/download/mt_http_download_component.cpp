@@ -83,7 +83,7 @@ bool MTHttpDownloadComponent::RunAttempt() {
     Download::RunningDigest digest(m_temporaryPath);
     FetchSegments(std::move(first), {file, digest});
     file.Close();
-    if (!SegmentsAreSound() || !VerifyAndInstall(digest)) return false;
+    if (!SegmentsAreSound() || !VerifyAndInstall([&] { return digest.Finish(); })) return false;
   } catch (const std::exception& error) {
     if (!m_stop.stop_requested()) kLog->WarnFormat("Download failed. exception:{0}", error.what());
     return false;
