@@ -70,8 +70,8 @@ Pace StepAtFrameRate(TestApp& app, const std::function<bool()>& done) {
 }
 
 void ReportPace(benchmark::State& state, const Load& load, const Pace& pace, double bound) {
+  state.counters["frames/file"] = static_cast<double>(pace.frames) / load.files;
   if (load.files > 1) {
-    state.counters["frames/file"] = static_cast<double>(pace.frames) / load.files;
     state.counters["bound"] = bound;
   } else {
     state.counters["longestFrameMs"] = pace.longestFrame * 1e3;
@@ -107,7 +107,8 @@ Bench::Body Update(Load load, bool segmented) {
   };
 }
 
-/// The single-file downloader by itself, for a caller that starts each file from the callback of the one before.
+/// The single-file downloader by itself, without the update run around it, for a caller that starts each file from the
+/// callback of the one before.
 Bench::Body OneByOne(Load load) {
   namespace Download = Updater::Download;
   return [=](benchmark::State& state) {
@@ -183,8 +184,8 @@ const bool kSmallSingle =
     Bench::Compare("resumable: 2,000 x 32 KiB against curl", OneByOne(kManySmall), Command(kManySmall, kCurlEach));
 const bool kLarge = Bench::Compare("segmented: 512 MiB against curl and md5sum", Update(kOneLarge, true),
                                    Command(kOneLarge, kCurlToFile));
-const bool kLargeSingle = Bench::Compare("resumable: 512 MiB against curl | md5sum", Update(kOneLarge, false),
-                                         Command(kOneLarge, kCurlPiped));
+const bool kLargeSingle =
+    Bench::Compare("resumable: 512 MiB against curl | md5sum", OneByOne(kOneLarge), Command(kOneLarge, kCurlPiped));
 const bool kIdle = Bench::Compare("segmented: throttled server", Update({1, 1 << 20, 60'000}, true));
 const bool kIdleSingle = Bench::Compare("resumable: throttled server", Update(kThrottled, false));
 
