@@ -108,11 +108,19 @@ TEST_F(DownloadTest, ASilentServerFailsTheAttemptAfterThirtySeconds) {
   }
 }
 
-TEST_F(DownloadTest, SegmentsAreRangesAndACutOneGoesOnWhereItStopped) {
+TEST_F(DownloadTest, SegmentsAreRangesAndACutOneWaitsForTheOthersThenGoesOnWhereItStopped) {
   const FileDesc file = Serve("big.x", content);
-  cdn.Script("/" + file.RN, {{Fault::EarlyClose, 1000}});
-  EXPECT_TRUE(Fetch(file, true) == content);
-  EXPECT_THAT(Ranges(file), testing::UnorderedElementsAre("", "bytes=125000-250000", "bytes=1000-125000"));
+  cdn.Script("/" + file.RN, {{Fault::EarlyClose, 1000}, {Fault::Stall, 1000}});
+  StartAll({file});
+  ASSERT_TRUE(
+      rig.StepUntil([&] { return rig.app.Logged("[MTHttpDownloadComponent] IoError") && Ranges(file).size() >= 2; }));
+  rig.app.Step(2);
+  EXPECT_FALSE(rig.app.StepUntil([&] { return Ranges(file).size() > 2; }, 0.3)) << "restarted beside a running one";
+  cdn.Release();
+  ASSERT_TRUE(rig.StepUntil([&] { return !results.empty(); }));
+  EXPECT_THAT(results, ElementsAre(true));
+  EXPECT_EQ(ReadTextFile(ResourcePaths::GetUpdateFileLocalPath(file)), content);
+  EXPECT_THAT(Ranges(file), ElementsAre("", "bytes=125000-250000", "bytes=1000-125000"));
 
   for (const auto& [size, count] : {std::pair(0, 1), {199'999, 1}, {500'000, 5}, {1'000'003, 8}}) {
     const auto segments = MTDownload::SegmentCalculator::GetSegments(8, size);
