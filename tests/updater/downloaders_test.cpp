@@ -129,6 +129,17 @@ TEST_F(DownloadTest, SegmentsAreRangesAndACutOneWaitsForTheOthersThenGoesOnWhere
   }
 }
 
+TEST_F(DownloadTest, SegmentsCatchADamagedRangeAndAStaleTail) {
+  const FileDesc damaged = Serve("damaged.x", content);
+  cdn.Script("/" + damaged.RN, {{}, {Fault::FlippedByte, 7}});
+  const FileDesc stale = Serve("stale.x", content);
+  WriteFile(rig.Stored(Format("g_caches/stale_{0}_{0}_tmp", stale.H)), content + "tail");
+  for (const FileDesc* file : {&damaged, &stale}) {
+    EXPECT_TRUE(Fetch(*file, true) == content) << file->N;
+    EXPECT_EQ(Ranges(*file).size(), 4u) << file->N;
+  }
+}
+
 TEST_F(DownloadTest, BothHandleEmptyDigestsEmptyFilesPresentFilesAndEscapingNames) {
   for (const bool inSegments : {false, true}) {
     SCOPED_TRACE(inSegments);
