@@ -107,21 +107,25 @@ void MTHttpDownloadComponent::FetchSegments(Stream first, Output output) {
       FetchSegment(segment, std::move(input), output);
     });
   }
-  for (;;) {
+  do {
     threads.clear();  // Joins them: failed segments start again only once every segment thread has ended.
-    std::vector<FileSegment*> failed;
-    Host::Clock::Duration due{};
-    for (FileSegment& segment : m_segments) {
-      if (segment.State != SegmentState::Error || !segment.CanRetry()) continue;
-      failed.push_back(&segment);
-      due = std::max(due, segment.LastErrorTime + FileSegment::RetryDelay);
-    }
-    if (failed.empty() || !Host::Clock::SleepUntil(due, m_stop)) return;
-    for (FileSegment* segment : failed) {
-      ++segment->RetriedCount;
-      threads.emplace_back([this, segment, output] { FetchSegment(*segment, nullptr, output); });
-    }
+  } while (RestartFailedSegments(threads, output));
+}
+
+bool MTHttpDownloadComponent::RestartFailedSegments(std::vector<std::jthread>& threads, Output output) {
+  std::vector<FileSegment*> failed;
+  Host::Clock::Duration due{};
+  for (FileSegment& segment : m_segments) {
+    if (segment.State != SegmentState::Error || !segment.CanRetry()) continue;
+    failed.push_back(&segment);
+    due = std::max(due, segment.LastErrorTime + FileSegment::RetryDelay);
   }
+  if (failed.empty() || !Host::Clock::SleepUntil(due, m_stop)) return false;
+  for (FileSegment* segment : failed) {
+    ++segment->RetriedCount;
+    threads.emplace_back([this, segment, output] { FetchSegment(*segment, nullptr, output); });
+  }
+  return true;
 }
 
 void MTHttpDownloadComponent::FetchSegment(FileSegment& segment, Stream input, Output output) {

@@ -3,6 +3,8 @@
 #include <deque>
 #include <mutex>
 #include <stop_token>
+#include <thread>
+#include <vector>
 
 #include "base/file.h"
 #include "host/net/http.h"
@@ -55,6 +57,9 @@ class MTHttpDownloadComponent final : public IMTHttpDownloadComponent, public Do
   void StartAttempt() override {}
   bool RunAttempt();
   void FetchSegments(Stream first, Output output);
+  /// Starts the segments that failed with restarts left, at least a delay after the last of their errors. False when
+  /// there are none, or the download was stopped first.
+  bool RestartFailedSegments(std::vector<std::jthread>& threads, Output output);
   void FetchSegment(FileSegment& segment, Stream input, Output output);
   void CopySegment(FileSegment& segment, Stream input, Output output);
   void AdvanceDigest(Download::RunningDigest& digest, int64_t offset, ByteView bytes);
