@@ -30,8 +30,9 @@ class IMTHttpDownloadComponent {
   virtual void SetTemporaryPath(std::string_view fileName) = 0;
 };
 
-/// Splits the file by its expected size, and fetches the segments side by side into one temporary file. The first comes
-/// from a plain GET on the calling thread, so a small file costs neither a range nor a thread.
+/// Splits the file by its expected size, and fetches the segments side by side into one temporary file, each on a
+/// thread of its own. The first is read from the plain GET that opens the attempt, so a small file costs no range.
+/// Segments that fail start again from where they stopped, once every segment thread has ended.
 class MTHttpDownloadComponent final : public IMTHttpDownloadComponent, public Download::AttemptSeries {
  public:
   static constexpr int MaxThreadCount = 8;
