@@ -12,6 +12,8 @@ constexpr LazyLogger<"HttpDownloadComponent"> kLog;
 
 /// Few enough bytes to hash in a fraction of a frame.
 constexpr uint64_t kHashedWhileWaiting = 1 << 20;
+/// The most that waits for the digest.
+constexpr uint64_t kMostPending = 32 << 20;
 
 HttpDownloadComponent::HttpDownloadComponent() : AttemptSeries(OrSilent(kLog.Get())) {}
 
@@ -64,8 +66,11 @@ Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
   if (file.Size() < totalLength) {
     const uint64_t expected = m_size.value_or(totalLength);
     Transfer get(std::move(request), Transfer::Body::Pieces);
-    while (!get.IsDone()) {
+    for (bool done = false; !done;) {
       co_await Host::NextFrame();
+      // A digest that falls behind holds the bytes back, and the transfer waits while they lie untaken.
+      if (digest.Pending() > kMostPending) continue;
+      done = get.IsDone();
       // The bytes first: once there are any, the status is known.
       Bytes bytes = get.TakeBytes();
       if (bytes.empty() || get.Status() >= 400) continue;

@@ -9,7 +9,7 @@
 namespace Tessaroc::AppUpdaterLib::Runtime::Download {
 
 /// Fetches one file from one address on the main thread: HEAD for its size, then a GET that resumes the temporary file,
-/// also one of an earlier process.
+/// also one of an earlier process. The file's digest is taken on a thread of its own as the bytes are written.
 class HttpDownloadComponent final : public Host::Component, public AttemptSeries {
  public:
   HttpDownloadComponent();
