@@ -108,16 +108,35 @@ TEST_F(DownloadTest, ASilentServerFailsTheAttemptAfterThirtySeconds) {
   }
 }
 
-TEST_F(DownloadTest, SegmentsAreRangesAndACutOneGoesOnWhereItStopped) {
+TEST_F(DownloadTest, SegmentsAreRangesAndACutOneWaitsForTheOthersThenGoesOnWhereItStopped) {
   const FileDesc file = Serve("big.x", content);
-  cdn.Script("/" + file.RN, {{Fault::EarlyClose, 1000}});
-  EXPECT_TRUE(Fetch(file, true) == content);
-  EXPECT_THAT(Ranges(file), testing::UnorderedElementsAre("", "bytes=125000-250000", "bytes=1000-125000"));
+  cdn.Script("/" + file.RN, {{Fault::EarlyClose, 1000}, {Fault::Stall, 1000}});
+  StartAll({file});
+  ASSERT_TRUE(
+      rig.StepUntil([&] { return rig.app.Logged("[MTHttpDownloadComponent] IoError") && Ranges(file).size() >= 2; }));
+  rig.app.Step(2);
+  EXPECT_FALSE(rig.app.StepUntil([&] { return Ranges(file).size() > 2; }, 0.3)) << "restarted beside a running one";
+  cdn.Release();
+  ASSERT_TRUE(rig.StepUntil([&] { return !results.empty(); }));
+  EXPECT_THAT(results, ElementsAre(true));
+  EXPECT_EQ(ReadTextFile(ResourcePaths::GetUpdateFileLocalPath(file)), content);
+  EXPECT_THAT(Ranges(file), ElementsAre("", "bytes=125000-250000", "bytes=1000-125000"));
 
   for (const auto& [size, count] : {std::pair(0, 1), {199'999, 1}, {500'000, 5}, {1'000'003, 8}}) {
     const auto segments = MTDownload::SegmentCalculator::GetSegments(8, size);
     EXPECT_EQ(std::ssize(segments), count);
     EXPECT_EQ(segments.back(), (MTDownload::Segment{(count - 1) * (size / count), size}));
+  }
+}
+
+TEST_F(DownloadTest, SegmentsCatchADamagedRangeAndAStaleTail) {
+  const FileDesc damaged = Serve("damaged.x", content);
+  cdn.Script("/" + damaged.RN, {{}, {Fault::FlippedByte, 7}});
+  const FileDesc stale = Serve("stale.x", content);
+  WriteFile(rig.Stored(Format("g_caches/stale_{0}_{0}_tmp", stale.H)), content + "tail");
+  for (const FileDesc* file : {&damaged, &stale}) {
+    EXPECT_TRUE(Fetch(*file, true) == content) << file->N;
+    EXPECT_EQ(Ranges(*file).size(), 4u) << file->N;
   }
 }
 

@@ -1,6 +1,5 @@
 #include "updater/download/attempt_series.h"
 
-#include "base/crypto.h"
 #include "base/file.h"
 #include "base/text.h"
 #include "resources/assets_file_system.h"
@@ -80,11 +79,10 @@ void AttemptSeries::PrepareTemporaryFile() const {
   if (m_md5.empty()) RemoveFile(m_temporaryPath);
 }
 
-bool AttemptSeries::VerifyAndInstall() const {
+bool AttemptSeries::VerifyAndInstall(const std::function<std::string()>& digestOf) const {
   if (m_md5.empty()) {
     m_log.Debug("Download file success.");
-  } else if (const auto digest = ToHex(Crypto::DigestFile(Crypto::Hash::Md5, m_temporaryPath));
-             EqualsIgnoringCase(digest, m_md5)) {
+  } else if (const std::string digest = digestOf(); EqualsIgnoringCase(digest, m_md5)) {
     m_log.DebugFormat("Verify file that was downloaded successful! MD5 : {0}", digest);
   } else {
     m_log.DebugFormat("Target md5 : {0} , temporary file md5 : {1} .", m_md5, digest);

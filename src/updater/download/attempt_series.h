@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "base/delegate.h"
 #include "core/logging/logger.h"
 #include "host/system/clock.h"
@@ -46,8 +48,8 @@ class AttemptSeries {
   void PrepareTemporaryFile() const;
 
   /// Moves the temporary file over the local one if its digest is right or none is expected, and deletes it otherwise.
-  /// Throws IoError.
-  bool VerifyAndInstall() const;
+  /// `digest` gives the file's MD5, taken while it was written. Throws IoError.
+  bool VerifyAndInstall(const std::function<std::string()>& digest) const;
 
   DownloadState m_state = DownloadState::Idle;
   std::string m_url;

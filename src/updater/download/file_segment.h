@@ -50,6 +50,7 @@ class FileSegment {
   bool CanRetry() const { return RetriedCount < MaxRetryCount; }
 
   SegmentState State = SegmentState::Idle;
+  Host::Clock::Duration LastErrorTime{};  ///< On the monotonic clock.
   int RetriedCount = 0;
   bool RangeIgnored = false;  ///< The server answered a range with the whole file.
 

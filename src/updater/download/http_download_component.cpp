@@ -10,6 +10,11 @@ using Host::Http::Transfer;
 
 constexpr LazyLogger<"HttpDownloadComponent"> kLog;
 
+/// Few enough bytes to hash in a fraction of a frame.
+constexpr uint64_t kHashedWhileWaiting = 1 << 20;
+/// The most that waits for the digest.
+constexpr uint64_t kMostPending = 32 << 20;
+
 HttpDownloadComponent::HttpDownloadComponent() : AttemptSeries(OrSilent(kLog.Get())) {}
 
 void HttpDownloadComponent::Download(std::string url, std::string filePath, std::string md5,
@@ -56,14 +61,18 @@ Host::Routine HttpDownloadComponent::DownloadInternal() {
 Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
   PrepareTemporaryFile();
   File file(m_temporaryPath, File::Mode::Append);
+  BackgroundDigest digest(m_temporaryPath, file.Size() <= totalLength ? file.Size() : 0);
   Host::Http::Request request = ResumingRequest(file.Size(), totalLength);
   if (file.Size() < totalLength) {
     const uint64_t expected = m_size.value_or(totalLength);
     Transfer get(std::move(request), Transfer::Body::Pieces);
-    while (!get.IsDone()) {
+    for (bool done = false; !done;) {
       co_await Host::NextFrame();
+      // A digest that falls behind holds the bytes back, and the transfer waits while they lie untaken.
+      if (digest.Pending() > kMostPending) continue;
+      done = get.IsDone();
       // The bytes first: once there are any, the status is known.
-      const Bytes bytes = get.TakeBytes();
+      Bytes bytes = get.TakeBytes();
       if (bytes.empty() || get.Status() >= 400) continue;
       // A server that sends more than the file holds may never stop.
       if (const uint64_t reached = file.Size() + bytes.size(); reached > expected) {
@@ -72,6 +81,7 @@ Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
         co_return EndAttempt(false);
       }
       Store(file, bytes, totalLength);
+      digest.Add(std::move(bytes));
     }
     if (const Host::Http::Response& response = get.Result(); response.IsError()) {
       kLog->FatalFormat("Network error , error message : {0} . ResponseCode : {1}", response.error, response.status);
@@ -79,7 +89,9 @@ Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
     }
   }
   file.Close();
-  EndAttempt(CheckAndInstall(totalLength));
+  // The little that may be left is hashed while the check waits.
+  while (digest.Pending() > kHashedWhileWaiting) co_await Host::NextFrame();
+  EndAttempt(CheckAndInstall(digest, totalLength));
 }
 
 Host::Http::Request HttpDownloadComponent::ResumingRequest(uint64_t fileLength, uint64_t totalLength) const {
@@ -100,12 +112,12 @@ void HttpDownloadComponent::Store(File& file, ByteView bytes, uint64_t totalLeng
   m_progress = static_cast<float>(fileLength) / static_cast<float>(totalLength);
 }
 
-bool HttpDownloadComponent::CheckAndInstall(uint64_t totalLength) {
+bool HttpDownloadComponent::CheckAndInstall(BackgroundDigest& digest, uint64_t totalLength) {
   if (const auto fileLength = FileSize(m_temporaryPath); fileLength != totalLength) {
     DropWrongSizedFile(fileLength, totalLength);
     return false;
   }
-  if (!VerifyAndInstall()) return false;
+  if (!VerifyAndInstall([&] { return digest.Finish(); })) return false;
   m_progress = 1;
   kLog->DebugFormat("Save file to local. Path is \"{0}\" .", m_filePath);
   return true;

@@ -4,11 +4,12 @@
 #include "host/net/http.h"
 #include "host/scene/component.h"
 #include "updater/download/attempt_series.h"
+#include "updater/download/background_digest.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime::Download {
 
 /// Fetches one file from one address on the main thread: HEAD for its size, then a GET that resumes the temporary file,
-/// also one of an earlier process.
+/// also one of an earlier process. The file's digest is taken on a thread of its own as the bytes are written.
 class HttpDownloadComponent final : public Host::Component, public AttemptSeries {
  public:
   HttpDownloadComponent();
@@ -31,7 +32,7 @@ class HttpDownloadComponent final : public Host::Component, public AttemptSeries
   Host::Routine Fetch(uint64_t totalLength);
   Host::Http::Request ResumingRequest(uint64_t fileLength, uint64_t totalLength) const;
   void Store(File& file, ByteView bytes, uint64_t totalLength);
-  bool CheckAndInstall(uint64_t totalLength);
+  bool CheckAndInstall(BackgroundDigest& digest, uint64_t totalLength);
   void DropWrongSizedFile(std::optional<uint64_t> fileLength, uint64_t totalLength) const;
 
   float m_progress = 0;

@@ -80,9 +80,10 @@ bool MTHttpDownloadComponent::RunAttempt() {
     Stream first = Connect(FileSegment(0, 0));
     PrepareTemporaryFile();
     File file(m_temporaryPath, File::Mode::Update);
-    FetchSegments(std::move(first), file);
+    Download::RunningDigest digest(m_temporaryPath);
+    FetchSegments(std::move(first), {file, digest});
     file.Close();
-    if (!SegmentsAreSound() || !VerifyAndInstall()) return false;
+    if (!SegmentsAreSound() || !VerifyAndInstall([&] { return digest.Finish(); })) return false;
   } catch (const std::exception& error) {
     if (!m_stop.stop_requested()) kLog->WarnFormat("Download failed. exception:{0}", error.what());
     return false;
@@ -92,7 +93,7 @@ bool MTHttpDownloadComponent::RunAttempt() {
   return true;
 }
 
-void MTHttpDownloadComponent::FetchSegments(Stream first, File& file) {
+void MTHttpDownloadComponent::FetchSegments(Stream first, Output output) {
   {
     const std::lock_guard lock(m_segmentsMutex);
     m_segments.clear();
@@ -101,28 +102,44 @@ void MTHttpDownloadComponent::FetchSegments(Stream first, File& file) {
     }
   }
   std::vector<std::jthread> threads;
-  for (size_t i = 1; i < m_segments.size(); ++i) {
-    threads.emplace_back([this, i, &file] { FetchSegment(m_segments[i], nullptr, file); });
+  for (FileSegment& segment : m_segments) {
+    threads.emplace_back([this, &segment, output, input = std::exchange(first, nullptr)]() mutable {
+      FetchSegment(segment, std::move(input), output);
+    });
   }
-  FetchSegment(m_segments[0], std::move(first), file);
+  do {
+    threads.clear();  // Joins them: failed segments start again only once every segment thread has ended.
+  } while (RestartFailedSegments(threads, output));
 }
 
-void MTHttpDownloadComponent::FetchSegment(FileSegment& segment, Stream input, File& file) {
-  for (;; ++segment.RetriedCount) {
-    try {
-      CopySegment(segment, std::exchange(input, nullptr), file);
-      segment.State = SegmentState::Finished;
-      return;
-    } catch (const std::exception& error) {
-      segment.State = SegmentState::Error;
-      const Host::Clock::Duration restart = Host::Clock::Monotonic() + FileSegment::RetryDelay;
-      if (!m_stop.stop_requested()) kLog->WarnFormat("{0}", error);
-      if (!segment.CanRetry() || !Host::Clock::SleepUntil(restart, m_stop)) return;
-    }
+bool MTHttpDownloadComponent::RestartFailedSegments(std::vector<std::jthread>& threads, Output output) {
+  std::vector<FileSegment*> failed;
+  Host::Clock::Duration due{};
+  for (FileSegment& segment : m_segments) {
+    if (segment.State != SegmentState::Error || !segment.CanRetry()) continue;
+    failed.push_back(&segment);
+    due = std::max(due, segment.LastErrorTime + FileSegment::RetryDelay);
+  }
+  if (failed.empty() || !Host::Clock::SleepUntil(due, m_stop)) return false;
+  for (FileSegment* segment : failed) {
+    ++segment->RetriedCount;
+    threads.emplace_back([this, segment, output] { FetchSegment(*segment, nullptr, output); });
+  }
+  return true;
+}
+
+void MTHttpDownloadComponent::FetchSegment(FileSegment& segment, Stream input, Output output) {
+  try {
+    CopySegment(segment, std::move(input), output);
+    segment.State = SegmentState::Finished;
+  } catch (const std::exception& error) {
+    segment.State = SegmentState::Error;
+    segment.LastErrorTime = Host::Clock::Monotonic();
+    if (!m_stop.stop_requested()) kLog->WarnFormat("{0}", error);
   }
 }
 
-void MTHttpDownloadComponent::CopySegment(FileSegment& segment, Stream input, File& file) {
+void MTHttpDownloadComponent::CopySegment(FileSegment& segment, Stream input, Output output) {
   segment.State = SegmentState::Connecting;
   if (!input) input = Connect(segment);
   segment.RangeIgnored |= segment.StartPos() > 0 && input->Status() != 206;
@@ -135,15 +152,29 @@ void MTHttpDownloadComponent::CopySegment(FileSegment& segment, Stream input, Fi
       throw IoError(Format("{0} sends more than the {1} bytes of the file", m_url, std::max(m_size, 0)));
     }
     bytes = bytes.first(std::min(bytes.size(), room));
+    const int64_t offset = segment.StartPos();
     {
       const std::lock_guard lock(m_fileMutex);
-      file.Seek(segment.StartPos());
-      file.Write(bytes);
+      output.file.Seek(offset);
+      output.file.Write(bytes);
     }
     segment.IncreaseStartPos(std::ssize(bytes));
+    AdvanceDigest(output.digest, offset, bytes);
     m_progressData->AddSpeedSize(bytes.size());
     m_progressData->CurrentRealTimeFileDownloadSize += bytes.size();
     m_haveDownSize += bytes.size();
+  }
+}
+
+void MTHttpDownloadComponent::AdvanceDigest(Download::RunningDigest& digest, int64_t offset, ByteView bytes) {
+  // A thread that finds the digest busy goes on fetching: the bytes it wrote are read back later.
+  const std::unique_lock lock(m_digestMutex, std::try_to_lock);
+  if (!lock) return;
+  digest.Written(offset, bytes);
+  for (const FileSegment& segment : m_segments) {
+    if (std::cmp_greater_equal(digest.Hashed(), segment.EndPos())) continue;
+    digest.ReadUpTo(segment.StartPos());
+    if (std::cmp_less(digest.Hashed(), segment.EndPos())) return;
   }
 }
 

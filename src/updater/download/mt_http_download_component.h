@@ -3,11 +3,14 @@
 #include <deque>
 #include <mutex>
 #include <stop_token>
+#include <thread>
+#include <vector>
 
 #include "base/file.h"
 #include "host/net/http.h"
 #include "updater/download/attempt_series.h"
 #include "updater/download/file_segment.h"
+#include "updater/download/running_digest.h"
 #include "updater/records/app_updater_progress_data.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime::MTDownload {
@@ -27,8 +30,9 @@ class IMTHttpDownloadComponent {
   virtual void SetTemporaryPath(std::string_view fileName) = 0;
 };
 
-/// Splits the file by its expected size, and fetches the segments side by side into one temporary file. The first comes
-/// from a plain GET on the calling thread, so a small file costs neither a range nor a thread.
+/// Splits the file by its expected size, and fetches the segments side by side into one temporary file, each on a
+/// thread of its own. The first is read from the plain GET that opens the attempt, so a small file costs no range.
+/// Segments that fail start again from where they stopped, once every segment thread has ended.
 class MTHttpDownloadComponent final : public IMTHttpDownloadComponent, public Download::AttemptSeries {
  public:
   static constexpr int MaxThreadCount = 8;
@@ -45,11 +49,21 @@ class MTHttpDownloadComponent final : public IMTHttpDownloadComponent, public Do
  private:
   using Stream = std::unique_ptr<Host::Http::Stream>;
 
+  /// Where the segments' bytes go: the temporary file, and its digest as it grows.
+  struct Output {
+    File& file;
+    Download::RunningDigest& digest;
+  };
+
   void StartAttempt() override {}
   bool RunAttempt();
-  void FetchSegments(Stream first, File& file);
-  void FetchSegment(FileSegment& segment, Stream input, File& file);
-  void CopySegment(FileSegment& segment, Stream input, File& file);
+  void FetchSegments(Stream first, Output output);
+  /// Starts the segments that failed with restarts left, at least a delay after the last of their errors. False when
+  /// there are none, or the download was stopped first.
+  bool RestartFailedSegments(std::vector<std::jthread>& threads, Output output);
+  void FetchSegment(FileSegment& segment, Stream input, Output output);
+  void CopySegment(FileSegment& segment, Stream input, Output output);
+  void AdvanceDigest(Download::RunningDigest& digest, int64_t offset, ByteView bytes);
   Stream Connect(const FileSegment& segment) const;
   bool SegmentsAreSound() const;
 
@@ -57,7 +71,8 @@ class MTHttpDownloadComponent final : public IMTHttpDownloadComponent, public Do
   const std::shared_ptr<AppUpdaterProgressData> m_progressData;
   int32_t m_size = 0;
   std::atomic<uint64_t> m_haveDownSize = 0;
-  std::mutex m_fileMutex;
+  std::mutex m_fileMutex;    ///< Guards the temporary file's position and writes.
+  std::mutex m_digestMutex;  ///< Guards the digest of the attempt.
   mutable std::mutex m_segmentsMutex;
   std::deque<FileSegment> m_segments;
 };

@@ -20,12 +20,21 @@ void FileDownloader::Abandon() {
 
 void FileDownloader::Update() {
   if (!IsDone()) return Advance();
-  m_callback(std::exchange(m_state, InnerState::Idle) == InnerState::DownloadSuccess);
+  const LifeToken life = Life();
+  const FileDownloadCallBack callback = m_callback;
+  callback(std::exchange(m_state, InnerState::Idle) == InnerState::DownloadSuccess);
+  // A file that the callback hands over starts in this frame, not the next.
+  if (life) Advance();
 }
 
 void FileDownloader::StartSeries(const std::string& url) {
   m_core->Download(url, m_localPath, m_file.H,
-                   {this, [this](bool result) { OnDownloadCompleted(result, !m_ossUrl.empty()); }},
+                   {this,
+                    [this](bool result) {
+                      OnDownloadCompleted(result, !m_ossUrl.empty());
+                      // The result is acted on in the frame that reports it, whichever hook of the two runs first.
+                      Update();
+                    }},
                    m_file.S >= 0 ? std::optional<uint64_t>(m_file.S) : std::nullopt);
 }
 
