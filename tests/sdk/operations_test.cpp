@@ -41,7 +41,7 @@ TEST_F(SdkTest, EachOperationReachesItsJavaMethod) {
                "resetMobilePassword('{`mobile`:`m`,`csc`:`c`,`code`:`t`,`password`:`p`}')");
   EXPECT_CALLS(sdk->RequestCountryCallingCode(), "countryCallingCode()");
   EXPECT_CALLS(QevAccount::Instance().CanSilentSignIn(), "canGoogleSilentLogin()");
-  EXPECT_CALLS(QevAccount::Instance().BindAccount(), "bind()");
+  EXPECT_CALLS(QevAccount::Instance().SetDelegate({}).BindAccount(), "bind()");
 
   module = "core.QevSdkWrapper";
   EXPECT_CALLS(sdk->StartGameServer(), "startGameServer()");
@@ -50,7 +50,7 @@ TEST_F(SdkTest, EachOperationReachesItsJavaMethod) {
                "logUserInfoUpdate('s', 'i', 'n', 'l', 'v', True)");
   EXPECT_CALLS(sdk->TrackEvent("e", 32), "traceData('e', '', 32)");
   EXPECT_CALLS(sdk->TrackEvent("e", "{}", -1), "traceData('e', '{}', -1)");
-  EXPECT_CALLS(QevSdk::Instance().setGameLanguage(QevLanguage::Norwegian), "setGameLanguage(9)");
+  EXPECT_CALLS(QevSdk::Instance().SetDelegate({}).setGameLanguage(QevLanguage::Norwegian), "setGameLanguage(9)");
   EXPECT_CALLS(sdk->SetGameLanguage(Language::Vietnamese), "setGameLanguage(2)");
   EXPECT_CALLS(sdk->SetGameLanguage(Language::ChineseTraditional), "setGameLanguage(17)");
 
@@ -77,6 +77,7 @@ TEST_F(SdkTest, EachOperationReachesItsJavaMethod) {
   EXPECT_CALLS(sdk->ShowMaxDebuggerTool(), "ShowMaxDebuggerTool()");
   EXPECT_CALLS(sdk->IsShouldShowConsentRevocation(QevMax), "IsShouldShowConsentRevocation(4)");
   EXPECT_CALLS(sdk->ShowConsentRevocation(QevMax), "ShowConsentRevocation(4)");
+  EXPECT_CALLS(QevAdvertising::Instance().SetDelegate({}).ShowMaxDebuggerTool(), "ShowMaxDebuggerTool()");
 
   module = "QevAdjustWrapper";
   EXPECT_CALLS(sdk->TrackAdjustEvent("t"), "adjustTrackEvent('t')");
@@ -92,9 +93,11 @@ TEST_F(SdkTest, EachOperationReachesItsJavaMethod) {
   EXPECT_CALLS(sdk->ShowFAQs(), "showFAQs()");
   EXPECT_CALLS(sdk->RequestUnreadMessageCount(), "RequestUnreadMessageCount(True)");
   EXPECT_CALLS(sdk->SetCustomTags("[]"), "setCustomTags('[]')");
+  EXPECT_CALLS(QevHelpshift::Instance().SetDelegate({}).ShowFAQs(), "showFAQs()");
 
   module = "QevSurveyWrapper";
   EXPECT_CALLS(sdk->ShowSurvey("h", "{}"), "showSurvey('h', '{}')");
+  EXPECT_CALLS(QevSurvey::Instance().SetDelegate({}).showSurvey("h", ""), "showSurvey('h', '')");
 
   module = "QevThinkinggameWrapper";
   EXPECT_CALLS(sdk->TraceEvent("e", "{}"), "traceEvent('e', '{}')");

@@ -1,26 +1,17 @@
 #pragma once
 
-#include "base/global.h"
 #include "sdk/adjust/adjust_wrapper.h"
-#include "sdk/bridge/sdk_log.h"
+#include "sdk/bridge/qev_facade.h"
 
 namespace Tessaroc {
 
 /// Attribution. An event's token is never logged.
-class QevAdjust final {
+class QevAdjust final : public QevFacade<QevAdjust, Android::QevAdjustAndroid> {
  public:
   using IDelegate = IAdjustDelegate;
 
-  static QevAdjust& Instance() { return Global<QevAdjust>(); }
-
-  /// Returns this facade, so that calls can follow.
   QevAdjust& SetDelegate(const Host::Ref<IDelegate>& sdkDelegate) {
-    if (!sdkDelegate) {
-      SdkLog::Error(" `sdkDelegate` must not be null.");
-    } else {
-      Wrapper().SetDelegate(sdkDelegate);
-    }
-    return *this;
+    return AdoptDelegate(sdkDelegate, " `sdkDelegate` must not be null.", [&] { Wrapper().SetDelegate(sdkDelegate); });
   }
 
   void initAdjustSDK() {
@@ -41,11 +32,6 @@ class QevAdjust final {
   void buildShortDynamicLink(const QevShortDynamicLinkBean& bean) { Wrapper().buildShortDynamicLink(bean); }
   void shareToMessenger(const QevShortDynamicLinkBean& bean) { Wrapper().shareToMessenger(bean); }
   void requestPayload() { Wrapper().requestPayload(); }
-
-  BaseAdjustWrapper& Wrapper() { return m_wrapper; }
-
- private:
-  Android::QevAdjustAndroid m_wrapper;
 };
 
 }  // namespace Tessaroc

@@ -4,14 +4,15 @@
 
 namespace Tessaroc {
 
-void QevAdvertising::SetDelegate(const Host::Ref<IQevAdvertisingCallback>& sdkDelegate) {
-  if (!sdkDelegate) return SdkLog::Error(" `sdkDelegate` must not be null.");
-  if (m_delegate) {
-    SdkLog::Warn(" Delegate has already been set.");
-  } else {
-    m_delegate = sdkDelegate;
-  }
-  QevAdvertisingAndroid::SetDelegate(this);
+QevAdvertising& QevAdvertising::SetDelegate(const Host::Ref<IQevAdvertisingCallback>& sdkDelegate) {
+  return AdoptDelegate(sdkDelegate, " `sdkDelegate` must not be null.", [&] {
+    if (m_delegate) {
+      SdkLog::Warn(" Delegate has already been set.");
+    } else {
+      m_delegate = sdkDelegate;
+    }
+    Wrapper().SetDelegate(this);
+  });
 }
 
 void QevAdvertising::OnAdvertisingCommon(const std::string& message) {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "base/global.h"
 #include "sdk/advertising/ad_income_data.h"
 #include "sdk/advertising/advertising_wrapper.h"
+#include "sdk/bridge/qev_facade.h"
 
 namespace Tessaroc {
 
 /// Reports each ad's revenue to analytics, and passes all other messages on as they are.
-class QevAdvertising final : public Android::QevAdvertisingAndroid,
+class QevAdvertising final : public QevFacade<QevAdvertising, Android::QevAdvertisingAndroid>,
                              public IQevAdvertisingNativeCallback,
                              public Trackable {
  public:
@@ -24,15 +24,30 @@ class QevAdvertising final : public Android::QevAdvertisingAndroid,
                                                           QevAdvertisingDuty type) = 0;
   };
 
-  static QevAdvertising& Instance() { return Global<QevAdvertising>(); }
-
   /// The first delegate stays for as long as it lives.
-  void SetDelegate(const Host::Ref<IQevAdvertisingCallback>& sdkDelegate);
+  QevAdvertising& SetDelegate(const Host::Ref<IQevAdvertisingCallback>& sdkDelegate);
+
+  void Install() { Wrapper().Install(); }
+  void LoadRewardAd(QevAdvertisingType type, const std::string& adunitId) { Wrapper().LoadRewardAd(type, adunitId); }
+  void ShowRewardAd(QevAdvertisingType type, const std::string& adunitId) { Wrapper().ShowRewardAd(type, adunitId); }
+  void LoadAd(QevAdvertisingType type, QevAdvertisingDuty duty, const std::string& adunitId) {
+    Wrapper().LoadAd(type, duty, adunitId);
+  }
+  void ShowAd(QevAdvertisingType type, QevAdvertisingDuty duty, const std::string& adunitId) {
+    Wrapper().ShowAd(type, duty, adunitId);
+  }
+  void UseOpenAd(bool isOpen, const std::string& adUnitId) { Wrapper().UseOpenAd(isOpen, adUnitId); }
+  bool HasAdLoaded(QevAdvertisingType type, QevAdvertisingDuty duty, const std::string& adunitId) {
+    return Wrapper().HasAdLoaded(type, duty, adunitId);
+  }
+  bool IsModuleInstalled(QevAdvertisingType type) { return Wrapper().IsModuleInstalled(type); }
+  void ShowMaxDebuggerTool() { Wrapper().ShowMaxDebuggerTool(); }
+  bool IsShouldShowConsentRevocation(QevAdvertisingType type) { return Wrapper().IsShouldShowConsentRevocation(type); }
+  void ShowConsentRevocation(QevAdvertisingType type) { Wrapper().ShowConsentRevocation(type); }
 
   void OnAdvertisingCommon(const std::string& message) override;
 
  private:
-  using QevAdvertisingAndroid::SetDelegate;
   void ReportIncome(const AdIncommeData& data);
 
   Host::Ref<IQevAdvertisingCallback> m_delegate;

@@ -101,8 +101,7 @@ void SDKController::QevInstall() {
   Log("[qz] Sdk will be installed !!!");
   Device().SetUtilDelegate(this);
   QevRemoveAccount::Instance().SetRemoveAccountDelegate(this);
-  QevSdk::Instance().SetDelegate(this);
-  QevSdk::Instance().Install();
+  QevSdk::Instance().SetDelegate(this).Install();
   Log("[qz] Sdk install end !!!");
 }
 

@@ -24,28 +24,29 @@ QevSdk::QevSdk() {
   QevSdkMB = object->AddComponent<QevSdkMono>();
 }
 
-void QevSdk::SetDelegate(const Host::Ref<IDelegate>& sdkDelegate) {
-  if (!sdkDelegate) return SdkLog::Error("`sdkDelegate` must not be null.");
-  m_delegate = sdkDelegate;
-  Broadcast("qevid_install");
-  QevSdkAndroid::SetDelegate(sdkDelegate);
+QevSdk& QevSdk::SetDelegate(const Host::Ref<IDelegate>& sdkDelegate) {
+  return AdoptDelegate(sdkDelegate, "`sdkDelegate` must not be null.", [&] {
+    m_delegate = sdkDelegate;
+    Broadcast("qevid_install");
+    Wrapper().SetDelegate(sdkDelegate);
+  });
 }
 
 void QevSdk::Install() {
   if (!m_delegate) return SdkLog::Error(" Delegate not set, please call QevSdk.SetDelegate() first.");
   SdkLog::Debug("Environment: {0}", Internal::QevSettings::Environment());
-  QevSdkAndroid::Install();
+  Wrapper().Install();
 }
 
 void QevSdk::SetDebug(bool debugable) {
   QevSdkUtils::setDebugEnable(debugable);
-  QevSdkAndroid::SetDebug(debugable);
+  Wrapper().SetDebug(debugable);
 }
 
 void QevSdk::setGameLanguage(QevLanguage language) {
   Internal::QevStorageUtils::Save(Internal::QevStorageUtils::kLanguage, QevSdkUtils::GetLanguageCode(language));
   Broadcast("qevsdk_language_modify");
-  SetGameLanguage(language);
+  Wrapper().SetGameLanguage(language);
 }
 
 std::string QevSdk::GetSdkVersion() {
@@ -73,17 +74,17 @@ std::optional<ValueMap> QevSdk::readLocalConfig() const {
 
 void QevSdk::TraceData(const std::string& eventName, const std::string& paramJson, int switchDataChannel) {
   if (eventName.empty()) return SdkLog::Error("TraceData eventName is null");
-  traceData(eventName, paramJson, switchDataChannel);
+  Wrapper().traceData(eventName, paramJson, switchDataChannel);
 }
 
 void QevSdk::LogUserLogin(const std::string& uid) {
   if (uid.empty()) return SdkLog::Error("LogUserLogin uid is null");
-  QevSdkAndroid::LogUserLogin(uid);
+  Wrapper().LogUserLogin(uid);
 }
 
 void QevSdk::LogNewUser(const std::string& uid) {
   if (uid.empty()) return SdkLog::Error("LogNewUser uid is null");
-  QevSdkAndroid::LogNewUser(uid);
+  Wrapper().LogNewUser(uid);
 }
 
 }  // namespace Tessaroc

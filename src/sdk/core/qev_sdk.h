@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/scene/component.h"
+#include "sdk/bridge/qev_facade.h"
 #include "sdk/core/sdk_wrapper.h"
 #include "sdk/device/sdk_utils.h"
 
@@ -27,29 +28,37 @@ class QevSdkMono final : public Host::Component {
 };
 
 /// The SDK's core. Its first use makes the object "QevSDKGO", which carries the pump.
-class QevSdk final : public Android::QevSdkAndroid {
+class QevSdk final : public QevFacade<QevSdk, Android::QevSdkAndroid> {
  public:
   using IDelegate = ISdkDelegate;
 
-  static QevSdk& Instance() { return Global<QevSdk>(); }
   static void MainThreadEnqueue(Action action) { QevSdkUtils::MainThreadEnqueue(std::move(action)); }
 
-  void SetDelegate(const Host::Ref<IDelegate>& sdkDelegate) override;
+  QevSdk& SetDelegate(const Host::Ref<IDelegate>& sdkDelegate);
   /// Needs a delegate, which hears the result.
-  void Install() override;
-  void SetDebug(bool debugable) override;
+  void Install();
+  void SetDebug(bool debugable);
   void setGameLanguage(QevLanguage language);
+  bool IsSdkInstalled() { return Wrapper().IsSdkInstalled(); }
+  void startGameServer() { Wrapper().startGameServer(); }
+  void endGameServer() { Wrapper().endGameServer(); }
 
   /// From the built-in resource "KeshSDK_VERSION". Throws when that is missing or malformed.
-  std::string GetSdkVersion() override;
+  std::string GetSdkVersion();
 
   /// The built-in file "keshCommon.json"; nothing when it is missing.
   std::optional<ValueMap> readLocalConfig() const;
 
   // These refuse an empty name or id with an error line.
   void TraceData(const std::string& eventName, const std::string& paramJson, int switchDataChannel);
-  void LogUserLogin(const std::string& uid) override;
-  void LogNewUser(const std::string& uid) override;
+  void LogUserLogin(const std::string& uid);
+  void LogNewUser(const std::string& uid);
+
+  void LogUserLogout() { Wrapper().LogUserLogout(); }
+  void LogUserInfoUpdate(const std::string& serverId, const std::string& userId, const std::string& userName,
+                         const std::string& userLevel, const std::string& userVipLevel, bool isPaidUser) {
+    Wrapper().LogUserInfoUpdate(serverId, userId, userName, userLevel, userVipLevel, isPaidUser);
+  }
 
   Host::Ref<QevSdkMono> QevSdkMB;
 

@@ -4,15 +4,16 @@
 
 namespace Tessaroc {
 
-void QevHelpshift::SetDelegate(const Host::Ref<IDelegate>& sdkDelegate) {
-  if (!sdkDelegate) return SdkLog::Error("sdkDelegate must not be null.");
-  m_delegate = sdkDelegate;
-  QevHelpshiftAndroid::SetDelegate(sdkDelegate);
+QevHelpshift& QevHelpshift::SetDelegate(const Host::Ref<IDelegate>& sdkDelegate) {
+  return AdoptDelegate(sdkDelegate, "sdkDelegate must not be null.", [&] {
+    m_delegate = sdkDelegate;
+    Wrapper().SetDelegate(sdkDelegate);
+  });
 }
 
 void QevHelpshift::SetCustomTags(const std::string& tagsJson) {
   if (tagsJson.empty()) return SdkLog::Error("SetCustomTags tagsJson is null");
-  QevHelpshiftAndroid::SetCustomTags(tagsJson);
+  Wrapper().SetCustomTags(tagsJson);
 }
 
 void QevHelpshift::DidReceiveUnreadMessagesCount(const std::string& message) {

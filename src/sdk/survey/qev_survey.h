@@ -1,21 +1,22 @@
 #pragma once
 
-#include "base/global.h"
-#include "sdk/bridge/sdk_log.h"
+#include "sdk/bridge/qev_facade.h"
 #include "sdk/survey/survey_wrapper.h"
 
 namespace Tessaroc {
 
-class QevSurvey final : public Android::QevSurveyAndroid {
+class QevSurvey final : public QevFacade<QevSurvey, Android::QevSurveyAndroid> {
  public:
   using IDelegate = ISurveyDelegate;
 
-  static QevSurvey& Instance() { return Global<QevSurvey>(); }
-
-  void SetDelegate(const Host::Ref<IDelegate>& sdkDelegate) override {
-    if (!sdkDelegate) return SdkLog::Error("`sdkDelegate` must not be null.");
-    m_delegate = sdkDelegate;
-    QevSurveyAndroid::SetDelegate(sdkDelegate);
+  QevSurvey& SetDelegate(const Host::Ref<IDelegate>& sdkDelegate) {
+    return AdoptDelegate(sdkDelegate, "`sdkDelegate` must not be null.", [&] {
+      m_delegate = sdkDelegate;
+      Wrapper().SetDelegate(sdkDelegate);
+    });
+  }
+  void showSurvey(const std::string& collectorHash, const std::string& paramsJson) {
+    Wrapper().showSurvey(collectorHash, paramsJson);
   }
 
   // For a platform that hands its messages to the facade.
