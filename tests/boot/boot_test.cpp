@@ -321,8 +321,14 @@ TEST_F(Booting, ALaterRunDemandsARestartOnlyWhenCodeChanged) {
   EXPECT_TRUE(Host::Lifecycle::QuitRequested());
 }
 
-TEST_F(Booting, AFailedStartRollsToTheBackupHostWhichServesAWholeUpdate) {
-  Install("http://127.0.0.1:" + std::to_string(Loopback::FreePort()));
+class Rolling : public Booting, public testing::WithParamInterface<bool> {};
+
+// With a master host that begins the backup's name, as port 1 begins port 18437, an address on the backup stays there.
+TEST_P(Rolling, AFailedStartRollsToTheBackupHostWhichServesAWholeUpdate) {
+  const std::string backup = nginx.Url();
+  const std::string master =
+      GetParam() ? backup.substr(0, backup.rfind(':') + 2) : "http://127.0.0.1:" + std::to_string(Loopback::FreePort());
+  Install(master);
   Edit("content/login/UILogin.pretil", "Set sail", "Cast off");
   Publish("1.0.2");
   const std::string catalogue = app.PackageFolder() + "/Assets/BuiltIn/Stowables/catalog.signed";
@@ -335,6 +341,8 @@ TEST_F(Booting, AFailedStartRollsToTheBackupHostWhichServesAWholeUpdate) {
   EXPECT_EQ(Boot(), "login");
   EXPECT_THAT(Fetched(), testing::IsSupersetOf({"/1.0.2/Catalog/catalog.signed", "/1.0.2/Bundle/code.bundle"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Masters, Rolling, testing::Values(false, true));
 
 TEST_F(Booting, OneFailedUpdateSendsTheAnalyticsEventsInOrder) {
   Install();
