@@ -62,6 +62,7 @@ std::string RemoteConfiguration(const std::string& path, const std::string& vers
   const std::string text = Tessaroc::ReadTextFile(path);
   try {
     Wendril::CreateFromJson(text);
+    Wendril::CheckKeys(text);
   } catch (const Tessaroc::FormatError& error) {
     throw Tessaroc::FormatError(Format("{0}: {1}", path, error.what()));
   }

@@ -91,6 +91,12 @@ void DataNode::Fail(std::string_view problem) const {
   throw FormatError(Format("{0}: {1}{2}{3}", m_document->fileName, m_place, m_place.empty() ? "" : ": ", problem));
 }
 
+void DataNode::RefuseOtherMembers(std::initializer_list<std::string_view> names, std::string_view problem) const {
+  for (const auto& [name, member] : Members()) {
+    if (std::ranges::find(names, name) == names.end()) member.Fail(problem);
+  }
+}
+
 void DataNode::Expect(bool holds, std::string_view kind) const {
   if (!holds) Fail(Format("expected {0}", kind));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -36,6 +37,10 @@ class DataNode {
   DataNode operator[](std::string_view name) const;
 
   [[noreturn]] void Fail(std::string_view problem) const;
+
+  /// Fails at the first member that `names` does not hold, with `problem`: for a document whose optional members a
+  /// misspelling would leave unread in silence.
+  void RefuseOtherMembers(std::initializer_list<std::string_view> names, std::string_view problem) const;
 
  private:
   struct Document;

@@ -45,6 +45,8 @@ TEST_F(Pack, BadContentIsNamedAndNothingIsWritten) {
       {"one/bundle.json", R"({"dependencies": ["three"]})"},
       {"two/Words.txt", "again"},
       {"wendril.json", R"({"servers": 1})"},
+      {"wendril.json", R"({"url_stroe": "https://store.test"})"},
+      {"wendril.json", R"({"servers": [{"name": "a", "maintenence": {}}]})"},
   };
   for (const auto& [file, content] : cases) {
     WriteContent();

@@ -45,13 +45,6 @@ Tessaroc::Bytes ReadPublicKey(const DataNode& node) {
   return key;
 }
 
-/// A misspelled optional setting would otherwise be passed over in silence.
-void RefuseOthers(const DataNode& object, std::initializer_list<std::string_view> names) {
-  for (const auto& [name, member] : object.Members()) {
-    if (std::ranges::find(names, name) == names.end()) member.Fail("there is no such setting");
-  }
-}
-
 Host::Settings ReadSettings(const std::string& path) {
   const DataNode root = DataNode::Parse(Tessaroc::ReadTextFile(path), path);
   Host::Settings settings{
@@ -73,10 +66,13 @@ Host::Settings ReadSettings(const std::string& path) {
   if (const auto servers = root.Find("servers")) {
     for (const auto& [name, endpoint] : servers->Members()) settings.servers[name] = ReadName(endpoint);
   }
-  RefuseOthers(root, {"applicationId", "version", "firstScene", "preferences", "development", "layers", "contentKey",
-                      "cdn", "servers"});
-  RefuseOthers(root["preferences"], {"key", "iv"});
-  if (const auto cdn = root.Find("cdn")) RefuseOthers(*cdn, {"master", "backup"});
+  // A misspelled optional setting would otherwise be passed over in silence.
+  constexpr std::string_view kUnknown = "there is no such setting";
+  root.RefuseOtherMembers({"applicationId", "version", "firstScene", "preferences", "development", "layers",
+                           "contentKey", "cdn", "servers"},
+                          kUnknown);
+  root["preferences"].RefuseOtherMembers({"key", "iv"}, kUnknown);
+  if (const auto cdn = root.Find("cdn")) cdn->RefuseOtherMembers({"master", "backup"}, kUnknown);
   return settings;
 }
 

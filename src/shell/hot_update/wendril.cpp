@@ -71,6 +71,21 @@ Wendril Wendril::CreateFromJson(std::string_view json) {
   return record;
 }
 
+void Wendril::CheckKeys(std::string_view json) {
+  constexpr std::string_view kUnknown = "there is no such key";
+  const DataNode root = DataNode::Parse(json, "the remote configuration");
+  root.RefuseOtherMembers({"wendril_id", "res_detail", "url_store", "servers"}, kUnknown);
+  if (const auto detail = Member(root, "res_detail")) {
+    detail->RefuseOtherMembers({"res_version", "inject_res_version"}, kUnknown);
+  }
+  for (const DataNode& server : ItemsOf(root, "servers")) {
+    server.RefuseOtherMembers({"name", "maintenance", "url", "version_min", "version_max", "fallback"}, kUnknown);
+    if (const auto maintenance = Member(server, "maintenance")) {
+      maintenance->RefuseOtherMembers({"open", "url", "notice_url"}, kUnknown);
+    }
+  }
+}
+
 const std::string& Wendril::GetRemoteResVersion(std::string_view injectEnv) const {
   if (injectEnv.empty()) return res_detail.res_version;
   Host::Console::Log("[hotupdate] use inject res version " + res_detail.inject_res_version);

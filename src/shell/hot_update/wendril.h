@@ -38,6 +38,9 @@ struct Wendril {
 
   /// Throws FormatError.
   static Wendril CreateFromJson(std::string_view json);
+  /// For the tool that publishes a configuration: throws FormatError at the first key that the reader would ignore,
+  /// which there is a misspelling.
+  static void CheckKeys(std::string_view json);
 
   const std::string& GetRemoteResVersion(std::string_view injectEnv) const;
 
