@@ -72,7 +72,7 @@ Catalogue::Catalogue(std::string_view file, ByteView publicKey)
   const size_t lineEnd = std::min(file.find('\n'), file.size());
   const std::string_view json = file.substr(std::min(lineEnd + 1, file.size()));
   if (!Crypto::Verify(publicKey, AsBytes(json), Crypto::FromBase64(file.substr(0, lineEnd)))) {
-    throw FormatError("the catalogue's signature does not verify against the content key");
+    throw FormatError("the catalogue's signature does not verify against the content key, contentKey in settings.json");
   }
   try {
     nlohmann::json::parse(json).get_to(m_listing);

@@ -48,7 +48,12 @@ CataloguePtr TakeUpLocalCatalogue() {
       Console::Guard([&] { Tessaroc::RemoveFile(cached); });
     }
   }
-  return TakeUp(Parse(Tessaroc::ReadTextFile(CataloguePathIn(RuntimeFolder()))), false);
+  const std::string builtIn = CataloguePathIn(RuntimeFolder());
+  try {
+    return TakeUp(Parse(Tessaroc::ReadTextFile(builtIn)), false);
+  } catch (const Tessaroc::FormatError& error) {
+    throw Tessaroc::FormatError(Format("{0}: {1}", builtIn, error.what()));
+  }
 }
 
 std::string Locate(const Location& location) {
