@@ -37,10 +37,11 @@ class BootFixture : public testing::Test {
   }
   void Install() { Install(nginx.Url()); }
 
-  /// Publishes the copies "content" and "Game.so" of `folder`.
-  void Publish(const std::string& version) {
+  /// Publishes the copies "content" and "Game.so" of `folder`, on the master host or at `address`.
+  void Publish(const std::string& version, const std::string& address = "") {
     Run({BuildPath("bin/pack"), "release", "--content", folder + "/content", "--module", folder + "/Game.so",
-         "--version", version, "--key", folder + "/content.key", "--address", m_address, "--cdn", nginx.Root()});
+         "--version", version, "--key", folder + "/content.key", "--address", address.empty() ? m_address : address,
+         "--cdn", nginx.Root()});
   }
 
   static void Run(const std::vector<std::string>& command) {

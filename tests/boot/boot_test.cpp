@@ -323,14 +323,15 @@ TEST_F(Booting, ALaterRunDemandsARestartOnlyWhenCodeChanged) {
 
 class Rolling : public Booting, public testing::WithParamInterface<bool> {};
 
-// With a master host that begins the backup's name, as port 1 begins port 18437, an address on the backup stays there.
+// With a master host that begins the backup's name, as port 1 begins port 18437, an update published on the backup
+// itself stays there.
 TEST_P(Rolling, AFailedStartRollsToTheBackupHostWhichServesAWholeUpdate) {
   const std::string backup = nginx.Url();
   const std::string master =
       GetParam() ? backup.substr(0, backup.rfind(':') + 2) : "http://127.0.0.1:" + std::to_string(Loopback::FreePort());
   Install(master);
   Edit("content/login/UILogin.pretil", "Set sail", "Cast off");
-  Publish("1.0.2");
+  Publish("1.0.2", GetParam() ? backup : "");
   const std::string catalogue = app.PackageFolder() + "/Assets/BuiltIn/Stowables/catalog.signed";
   Tessaroc::RenameFile(catalogue, catalogue + ".away");
   ASSERT_EQ(Boot(), "(1)");
