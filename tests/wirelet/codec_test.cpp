@@ -162,17 +162,18 @@ TEST_F(Codec, MarkersFollowTheSettingsWhenThePacketIsBuilt) {
   EXPECT_EQ(TypeLengthValueUtils::Instance().GetSequenceId(), 1u);
 }
 
-TEST_F(Codec, WrittenPacketsReadAsTheLibraryWritesThem) {
+TEST_F(Codec, WrittenPacketsAreByteForByteWhatTheLibraryWrites) {
   codec.TurnOnCompress(CompressType::Snappy);
   const RawProto large = codec.GetRawProto(Checkup(1, Noise(300)), {{"k", ""}}, "other");
   for (const int32_t id : {-5, 0, 1, 300, INT32_MAX}) {
     const ProtoRequest kept{.SequenceID = id,
                             .Protos = {Entry("", "", {}), large, codec.GetRawProto(netutils::Empty(), {{"", "v"}})}};
     const std::optional<Bytes> written = PacketBuilder(ProtoPacketType::RawPacket, kept).Write();
-    EXPECT_EQ(PacketOf(std::string(Tessaroc::AsText(written.value()))).SerializeAsString(),
-              codec.RecoveryRawPacket(kept).SerializeAsString())
-        << id;
+    // Fields in the order of their numbers: the metadata before the messages.
+    EXPECT_EQ(Tessaroc::AsText(written.value()), codec.RecoveryRawPacket(kept).SerializeAsString()) << id;
   }
+  const std::string fresh(Tessaroc::AsText(codec.GetSendBytesFromProto(PingOf5(), {{"a", "1"}}).value()));
+  EXPECT_EQ(fresh, PacketOf(fresh).SerializeAsString());
 }
 
 TEST_F(Codec, TypeLengthValuePacketsHaveTheirLayoutAndLimits) {

@@ -61,14 +61,14 @@ void RawPacketWriter::Add(const RawProto& proto) {
 }
 
 void RawPacketWriter::AddMetadata(std::string_view key, std::string_view value) {
-  MakeRoom(FieldSize(RawPacket::kMetadataFieldNumber, key.size()) +
-           FieldSize(RawPacket::kMetadataFieldNumber, value.size()));
-  AppendField(m_bytes, RawPacket::kMetadataFieldNumber, Tessaroc::AsBytes(key));
-  AppendField(m_bytes, RawPacket::kMetadataFieldNumber, Tessaroc::AsBytes(value));
+  AppendField(m_metadata, RawPacket::kMetadataFieldNumber, Tessaroc::AsBytes(key));
+  AppendField(m_metadata, RawPacket::kMetadataFieldNumber, Tessaroc::AsBytes(value));
 }
 
 Bytes RawPacketWriter::Take() {
-  MakeRoom(0);
+  MakeRoom(m_metadata.size());
+  // Within the room already taken, so the messages move once and are not copied elsewhere.
+  m_bytes.insert(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_headSize), m_metadata.begin(), m_metadata.end());
   return std::move(m_bytes);
 }
 
@@ -80,9 +80,11 @@ void RawPacketWriter::MakeRoom(size_t more) {
     m_bytes.reserve(kLargestHead + more + kSlack);
     AppendTag(m_bytes, RawPacket::kVersionFieldNumber, kVarint);
     AppendVarint(m_bytes, 1);
-    if (m_sequenceId == 0) return;
-    AppendTag(m_bytes, RawPacket::kSequenceIDFieldNumber, kVarint);
-    AppendVarint(m_bytes, Widened(m_sequenceId));
+    if (m_sequenceId != 0) {
+      AppendTag(m_bytes, RawPacket::kSequenceIDFieldNumber, kVarint);
+      AppendVarint(m_bytes, Widened(m_sequenceId));
+    }
+    m_headSize = m_bytes.size();
   } else if (const size_t needed = m_bytes.size() + more; needed > m_bytes.capacity()) {
     m_bytes.reserve(std::max(needed + kSlack, 2 * m_bytes.capacity()));
   }

@@ -5,7 +5,8 @@
 namespace WireletHelper {
 
 /// Writes a `RawPacket` in its wire form as its parts arrive, so that no body is copied into a message first. The
-/// metadata follows the messages, which any reader of the format accepts.
+/// fields go out in the order of their numbers, as the library's own writer puts them: the metadata, which may come
+/// last, is held apart until the end and then placed before the messages.
 class RawPacketWriter {
  public:
   /// With version 1.
@@ -25,7 +26,10 @@ class RawPacketWriter {
   void MakeRoom(size_t more);
 
   int32_t m_sequenceId;
+  /// The head, then the messages.
   Bytes m_bytes;
+  size_t m_headSize = 0;
+  Bytes m_metadata;
 };
 
 }  // namespace WireletHelper
