@@ -79,8 +79,7 @@ Exchange::Room Exchange::Offer(ByteView bytes) {
   std::unique_lock lock(m_mutex);
   if (IsFull()) return Room::Later;
   if (const auto bound = Bound(); bound && m_received + bytes.size() > *bound) {
-    m_refusal.emplace(Failure::TooLarge,
-                      Format("the body passes its bound of {0} bytes", *bound));
+    m_refusal.emplace(Failure::TooLarge, Format("the body passes its bound of {0} bytes", *bound));
     return Room::Never;
   }
   MakeRoom(bytes.size());
