@@ -40,10 +40,15 @@ std::string ResourcePaths::GetUpdateFileLocalPath(const FileDesc& desc) {
 }
 
 bool ResourcePaths::IsOwnFile(std::string_view relativePath) {
+  // The place that the path names: empty and "." pieces lead nowhere else.
+  std::string place;
+  for (const std::string_view piece : Split(relativePath, '/')) {
+    if (piece.empty() || piece == ".") continue;
+    place.append(place.empty() ? "" : "/").append(piece);
+  }
   const std::string_view caches = AssetsFileSystem::DownloadCacheFolderName;
-  if (relativePath.starts_with(caches) && (relativePath.size() == caches.size() || relativePath[caches.size()] == '/'))
-    return true;
-  std::string_view name = relativePath;
+  if (place.starts_with(caches) && (place.size() == caches.size() || place[caches.size()] == '/')) return true;
+  std::string_view name = place;
   if (name.ends_with(kReplacingSuffix)) name.remove_suffix(kReplacingSuffix.size());
   if (name == AssetsFileSystem::AppInfoFileName || name == AssetsFileSystem::UpdateResMap) return true;
   // Each manifest's name begins so; most other names are told apart here, before those names are made.

@@ -106,7 +106,10 @@ TEST_F(ResourcesTest, AnEntryThatWouldBeStoredOnTheUpdatersOwnFilesFailsTheRead)
   for (const char* own : {R"("res_data.json": "resource/x.json#1#m")", R"("res_android.json": "resource/x#1#m")",
                           R"("g_caches/a.json": "resource/x#1#m")", R"("g": "data/x#1#caches")",
                           R"("app.x": "data/x#1#info")", R"("update_res.x": "resource/x#1#map")",
-                          R"("res.json%23m": "data/x#1#data")", R"("res.saving": "data/x#1#data.json")"}) {
+                          R"("res.json%23m": "data/x#1#data")", R"("res.saving": "data/x#1#data.json")",
+                          // The same places, reached through empty or "." pieces.
+                          R"("./res_data.json": "resource/x.json#1#m")", R"("/res_android.json": "resource/x#1#m")",
+                          R"(".//g_caches/a.json": "resource/x#1#m")", R"("./app.x": "data/x#1#info")"}) {
     EXPECT_THROW(Parser::ParseLegacyManifest(std::string("{") + own + "}"), FormatError) << own;
   }
   // A table file of that name lies apart, as res_data_m.json.
