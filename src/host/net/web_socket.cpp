@@ -8,6 +8,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <deque>
+#include <mutex>
 #include <optional>
 
 #include "base/text.h"
@@ -134,7 +135,7 @@ class Transport {
 
 }  // namespace
 
-/// Used on the I/O thread only.
+/// Used on the I/O thread only, but for `Post`.
 class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
  public:
   struct Outgoing {
@@ -159,6 +160,25 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
     if (!address) return Fail("the address is no ws:// or wss:// address");
     m_address = *address;
     m_resolver.async_resolve(m_address.host, m_address.port, Then(&Connection::OnResolved));
+  }
+
+  /// From any thread. The outbox keeps the order of the calls: a handler posted from the I/O thread itself waits
+  /// until the running one returns, and so could follow a later post from another thread.
+  void Post(Outgoing outgoing) {
+    {
+      const std::lock_guard lock(m_outboxMutex);
+      m_outbox.push_back(std::move(outgoing));
+    }
+    asio::post(m_context, std::bind_front(&Connection::TakeOutbox, shared_from_this()));
+  }
+
+  void TakeOutbox() {
+    std::deque<Outgoing> taken;
+    {
+      const std::lock_guard lock(m_outboxMutex);
+      taken.swap(m_outbox);
+    }
+    for (Outgoing& outgoing : taken) Enqueue(std::move(outgoing));
   }
 
   void Enqueue(Outgoing outgoing) {
@@ -295,6 +315,8 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
   std::weak_ptr<Listener> m_listener;
   Address m_address;
   std::deque<Outgoing> m_outgoing;
+  std::mutex m_outboxMutex;  ///< Guards the outbox, the one member that other threads touch.
+  std::deque<Outgoing> m_outbox;
   std::array<uint8_t, 16384> m_buffer;
   bool m_open = false;
   bool m_writable = true;
@@ -316,16 +338,12 @@ WebSocket::~WebSocket() {
   asio::post(context, std::bind_front(&Connection::Cut, std::move(m_connection)));
 }
 
-void WebSocket::Send(Kind kind, Tessaroc::Bytes message) {
-  asio::post(m_connection->Context(), [connection = m_connection, kind, message = std::move(message)]() mutable {
-    connection->Enqueue({kind, std::move(message)});
-  });
-}
+void WebSocket::Send(Kind kind, Tessaroc::Bytes message) { m_connection->Post({kind, std::move(message)}); }
 
 void WebSocket::Close(uint16_t code, std::string reason) {
   reason.resize(std::min(reason.size(), websocket::reason_string::static_capacity));
   const Connection::Outgoing close{.close = websocket::close_reason(websocket::close_code{code}, reason)};
-  asio::post(m_connection->Context(), std::bind_front(&Connection::Enqueue, m_connection, close));
+  m_connection->Post(close);
 }
 
 }  // namespace Host
