@@ -151,7 +151,9 @@ void FaultyServer::Accept() {
 }
 
 FaultyServer::Reply FaultyServer::Answer(const Request& request, const Fault& fault) const {
-  if (fault.kind == Fault::ErrorPage) return {static_cast<int>(fault.number), "<html>Something went wrong</html>"};
+  if (fault.kind == Fault::ErrorPage || fault.kind == Fault::EndlessError) {
+    return {static_cast<int>(fault.number), "<html>Something went wrong</html>"};
+  }
   if (fault.kind == Fault::Redirect) return {302, "moved", {{"Location", fault.location}}};
   const std::string range = fault.kind == Fault::IgnoreRange ? "" : request.Header("range");
   std::unique_lock lock(m_mutex);
@@ -201,9 +203,10 @@ void FaultyServer::Serve(int connection) {
   const std::string_view body = isHead ? std::string_view() : reply.body;
   const bool breaksOff = fault.kind == Fault::Reset || fault.kind == Fault::EarlyClose || fault.kind == Fault::Stall;
   const std::string_view first = body.substr(0, breaksOff ? fault.number : body.npos);
-  const bool withLength = fault.kind != Fault::NoLength && fault.kind != Fault::Endless;
+  const bool endless = fault.kind == Fault::Endless || fault.kind == Fault::EndlessError;
+  const bool withLength = fault.kind != Fault::NoLength && !endless;
   Loopback::SendAll(connection, HeadOf(reply, withLength).append(first));
-  if (fault.kind == Fault::Endless && !isHead) SendEndlessly(connection, body.size());
+  if (endless && !isHead) SendEndlessly(connection, body.size());
   if (fault.kind == Fault::Reset) ResetOnClose(connection);
   if (fault.kind == Fault::Stall && AwaitRelease(connection, releases)) {
     Loopback::SendAll(connection, body.substr(first.size()));

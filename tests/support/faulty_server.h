@@ -20,16 +20,17 @@ class FaultyServer {
   struct Fault {
     enum Kind {
       None,
-      Reset,        ///< Resets the connection after `number` bytes of the body.
-      EarlyClose,   ///< Closes it after `number` bytes.
-      Stall,        ///< Falls silent after `number` bytes, until Release.
-      Silence,      ///< Sends not even the headers, until Release.
-      ErrorPage,    ///< Answers with the status `number` and a page.
-      NoLength,     ///< Leaves out "Content-Length".
-      FlippedByte,  ///< Inverts the body's byte at `number`.
-      IgnoreRange,  ///< Sends the whole file with status 200.
-      Redirect,     ///< Answers 302 with `location`.
-      Endless,      ///< Leaves out "Content-Length" and follows the body with bytes until the client leaves.
+      Reset,         ///< Resets the connection after `number` bytes of the body.
+      EarlyClose,    ///< Closes it after `number` bytes.
+      Stall,         ///< Falls silent after `number` bytes, until Release.
+      Silence,       ///< Sends not even the headers, until Release.
+      ErrorPage,     ///< Answers with the status `number` and a page.
+      NoLength,      ///< Leaves out "Content-Length".
+      FlippedByte,   ///< Inverts the body's byte at `number`.
+      IgnoreRange,   ///< Sends the whole file with status 200.
+      Redirect,      ///< Answers 302 with `location`.
+      Endless,       ///< Leaves out "Content-Length" and follows the body with bytes until the client leaves.
+      EndlessError,  ///< The same, with the status `number` and a page.
     };
     Kind kind = None;
     size_t number = 0;

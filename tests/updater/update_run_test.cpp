@@ -112,15 +112,19 @@ TEST_P(BothModesTest, TheMissingFileCheckRestoresBothKinds) {
 
 TEST_P(BothModesTest, AnEndlessBodyFailsEveryAttemptWithoutFillingTheDisk) {
   rig.servers.ossUrl = cdn.Url();
-  Reinstall();
-  cdn.Script(Resource("ui/a.x", "a2"), std::vector<Fault>(64, {Fault::Endless}));
-  EXPECT_EQ(rig.Run(), "17");
-  EXPECT_EQ(rig.StoredVersion(), "1.0.1");
-  // Each attempt gives up within the few megabytes that are buffered; one that read on would take all that the
-  // server sends.
-  EXPECT_LT(cdn.MostEndlessBytes(), 24u << 20);
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(rig.Stored(""))) {
-    EXPECT_LE(entry.is_regular_file() ? entry.file_size() : 0, 1000u) << entry.path();
+  // An error's page is not stored, but one without end would hold each attempt for as long as it lasts.
+  for (const Fault& fault : {Fault{Fault::Endless}, Fault{Fault::EndlessError, 500}}) {
+    SCOPED_TRACE(fault.kind);
+    Reinstall();
+    cdn.Script(Resource("ui/a.x", "a2"), std::vector<Fault>(64, fault));
+    EXPECT_EQ(rig.Run(), "17");
+    EXPECT_EQ(rig.StoredVersion(), "1.0.1");
+    // Each attempt gives up within the few megabytes that are buffered; one that read on would take all that the
+    // server sends.
+    EXPECT_LT(cdn.MostEndlessBytes(), 24u << 20);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(rig.Stored(""))) {
+      EXPECT_LE(entry.is_regular_file() ? entry.file_size() : 0, 1000u) << entry.path();
+    }
   }
 }
 

@@ -14,6 +14,8 @@ constexpr LazyLogger<"HttpDownloadComponent"> kLog;
 constexpr uint64_t kHashedWhileWaiting = 1 << 20;
 /// The most that waits for the digest.
 constexpr uint64_t kMostPending = 32 << 20;
+/// An error status's page that goes past this is taken for one without end.
+constexpr uint64_t kLargestErrorPage = 1 << 20;
 
 HttpDownloadComponent::HttpDownloadComponent() : AttemptSeries(OrSilent(kLog.Get())) {}
 
@@ -66,6 +68,7 @@ Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
   if (file.Size() < totalLength) {
     const uint64_t expected = m_size.value_or(totalLength);
     Transfer get(std::move(request), Transfer::Body::Pieces);
+    uint64_t errorPage = 0;
     for (bool done = false; !done;) {
       co_await Host::NextFrame();
       // A digest that falls behind holds the bytes back, and the transfer waits while they lie untaken.
@@ -73,7 +76,14 @@ Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
       done = get.IsDone();
       // The bytes first: once there are any, the status is known.
       Bytes bytes = get.TakeBytes();
-      if (bytes.empty() || get.Status() >= 400) continue;
+      if (bytes.empty()) continue;
+      // An error's page is not stored, but one without end would hold the attempt for as long as it lasts.
+      if (get.Status() >= 400) {
+        if ((errorPage += bytes.size()) <= kLargestErrorPage) continue;
+        kLog->FatalFormat("Network error , error message : {0} . ResponseCode : {1}",
+                          Format("the error's page passes {0} bytes", kLargestErrorPage), get.Status());
+        co_return EndAttempt(false);
+      }
       // A server that sends more than the file holds may never stop.
       if (const uint64_t reached = file.Size() + bytes.size(); reached > expected) {
         file.Close();
