@@ -17,6 +17,14 @@ constexpr uint64_t kMostPending = 32 << 20;
 /// An error status's page that goes past this is taken for one without end.
 constexpr uint64_t kLargestErrorPage = 1 << 20;
 
+/// An error's page is not stored, but one without end would hold the attempt for as long as it lasts. Logs the end.
+bool ErrorPageEnds(uint64_t received, int status) {
+  if (received <= kLargestErrorPage) return false;
+  kLog->FatalFormat("Network error , error message : {0} . ResponseCode : {1}",
+                    Format("the error's page passes {0} bytes", kLargestErrorPage), status);
+  return true;
+}
+
 HttpDownloadComponent::HttpDownloadComponent() : AttemptSeries(OrSilent(kLog.Get())) {}
 
 void HttpDownloadComponent::Download(std::string url, std::string filePath, std::string md5,
@@ -77,13 +85,8 @@ Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
       // The bytes first: once there are any, the status is known.
       Bytes bytes = get.TakeBytes();
       if (bytes.empty()) continue;
-      // An error's page is not stored, but one without end would hold the attempt for as long as it lasts.
-      if (get.Status() >= 400) {
-        if ((errorPage += bytes.size()) <= kLargestErrorPage) continue;
-        kLog->FatalFormat("Network error , error message : {0} . ResponseCode : {1}",
-                          Format("the error's page passes {0} bytes", kLargestErrorPage), get.Status());
-        co_return EndAttempt(false);
-      }
+      if (get.Status() >= 400 && ErrorPageEnds(errorPage += bytes.size(), get.Status())) co_return EndAttempt(false);
+      if (get.Status() >= 400) continue;
       // A server that sends more than the file holds may never stop.
       if (const uint64_t reached = file.Size() + bytes.size(); reached > expected) {
         file.Close();
