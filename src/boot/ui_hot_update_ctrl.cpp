@@ -3,6 +3,7 @@
 #include "core/events/aot_event_manager.h"
 #include "core/logging/xlog.h"
 #include "host/system/lifecycle.h"
+#include "host/system/random.h"
 #include "shell/hot_update/hot_helper.h"
 #include "shell/hot_update/hot_step.h"
 
@@ -30,7 +31,8 @@ void UIHotUpdateCtrl::Describe(Host::Fields& fields) {
   fields("_loading_Slider", _loading_Slider)("_txtPercent_Text", _txtPercent_Text);
   fields("_txtVersion_Text", _txtVersion_Text)("_txtResource_Text", _txtResource_Text);
   fields("_check_RectTransform", _check_RectTransform)("_txtTip_Text", _txtTip_Text)("_txtTip2_Text", _txtTip2_Text);
-  fields("_uIHotConfirm_UIHotConfirmSubCtrl", _uIHotConfirm_UIHotConfirmSubCtrl)("_hotLang", _hotLang);
+  fields("_uIHotConfirm_UIHotConfirmSubCtrl", _uIHotConfirm_UIHotConfirmSubCtrl)("_progressText", _progressText);
+  fields("_hotLang", _hotLang);
 }
 
 void UIHotUpdateCtrl::OnCreate() {
@@ -54,6 +56,7 @@ void UIHotUpdateCtrl::ChangeSubscriptions(Change change) {
   change(m_manager->_downloadPercent, &UIHotUpdateCtrl::HandlePercent);
   change(m_manager->_resourceSize, &UIHotUpdateCtrl::HandleSize);
   change(m_manager->_errorPop, &UIHotUpdateCtrl::HandleError);
+  change(m_manager->_finishUpdate, &UIHotUpdateCtrl::HandleFinish);
   change(m_manager->_remoteVersionGet, &UIHotUpdateCtrl::HandleRemoteVersion);
   change(m_manager->_needUpdate, &UIHotUpdateCtrl::HandleNeedUpdate);
 }
@@ -69,18 +72,18 @@ void UIHotUpdateCtrl::OnDisable() {
 
 void UIHotUpdateCtrl::HandleNeedUpdate() {
   _check_RectTransform->SetActive(true);
-  _txtTip_Text->text = _hotLang->GetTip();
+  _txtTip_Text->text = _hotLang->GetText(_tipIds[Host::Random::Range(0, static_cast<int>(_tipIds.size()))]);
 }
 
 void UIHotUpdateCtrl::HandleSize(int64_t bytes) {
-  m_downSize = bytes;
+  _downSize = bytes;
   ShowSizes("0", FormatFileSize(bytes), 0);
 }
 
 void UIHotUpdateCtrl::HandlePercent(float fraction) {
   _loading_Slider->SetValue(fraction);
-  const auto done = static_cast<int64_t>(static_cast<float>(m_downSize) * fraction);
-  ShowSizes(FormatFileSize(done), FormatFileSize(m_downSize), static_cast<int>(std::floor(fraction * 100)));
+  const auto done = static_cast<int64_t>(static_cast<float>(_downSize) * fraction);
+  ShowSizes(FormatFileSize(done), FormatFileSize(_downSize), static_cast<int>(std::floor(fraction * 100)));
 }
 
 void UIHotUpdateCtrl::ShowSizes(std::string_view done, std::string_view total, int percent) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "boot/confirm_dialogs.h"
 #include "shell/hot_update/hot_lang.h"
 #include "shell/hot_update/hot_manager.h"
@@ -17,6 +19,8 @@ class UIHotUpdateCtrl final : public Framework::XUI::UICtrl {
   void HandlePercent(float fraction);
   void HandleRemoteVersion(HotVersion bootVersion, HotVersion resourceVersion);
   void HandleError(int key);
+  /// Nothing: Boot hides the panel after the hand-over.
+  void HandleFinish() {}
 
   void Describe(Host::Fields& fields) override;
 
@@ -28,6 +32,9 @@ class UIHotUpdateCtrl final : public Framework::XUI::UICtrl {
   Host::Ref<Host::Text> _txtTip2_Text;
   Host::Ref<Host::Text> _txtTip_Text;
   Host::Ref<UIHotConfirmSubCtrl> _uIHotConfirm_UIHotConfirmSubCtrl;
+  std::array<int, 3> _tipIds{8, 9, 10};
+  int64_t _downSize = 0;  ///< Of the last size event.
+  Host::Ref<Host::Text> _progressText;
   Host::Ref<Framework::Resource::HotUpdate::HotLang> _hotLang;
 
  private:
@@ -42,7 +49,6 @@ class UIHotUpdateCtrl final : public Framework::XUI::UICtrl {
   void Answer(int key) const;
 
   Host::Ref<Framework::Resource::HotUpdate::HotManager> m_manager;
-  int64_t m_downSize = 0;
 };
 
 }  // namespace Boot
