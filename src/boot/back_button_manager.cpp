@@ -12,11 +12,11 @@ constexpr int kQuitText = 13;
 
 }  // namespace
 
-void BackButtonManager::Describe(Host::Fields& fields) { fields("_hotLang", m_hotLang); }
+void BackButtonManager::Describe(Host::Fields& fields) { fields("_hotLang", _hotLang); }
 
 void BackButtonManager::OnCreate() {
   const auto object = Framework::Utils::MorvaExtension::FindTransform({}, "XUIRoot/__Canvas/LayerTop/BackConfirm");
-  m_dialog = object->GetComponent<UIBackConfirmSubCtrl>();
+  _confirm = object->GetComponent<UIBackConfirmSubCtrl>();
 }
 
 void BackButtonManager::OnLateUpdate() {
@@ -24,14 +24,14 @@ void BackButtonManager::OnLateUpdate() {
 }
 
 void BackButtonManager::OnPressEscape() {
-  if (!m_dialog || m_dialog->IsShow()) return;
+  if (!_confirm || _confirm->IsShow()) return;
   UIBackConfirmSubCtrl::_confirm() = {
-      ._content = m_hotLang->GetText(kQuestionText),
-      ._leftText = m_hotLang->GetText(kStayText),
-      ._rightText = m_hotLang->GetText(kQuitText),
-      ._leftClick = {m_dialog.Get(), &UIBackConfirmSubCtrl::Hide},
+      ._content = _hotLang->GetText(kQuestionText),
+      ._leftText = _hotLang->GetText(kStayText),
+      ._rightText = _hotLang->GetText(kQuitText),
+      ._leftClick = {_confirm.Get(), &UIBackConfirmSubCtrl::Hide},
   };
-  m_dialog->Show();
+  _confirm->Show();
 }
 
 }  // namespace Boot

@@ -16,8 +16,8 @@ class BackButtonManager final : public Host::Component {
   void OnCreate() override;
   void OnLateUpdate() override;
 
-  Host::Ref<Framework::Resource::HotUpdate::HotLang> m_hotLang;
-  Host::Ref<UIBackConfirmSubCtrl> m_dialog;
+  Host::Ref<Framework::Resource::HotUpdate::HotLang> _hotLang;
+  Host::Ref<UIBackConfirmSubCtrl> _confirm;
 };
 
 }  // namespace Boot
