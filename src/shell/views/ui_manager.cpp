@@ -1,5 +1,7 @@
 #include "shell/views/ui_manager.h"
 
+#include <ranges>
+
 #include "host/content/stowables.h"
 #include "host/gfx/camera.h"
 #include "shell/views/rect_transform_extensions.h"
@@ -69,7 +71,7 @@ void UIManager::ActiveViewForShow(const std::string& resName, UIView& view) {
     object.SetParent(&layer, Host::Keep::LocalPlace);
     object.SetActive(true);
   }
-  if (m_uiCamera) view.TryToAutoLayerByCamera(m_uiCamera->cullingMask);
+  view.TryToAutoLayerByCamera(m_uiCamera);
   m_shown.Set(resName, &view);
   RectTransformExtensions::ResetLocalPosition(object);
   if (view.IsInStackManage()) m_stack.push_back(&view);
@@ -107,14 +109,18 @@ void UIManager::HideView(std::string resName, bool anim) {
 
 void UIManager::ProcessViewOnHidden(UIView& view) {
   if (!m_shown.Remove(view.ResName())) return Console::Error("view: " + view.ResName() + " is not in showViewDict");
-  if (view.IsInStackManage() && std::erase(m_stack, View(&view)) == 0) {
-    Console::Error("view: " + view.ResName() + " is not in stackView");
-  }
+  if (view.IsInStackManage()) RemoveFromStack(view);
   if (!view.NeedCache()) return Host::Stowables::ReleaseInstance(&view.Owner());
   // It has left the stack, so the views above it would never uncull it.
   view.ResetCull();
   view.Owner().SetActive(false);
   view.Owner().SetParent(m_nonUiRoot, Host::Keep::LocalPlace);
+}
+
+void UIManager::RemoveFromStack(UIView& view) {
+  const auto last = std::ranges::find(m_stack | std::views::reverse, View(&view));
+  if (last == m_stack.rend()) return Console::Error("view: " + view.ResName() + " is not in stackView");
+  m_stack.erase(std::next(last).base());
 }
 
 void UIManager::Forget(UIView& view) {
@@ -216,24 +222,44 @@ void UIManager::OpenUIInSequence(std::string_view uiCtrlName, bool anim, DataIni
   m_sequences.Open(ShowEntry(uiCtrlName, anim, std::move(dataInitFunc)));
 }
 
+void UIManager::OpenActionInSequence(Tessaroc::Action callback) { m_sequences.Open(ActionEntry(std::move(callback))); }
+
 void UIManager::OpenUIInGoToSequence(std::string_view uiCtrlName, bool anim, DataInit dataInitFunc) {
   m_goToSequences.Open(ShowEntry(uiCtrlName, anim, std::move(dataInitFunc)));
 }
 
-UIManager::Queue::Entry UIManager::ShowEntry(std::string_view ctrlName, bool anim, DataInit dataInitFunc) {
-  const std::string resName = GetResNameFromCtrlName(ctrlName);
-  return {resName, [=, this] { ShowViewByResName(resName, anim, dataInitFunc); }};
+void UIManager::OpenActionInGoToSequence(Tessaroc::Action callback) {
+  m_goToSequences.Open(ActionEntry(std::move(callback)));
 }
 
-void UIManager::Queue::Open(Entry entry) {
+std::shared_ptr<UIManager::ISequence> UIManager::ShowEntry(std::string_view ctrlName, bool anim,
+                                                           DataInit dataInitFunc) {
+  auto entry = std::make_shared<UISequence>();
+  entry->_ctrlName = ctrlName;
+  entry->_anim = anim;
+  entry->_dataInitFunc = std::move(dataInitFunc);
+  return entry;
+}
+
+std::shared_ptr<UIManager::ISequence> UIManager::ActionEntry(Tessaroc::Action callback) {
+  auto entry = std::make_shared<ActionSequence>();
+  entry->_action = std::move(callback);
+  return entry;
+}
+
+void UIManager::Queue::Open(std::shared_ptr<ISequence> entry) {
   entries.push_back(std::move(entry));
-  if (entries.size() == 1) entries.front().execute();
+  if (entries.size() == 1) ExecuteHead();
 }
 
 void UIManager::Queue::Advance(std::string_view hiddenResName) {
-  if (entries.empty() || (entries.front().resName && entries.front().resName != hiddenResName)) return;
+  if (entries.empty()) return;
+  const ISequence& head = *entries.front();
+  if (head._sequenceType == SequenceType::UI &&
+      GetResNameFromCtrlName(static_cast<const UISequence&>(head)._ctrlName) != hiddenResName)
+    return;
   entries.pop_front();
-  if (!entries.empty()) entries.front().execute();
+  if (!entries.empty()) ExecuteHead();
 }
 
 }  // namespace Framework::XUI

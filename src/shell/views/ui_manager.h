@@ -55,6 +55,7 @@ class UIManager final : public Utils::MonoSingleton<UIManager> {
 
   /// Empty when the view cannot be loaded. A view that is shown already, or still hiding, is only returned.
   Controller ShowViewByResName(const std::string& resName, bool anim = true, const DataInit& dataInitFunc = {});
+  /// Keys the view by `preName`, the template's address, as the other operations do, so that its hide finds it.
   Controller ShowViewByPretilName(const std::string& preName, bool anim = true, const DataInit& dataInitFunc = {});
   Controller ShowViewByCtrlName(std::string_view ctrlName, bool anim = true, const DataInit& dataInitFunc = {});
   /// Without the warning for a view that is shown already.
@@ -122,14 +123,44 @@ class UIManager final : public Utils::MonoSingleton<UIManager> {
   void RegisterUICullEventCallback(const EventCallback& callback) { m_cullEvents.Register(callback); }
   void UnRegisterUICullEventCallback(const EventCallback& callback) { m_cullEvents.UnRegister(callback); }
 
+  enum class SequenceType { UI, Action };
+  BOOST_DESCRIBE_NESTED_ENUM(SequenceType, UI, Action)
+
+  /// An entry of an open queue.
+  class ISequence {
+   public:
+    virtual ~ISequence() = default;
+    virtual void Execute() = 0;
+
+    SequenceType _sequenceType = SequenceType::UI;
+  };
+
+  /// Shows a view, as ShowViewByCtrlName does.
+  class UISequence final : public ISequence {
+   public:
+    void Execute() override { Instance()->ShowViewByCtrlName(_ctrlName, _anim, _dataInitFunc); }
+
+    std::string _ctrlName;
+    bool _anim = true;
+    DataInit _dataInitFunc;
+  };
+
+  class ActionSequence final : public ISequence {
+   public:
+    ActionSequence() { _sequenceType = SequenceType::Action; }
+    void Execute() override { _action(); }
+
+    Tessaroc::Action _action;
+  };
+
   // Two queues, each of which runs its head at once. A view leaves the head when it is hidden, an action when any is.
   void OpenUIInSequence(std::string_view uiCtrlName, bool anim = true, DataInit dataInitFunc = {});
-  void OpenActionInSequence(Tessaroc::Action callback) { m_sequences.Open({{}, std::move(callback)}); }
+  void OpenActionInSequence(Tessaroc::Action callback);
   void DeSequence(std::string_view resName) { m_sequences.Advance(resName); }
   void ClearSequences() { m_sequences.entries.clear(); }
 
   void OpenUIInGoToSequence(std::string_view uiCtrlName, bool anim = true, DataInit dataInitFunc = {});
-  void OpenActionInGoToSequence(Tessaroc::Action callback) { m_goToSequences.Open({{}, std::move(callback)}); }
+  void OpenActionInGoToSequence(Tessaroc::Action callback);
   void DeGoToSequence(std::string_view resName) { m_goToSequences.Advance(resName); }
   void ClearGoToSequences() { m_goToSequences.entries.clear(); }
 
@@ -150,14 +181,12 @@ class UIManager final : public Utils::MonoSingleton<UIManager> {
   };
 
   struct Queue {
-    struct Entry {
-      std::optional<std::string> resName;  ///< None for an action.
-      Tessaroc::Action execute;
-    };
-    void Open(Entry entry);
+    void Open(std::shared_ptr<ISequence> entry);
     void Advance(std::string_view hiddenResName);
+    // Held alive, since it may clear its queue.
+    void ExecuteHead() const { std::shared_ptr(entries.front())->Execute(); }
 
-    std::deque<Entry> entries;
+    std::deque<std::shared_ptr<ISequence>> entries;
   };
 
   template <class T>
@@ -175,11 +204,13 @@ class UIManager final : public Utils::MonoSingleton<UIManager> {
   void ActiveViewForShow(const std::string& resName, UIView& view);
   void ProcessViewOnShown(UIView& view);
   void ProcessViewOnHidden(UIView& view);
+  void RemoveFromStack(UIView& view);
   void Forget(UIView& view);
   std::vector<View> GetShownViewListUnderView(UIView& view) const;
   void BlockFor(UIView& view);
   void UnBlockFor(UIView& view);
-  Queue::Entry ShowEntry(std::string_view ctrlName, bool anim, DataInit dataInitFunc);
+  static std::shared_ptr<ISequence> ShowEntry(std::string_view ctrlName, bool anim, DataInit dataInitFunc);
+  static std::shared_ptr<ISequence> ActionEntry(Tessaroc::Action callback);
 
   Host::Ref<Host::Canvas> m_rootCanvas;
   Host::Ref<Host::Camera> m_uiCamera;
