@@ -1,6 +1,7 @@
 #include "shell/views/ui_view.h"
 
 #include "core/helpers/morva_extension.h"
+#include "host/gfx/camera.h"
 #include "host/scene/fields.h"
 #include "shell/views/ui_log.h"
 #include "shell/views/ui_manager.h"
@@ -89,8 +90,10 @@ void UIView::SetDrawn(bool drawn) {
   if (GraphicRaycaster()) GraphicRaycaster()->SetEnabled(drawn);
 }
 
-void UIView::TryToAutoLayerByCamera(uint32_t cullingMask) {
-  if (!m_autoLayerByCameraCullMask || cullingMask == 0 || (cullingMask >> Owner().Layer() & 1)) return;
+void UIView::TryToAutoLayerByCamera(const Host::Ref<Host::Camera>& uiCamera) {
+  if (!m_autoLayerByCameraCullMask || !uiCamera) return;
+  const uint32_t cullingMask = uiCamera->cullingMask;
+  if (cullingMask == 0 || (cullingMask >> Owner().Layer() & 1)) return;
   const int layer = UIManager::GetFirstLayerInMask(cullingMask);
   UILog::LogFormat("change {0} layer to {1}", Owner().Name(), layer);
   Utils::MorvaExtension::SetLayerRecursively(Owner(), layer);

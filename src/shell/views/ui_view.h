@@ -8,6 +8,10 @@
 #include "shell/views/ui_ctrl.h"
 #include "shell/views/ui_settings.h"
 
+namespace Host {
+class Camera;
+}
+
 namespace Framework::XUI {
 
 /// From the lowest to the highest. Each but the count names an object below the root canvas.
@@ -53,7 +57,7 @@ class UIView final : public Host::Component {
   void ResetCull();
 
   /// Moves the view to a render layer of the UI camera's culling mask, when it asks for that and is on none.
-  void TryToAutoLayerByCamera(uint32_t cullingMask);
+  void TryToAutoLayerByCamera(const Host::Ref<Host::Camera>& uiCamera);
 
   void Describe(Host::Fields& fields) override;
 
