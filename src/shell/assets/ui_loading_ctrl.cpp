@@ -1,6 +1,7 @@
 #include "shell/assets/ui_loading_ctrl.h"
 
 #include "host/scene/fields.h"
+#include "host/system/random.h"
 #include "shell/assets/xscene_manager.h"
 
 namespace Framework::Resource::AssetManager {
@@ -19,7 +20,7 @@ void UILoadingCtrl::OnEnable() {
   m_camera->SetEnabled(true);
   m_tween.Kill();
   m_slider->SetValue(0);
-  m_tip->text = m_hotLang->GetTip();
+  m_tip->text = m_hotLang->GetText(_tipIds[Host::Random::Range(0, static_cast<int>(_tipIds.size()))]);
   AOTEventManager::AddListener(Loading_Progress_Event, {this, &UILoadingCtrl::OnProgress});
 }
 
@@ -35,6 +36,9 @@ void UILoadingCtrl::OnProgress(const AOTEventManager::Payload& payload) {
   const auto get = [slider = m_slider] { return slider->Value(); };
   const auto set = [slider = m_slider](float value) { slider->SetValue(value); };
   m_tween = Host::Tween::To(m_slider, get, set, progress, 0.1f);
+  m_tween.OnComplete([slider = m_slider, progress] {
+    if (slider) slider->SetValue(progress);
+  });
 }
 
 }  // namespace Framework::Resource::AssetManager

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "core/events/aot_event_manager.h"
 #include "host/gfx/camera.h"
 #include "host/ui/tween.h"
@@ -22,6 +24,7 @@ class UILoadingCtrl final : public XUI::UICtrl {
   Host::Ref<Host::Slider> m_slider;
   Host::Ref<Host::Text> m_tip;
   Host::Ref<HotUpdate::HotLang> m_hotLang;
+  std::array<int, 3> _tipIds{8, 9, 10};
   Host::Ref<Host::Camera> m_camera;
   Host::Tween m_tween;
 };
