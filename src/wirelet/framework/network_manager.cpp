@@ -23,9 +23,9 @@ void NetworkManager::LateUpdate() { Trace::Instance().update(std::bind_front(&Ne
 
 void NetworkManager::Shutdown() {
   for (Channel* channel : {&m_tcp, &m_kcp}) {
-    if (channel->client) channel->client->Disconnect();
     channel->sendQueue.clear();
     channel->recvQueue->Clear();
+    if (channel->client) channel->client->Disconnect();
   }
   ProcessOptionMsg();
 }
