@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/describe/enum.hpp>
 #include <variant>
 
 #include "base/shared_event.h"
@@ -12,12 +13,18 @@ using IMsgProcesser = WireletHelper::IMessageProcessor;
 using EConnectType = WireletHelper::TransProtocolType;
 using DisconnectReason = WireletHelper::Session::SessionCloseReason;
 
+BOOST_DEFINE_ENUM_CLASS(EOptionMsgType, Connect, Disconnect)
+
 struct ConnectMsg {
+  static constexpr EOptionMsgType Type = EOptionMsgType::Connect;
+
   bool Success;
   EConnectType ConnectType;
 };
 
 struct DisconnectMsg {
+  static constexpr EOptionMsgType Type = EOptionMsgType::Disconnect;
+
   DisconnectReason Reason;
   EConnectType ConnectType;
 };
