@@ -47,8 +47,11 @@ bool Overflow(std::string_view format, const auto& value) {
   return false;
 }
 
-TypeLengthValuePacket MakePacket(uint32_t sequence) {
-  TypeLengthValuePacket packet{.Mask = TypeLengthValueUtils::SERIALIZE_PROTOBUF, .Sequence = sequence};
+TypeLengthValuePacket MakePacket(uint32_t sequence, TypeLengthValueSerializeType serializeType) {
+  const bool json = serializeType == TypeLengthValueSerializeType::Json;
+  TypeLengthValuePacket packet{
+      .Mask = json ? TypeLengthValueUtils::SERIALIZE_JSON : TypeLengthValueUtils::SERIALIZE_PROTOBUF,
+      .Sequence = sequence};
   if (WireletUtil::Instance().HasAesKey()) packet.SetMaskEncrypt();
   if (WireletUtil::Instance().Compress() != CompressType::NoCompress) packet.SetMaskCompress();
   return packet;
@@ -112,10 +115,12 @@ bool TypeLengthValuePacket::WriteTo(Bytes& stream) const {
 void TypeLengthValuePacket::SetMaskEncrypt() { Mask |= TypeLengthValueUtils::FLAG_ENCRYPT; }
 void TypeLengthValuePacket::SetMaskCompress() { Mask |= TypeLengthValueUtils::FLAG_COMPRESS; }
 
-TypeLengthValuePacket TypeLengthValueUtils::GenTypeLengthValuePacket() { return MakePacket(GetSequenceId()); }
+TypeLengthValuePacket TypeLengthValueUtils::GenTypeLengthValuePacket() {
+  return MakePacket(GetSequenceId(), m_serializeType);
+}
 
 TypeLengthValuePacket TypeLengthValueUtils::RecoveryTypeLengthValuePacket(const ProtoRequest& protoRequest) {
-  TypeLengthValuePacket packet = MakePacket(protoRequest.SequenceID);
+  TypeLengthValuePacket packet = MakePacket(protoRequest.SequenceID, Instance().m_serializeType);
   for (const RawProto& proto : protoRequest.Protos) {
     packet.AddProto(proto);
     for (const auto& [key, value] : proto.Metadata) packet.SetMetaData(key, value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/describe/enum.hpp>
 #include <span>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct TypeLengthValuePacket {
   std::vector<RawProto> MessageList;
 };
 
+BOOST_DEFINE_ENUM_CLASS(TypeLengthValueSerializeType, Json, Protobuf)
+
 /// Makes packets with the mask of the layers now in force. Main thread only.
 class TypeLengthValueUtils : public Tessaroc::Core::Primitives::Singleton<TypeLengthValueUtils> {
  public:
@@ -63,6 +66,8 @@ class TypeLengthValueUtils : public Tessaroc::Core::Primitives::Singleton<TypeLe
   TypeLengthValueUtils() = default;
 
   int32_t m_sequenceCount = 0;
+  // The messages are always of Protocol Buffers; the format also allows JSON texts.
+  const TypeLengthValueSerializeType m_serializeType = TypeLengthValueSerializeType::Protobuf;
 };
 
 }  // namespace WireletHelper
