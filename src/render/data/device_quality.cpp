@@ -55,7 +55,8 @@ void DeviceLevelProfile::Describe(Host::Fields& fields) {
 }
 
 std::pair<int, std::string> DeviceLevelProfile::DetectLevel(std::string_view deviceName, int systemMemory) const {
-  const std::optional<float> rating = ratingProfile ? ratingProfile->MatchDeviceName(deviceName) : std::nullopt;
+  const std::optional<float> rating =
+      ratingProfile && !levelByRatings.empty() ? ratingProfile->MatchDeviceName(deviceName) : std::nullopt;
   for (const LevelByRating& entry : levelByRatings) {
     if (rating && entry.rating <= *rating) return {entry.level, entry.levelName};
   }

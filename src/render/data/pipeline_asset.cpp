@@ -12,12 +12,6 @@ namespace Tessaroc::Rendering {
 
 using GlobalSettings = KeshRenderPipelineGlobalSettings;
 
-namespace {
-
-float AreaOf(glm::ivec2 size) { return static_cast<float>(int64_t{size.x} * size.y); }
-
-}  // namespace
-
 void KeshRenderPipelineAsset::CameraQualityTypeSetting::Describe(Host::Fields& fields) {
   fields("useDeviceBasedResolutionScale", useDeviceBasedResolutionScale)("baselineRating", baselineRating);
   fields("baselineResolution", baselineResolution)("minRating", minRating)("maxResolution", maxResolution);
@@ -32,18 +26,6 @@ Host::Ref<KeshRenderPipelineAsset> KeshRenderPipelineAsset::Default() {
   return Host::Graphics::Settings().pipeline.As<KeshRenderPipelineAsset>();
 }
 
-glm::ivec2 KeshRenderPipelineAsset::ScaleToRating(float baselineRating, float baselineResolution, float deviceRating,
-                                                  int width, int height, float maxResolution) {
-  constexpr int kStep = 16;
-  const float pixels = AreaOf({width, height});
-  if (deviceRating > baselineRating && pixels <= baselineResolution) return {width, height};
-
-  const float target = std::min({deviceRating / baselineRating * baselineResolution, pixels, maxResolution});
-  const float scale = std::fmax(std::sqrt(target / pixels), 0.1f);
-  const int newHeight = kStep * std::max(ToInt(0.5f + scale * static_cast<float>(height) / kStep), 1);
-  return {kStep * std::max(ToInt(scale * (scale * pixels) / static_cast<float>(newHeight) / kStep), 1), newHeight};
-}
-
 void KeshRenderPipelineAsset::CreateRenderers() {
   DestroyRenderers();
   m_renderers.resize(rendererDataList.size());
@@ -52,8 +34,19 @@ void KeshRenderPipelineAsset::CreateRenderers() {
   }
 }
 
+KeshRenderPipelineAsset::~KeshRenderPipelineAsset() {
+  DestroyRenderers();
+  if (m_commonMaterials) m_commonMaterials->Dispose();
+}
+
 void KeshRenderPipelineAsset::DestroyRenderers() {
-  for (auto& renderer : m_renderers) renderer.reset();
+  for (auto& renderer : m_renderers) DestroyRenderer(renderer);
+}
+
+void KeshRenderPipelineAsset::DestroyRenderer(std::unique_ptr<KeshScriptableRenderer>& renderer) {
+  if (!renderer) return;
+  renderer->Dispose();
+  renderer.reset();
 }
 
 KeshScriptableRenderer* KeshRenderPipelineAsset::GetRenderer(int index) {
@@ -67,7 +60,7 @@ KeshScriptableRenderer* KeshRenderPipelineAsset::GetRenderer(int index) {
   }
   if (m_renderers.size() != rendererDataList.size()) CreateRenderers();
   if (rendererDataList[index]->IsInvalidated() || !m_renderers[index]) {
-    m_renderers[index].reset();
+    DestroyRenderer(m_renderers[index]);
     m_renderers[index] = rendererDataList[index]->InternalCreate();
   }
   return m_renderers[index].get();
@@ -100,19 +93,6 @@ const KeshRenderPipelineResources& KeshRenderPipelineAsset::Resources() const {
 const PipelineCommonMaterials& KeshRenderPipelineAsset::CommonMaterials() {
   if (!m_commonMaterials) m_commonMaterials.emplace(Resources().shaders);
   return *m_commonMaterials;
-}
-
-glm::ivec2 KeshRenderPipelineAsset::GetRenderSize(int qualityTypeIndex, float deviceRating, int width,
-                                                  int height) const {
-  if (qualityTypeIndex < 0 || qualityTypeIndex >= std::ssize(cameraQualityTypeSettings)) return {width, height};
-  const CameraQualityTypeSetting& s = cameraQualityTypeSettings[qualityTypeIndex];
-  if (s.useDeviceBasedResolutionScale && s.baselineRating > 0 && deviceRating > 0 &&
-      std::min({s.baselineResolution.x, s.baselineResolution.y, width, height}) >= 1) {
-    return ScaleToRating(s.baselineRating, AreaOf(s.baselineResolution), std::max(s.minRating, deviceRating), width,
-                         height, AreaOf(s.maxResolution));
-  }
-  const Host::Vec2 scaled = Host::Vec2(width, height) * s.resolutionScale;
-  return {ToInt(scaled.x), ToInt(scaled.y)};
 }
 
 std::span<const std::string> KeshRenderPipelineAsset::renderingLayerMaskNames() const {

@@ -35,10 +35,6 @@ class KeshRenderPipelineAsset final : public Host::PipelineAsset {
   /// The one whose resources serve every quality level: the default asset, or without one the current.
   static KeshRenderPipelineAsset& Shared() { return Default() ? *Default() : *Current(); }
 
-  /// The size whose area suits a device's rating, in multiples of 16. The resolutions are areas.
-  static glm::ivec2 ScaleToRating(float baselineRating, float baselineResolution, float deviceRating, int width,
-                                  int height, float maxResolution);
-
   float shadowMaxDistance = 100;  ///< Stored only: each camera has its own.
   float shadowDepthBias = 1;
   float shadowNormalBias = 1;
@@ -59,8 +55,13 @@ class KeshRenderPipelineAsset final : public Host::PipelineAsset {
   /// Defined beside the pipeline.
   std::unique_ptr<Host::RenderPipeline> CreatePipeline() override;
 
+  /// Disposes the renderers and the common materials, as the asset's end.
+  ~KeshRenderPipelineAsset() override;
+
   void CreateRenderers();
   void DestroyRenderers();
+  /// Disposes it, and leaves the slot empty.
+  static void DestroyRenderer(std::unique_ptr<KeshScriptableRenderer>& renderer);
 
   /// For a missing one it warns and gives the default renderer, or null. A renderer whose data was invalidated is
   /// replaced first.
@@ -79,7 +80,7 @@ class KeshRenderPipelineAsset final : public Host::PipelineAsset {
   const KeshRenderPipelineResources& Resources() const;
   const PipelineCommonMaterials& CommonMaterials();
 
-  /// The size itself for a quality type that does not exist.
+  /// The size itself for a quality type that does not exist. Defined beside the pipeline, which scales it.
   glm::ivec2 GetRenderSize(int qualityTypeIndex, float deviceRating, int width, int height) const;
 
   // Those of the global settings, which must be registered.

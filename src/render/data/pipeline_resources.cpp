@@ -34,4 +34,10 @@ PipelineCommonMaterials::PipelineCommonMaterials(const KeshRenderPipelineResourc
       rgClear(Material::TryCreate(shaders.rgClearPS, "rgClear")),
       rgResolveDepth(Material::TryCreate(shaders.rgResolveDepthPS, "rgResolveDepth")) {}
 
+void PipelineCommonMaterials::Dispose() {
+  for (auto* material : {&blit, &rtClear, &copyDepth, &distortionBlit, &materialError, &rgClear, &rgResolveDepth}) {
+    material->reset();
+  }
+}
+
 }  // namespace Tessaroc::Rendering

@@ -54,6 +54,8 @@ class KeshRenderPipelineEditorResources final : public Host::DataAsset {
 /// The materials that passes share. One whose shader is missing is null, with an error entry.
 struct PipelineCommonMaterials {
   explicit PipelineCommonMaterials(const KeshRenderPipelineResources::ShaderResources& shaders);
+  /// Destroys the seven materials.
+  void Dispose();
 
   std::unique_ptr<Host::Material> blit;
   std::unique_ptr<Host::Material> rtClear;

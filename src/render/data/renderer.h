@@ -52,6 +52,31 @@ struct GetSupportMinimalModeParameters {
 };
 
 struct SetupRenderGraphParameters {
+  /// Size and sample count come from the information, which makes the camera minimal only when it is also final.
+  SetupRenderGraphParameters(Host::Camera& camera, KeshAdditionalCameraData* additionData, Host::VolumeStack& stack,
+                             TextureHandle colorBuffer, TextureHandle depthBuffer, TextureHandle colorCameraTarget,
+                             TextureHandle depthCameraTarget, const CameraInformation& cameraInformation,
+                             bool blitToFinal, Host::Rect basePixelRect, bool isDefaultViewport,
+                             const NextCameraInformation& nextCameraInfo, Host::Camera& baseCamera,
+                             float curDeviceRating)
+      : camera(camera),
+        baseCamera(baseCamera),
+        additionData(additionData),
+        stack(stack),
+        colorBuffer(colorBuffer),
+        depthBuffer(depthBuffer),
+        colorCameraTarget(colorCameraTarget),
+        depthCameraTarget(depthCameraTarget),
+        renderWidth(cameraInformation.renderWidth),
+        renderHeight(cameraInformation.renderHeight),
+        msaa(cameraInformation.msaa),
+        isMinimalMode(cameraInformation.supportMinimalMode && blitToFinal),
+        blitToFinal(blitToFinal),
+        basePixelRect(basePixelRect),
+        isDefaultViewport(isDefaultViewport),
+        nextCameraInfo(nextCameraInfo),
+        curDeviceRating(curDeviceRating) {}
+
   Host::Camera& camera;
   Host::Camera& baseCamera;
   KeshAdditionalCameraData* additionData;  ///< Null when the camera has none.
@@ -74,10 +99,14 @@ struct SetupRenderGraphParameters {
 };
 
 /// Turns a camera into passes. The pipeline first asks the three questions for every camera of a stack, then has each
-/// recorded in turn. One renderer serves every camera that uses it, and releases what it holds in its destructor.
+/// recorded in turn. One renderer serves every camera that uses it. The asset disposes it before destroying it.
 class KeshScriptableRenderer {
  public:
   virtual ~KeshScriptableRenderer() = default;
+
+  void Dispose() { Dispose(true); }
+  /// Where a renderer gives up what it holds in the graph's pools or the host; the base has nothing to give up.
+  virtual void Dispose(bool /*disposing*/) {}
 
   /// What the pipeline calls. Unless it is overridden, it calls the simpler form below.
   virtual ScriptableRendererOutput SetupRenderGraph(RenderGraph& graph, Host::RenderContext& context,

@@ -44,11 +44,12 @@ void ClearTexture(Host::CommandBuffer& cmd, const Host::Texture& texture, Host::
   cmd.EndSample();
 }
 
-[[noreturn]] void ThrowNotAlive(std::string_view kind, const std::string& name) {
+/// Buffers are reported in the same words.
+[[noreturn]] void ThrowNotAlive(const std::string& name) {
   throw InvalidOperationError(
-      Format("Trying to use a {0} ({1}) that was already released or not yet created. Make sure you declare it for "
+      Format("Trying to use a texture ({0}) that was already released or not yet created. Make sure you declare it for "
              "reading in your pass or you don't read it before it's been written to at least once.",
-             kind, name));
+             name));
 }
 
 [[noreturn]] void ThrowCreatedTwice(std::string_view kind, const std::string& name) {
@@ -305,7 +306,7 @@ Host::TextureView Registry::GetView(TextureHandle texture) {
   const int slot = SlotOf(texture);
   const TextureResource& record = m_textures[slot];
   const TextureResource& root = m_textures[RootOf(Type::Texture, slot)];
-  if (!root.imported && !root.loan.resource) ThrowNotAlive("texture", root.name);
+  if (!root.imported && !root.loan.resource) ThrowNotAlive(root.name);
 
   Host::TextureView view = !root.imported ? *root.loan.resource : root.retargeted ? *root.retargeted : root.import;
   if (!view || &record == &root) return view;
@@ -318,7 +319,7 @@ Host::TextureView Registry::GetView(TextureHandle texture) {
 Host::BufferRange Registry::GetRange(BufferHandle buffer) {
   const BufferResource& record = m_buffers[SlotOf(buffer)];
   const Host::Buffer* resource = record.imported ? record.import.get() : record.loan.resource.get();
-  if (!resource) ThrowNotAlive("buffer", record.name);
+  if (!resource) ThrowNotAlive(record.name);
   return *resource;
 }
 

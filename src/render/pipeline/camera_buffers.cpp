@@ -72,10 +72,26 @@ TextureHandle CameraBuffers::CreateColorBuffer(std::string_view name, RenderGrap
 
 CameraBuffers::ColorBuffer CameraBuffers::CreateOrCopyColorBuffer(TextureHandle colorBuffer, std::string_view name,
                                                                   RenderGraph& graph, int width, int height,
-                                                                  Verified format, int msaaSamples) {
+                                                                  Verified format, int msaaSamples, bool /*clear*/,
+                                                                  Host::Color /*clearColor*/) {
   const bool exists = colorBuffer.IsValid();
   if (exists && HasSize(graph.GetTextureDesc(colorBuffer), width, height, msaaSamples)) return {colorBuffer, true};
   return {CreateColorBuffer(name, graph, width, height, format, msaaSamples, false, Host::Color(0)), !exists};
+}
+
+CameraBuffers::ColorBuffer CameraBuffers::CreateOrCopyColorBuffer(TextureHandle colorBuffer,
+                                                                  const Host::Material* /*blitMat*/,
+                                                                  std::string_view name, RenderGraph& graph, int width,
+                                                                  int height, Verified format, int msaaSamples,
+                                                                  bool clear, Host::Color clearColor) {
+  return CreateOrCopyColorBuffer(colorBuffer, name, graph, width, height, format, msaaSamples, clear, clearColor);
+}
+
+TextureHandle CameraBuffers::CreateOrCopyColorBuffer(TextureHandle colorBuffer, const Host::Material* blitMat,
+                                                     std::string_view name, RenderGraph& graph, int width, int height,
+                                                     Verified format, bool clear, Host::Color clearColor) {
+  return CreateOrCopyColorBuffer(colorBuffer, blitMat, name, graph, width, height, format, 1, clear, clearColor)
+      .texture;
 }
 
 TextureHandle CameraBuffers::CreateDepthBuffer(std::string_view name, RenderGraph& graph, int width, int height,

@@ -3,6 +3,10 @@
 #include "render/graph/descriptions.h"
 #include "render/graph/handles.h"
 
+namespace Host {
+class Material;
+}  // namespace Host
+
 namespace Tessaroc::Rendering {
 
 class RenderGraph;
@@ -34,9 +38,18 @@ class CameraBuffers {
   static TextureHandle CreateColorBuffer(std::string_view name, RenderGraph& graph, int width, int height, bool clear,
                                          Host::Color clearColor, bool hdr, bool withAlpha);
 
-  /// `colorBuffer` when it has this size and sample count, whatever its format; else a new buffer that is not cleared.
+  /// `colorBuffer` when it has this size and sample count, whatever its format; else a new buffer that is not cleared,
+  /// whatever `clear` says. The material of the other forms is not used either.
   static ColorBuffer CreateOrCopyColorBuffer(TextureHandle colorBuffer, std::string_view name, RenderGraph& graph,
-                                             int width, int height, VerifiedGraphicsFormat format, int msaaSamples = 1);
+                                             int width, int height, VerifiedGraphicsFormat format, int msaaSamples = 1,
+                                             bool clear = false, Host::Color clearColor = {});
+  static ColorBuffer CreateOrCopyColorBuffer(TextureHandle colorBuffer, const Host::Material* blitMat,
+                                             std::string_view name, RenderGraph& graph, int width, int height,
+                                             VerifiedGraphicsFormat format, int msaaSamples, bool clear,
+                                             Host::Color clearColor);
+  static TextureHandle CreateOrCopyColorBuffer(TextureHandle colorBuffer, const Host::Material* blitMat,
+                                               std::string_view name, RenderGraph& graph, int width, int height,
+                                               VerifiedGraphicsFormat format, bool clear, Host::Color clearColor);
 
   static TextureHandle CreateDepthBuffer(std::string_view name, RenderGraph& graph, int width, int height,
                                          int depthBufferBits, int msaaSamples, bool clear);

@@ -1,5 +1,7 @@
 #include "render/pipeline/render_pipeline.h"
 
+#include <unordered_map>
+
 #include "host/gfx/volume.h"
 #include "host/system/frame_time.h"
 #include "host/system/screen.h"
@@ -65,6 +67,13 @@ void UpdateVolumeFramework(const Camera& camera, const KeshAdditionalCameraData*
   Host::VolumeStack::Current().Update(trigger.Position(), data ? data->volumeLayerMask : 1);
 }
 
+int64_t AreaOf(glm::ivec2 size) { return int64_t{size.x} * size.y; }
+
+/// Kept for the life of the process, so that a camera keeps its first name.
+struct CameraNames {
+  std::unordered_map<int64_t, std::string> byId;
+};
+
 /// The final cameras are the last one that needs buffers of its own, and all after it.
 size_t FirstFinalCamera(std::span<const CameraInformation> infos) {
   size_t index = infos.size() - 1;
@@ -79,23 +88,53 @@ std::unique_ptr<Host::RenderPipeline> KeshRenderPipelineAsset::CreatePipeline() 
   return std::make_unique<KeshRenderPipeline>(*this);
 }
 
-glm::ivec2 KeshRenderPipeline::GetRenderSize(const KeshRenderPipelineAsset& asset,
+glm::ivec2 KeshRenderPipelineAsset::GetRenderSize(int qualityTypeIndex, float deviceRating, int width,
+                                                  int height) const {
+  if (qualityTypeIndex < 0 || qualityTypeIndex >= std::ssize(cameraQualityTypeSettings)) return {width, height};
+  const CameraQualityTypeSetting& s = cameraQualityTypeSettings[qualityTypeIndex];
+  if (s.useDeviceBasedResolutionScale && s.baselineRating > 0 && deviceRating > 0 &&
+      std::min({s.baselineResolution.x, s.baselineResolution.y, width, height}) >= 1) {
+    return KeshRenderPipeline::GetRenderSize(s.baselineRating, AreaOf(s.baselineResolution),
+                                             std::max(s.minRating, deviceRating), width, height,
+                                             AreaOf(s.maxResolution));
+  }
+  const Host::Vec2 scaled = Host::Vec2(width, height) * s.resolutionScale;
+  return {ToInt(scaled.x), ToInt(scaled.y)};
+}
+
+glm::ivec2 KeshRenderPipeline::GetRenderSize(const KeshRenderPipelineAsset& asset, const Camera& /*camera*/,
                                              const KeshAdditionalCameraData* additionData, float curDeviceRating,
                                              Host::Rect basePixelRect) {
   const glm::ivec2 size(ToInt(basePixelRect.width), ToInt(basePixelRect.height));
   return additionData ? asset.GetRenderSize(additionData->qualityType, curDeviceRating, size.x, size.y) : size;
 }
 
-int KeshRenderPipeline::GetMSAA(int msaaSamples) { return Graphics::Caps().SupportedSamples(msaaSamples); }
+glm::ivec2 KeshRenderPipeline::GetRenderSize(float baselineRating, int64_t baselineResolution, float deviceRating,
+                                             int width, int height, int64_t maxResolution) {
+  constexpr int kStep = 16;
+  const float pixels = static_cast<float>(int64_t{width} * height);
+  if (deviceRating > baselineRating && pixels <= static_cast<float>(baselineResolution)) return {width, height};
+
+  const float target = std::min({deviceRating / baselineRating * static_cast<float>(baselineResolution), pixels,
+                                 static_cast<float>(maxResolution)});
+  const float scale = std::fmax(std::sqrt(target / pixels), 0.1f);
+  const int newHeight = kStep * std::max(ToInt(0.5f + scale * static_cast<float>(height) / kStep), 1);
+  return {kStep * std::max(ToInt(scale * (scale * pixels) / static_cast<float>(newHeight) / kStep), 1), newHeight};
+}
+
+int KeshRenderPipeline::GetMSAA(const Camera& /*camera*/, const KeshAdditionalCameraData* /*additionData*/,
+                                int msaaSamples) {
+  return Graphics::Caps().SupportedSamples(msaaSamples);
+}
 
 KeshRenderPipeline::KeshRenderPipeline(KeshRenderPipelineAsset& asset)
     : m_asset(&asset), m_globalSettings(KeshRenderPipelineGlobalSettings::instance()) {
   Host::RenderSettings& settings = Graphics::Settings();
   settings.pipelineTag = "KeshRenderPipeline";
-  settings.defaultRenderingLayerMask = kDefaultRenderingLayerMask;
-  settings.maximumShaderLod = asset.ShaderLod;
   RTHandles::SetReferenceSize(Host::Screen::Size().x, Host::Screen::Size().y);
   Blitter::Initialize(asset.Resources().shaders.blitPS);
+  settings.defaultRenderingLayerMask = kDefaultRenderingLayerMask;
+  settings.maximumShaderLod = asset.ShaderLod;
   DecalManager::Instance().ReInit(static_cast<int>(asset.DecalAtlasResolution));
 
   const auto levels = m_globalSettings ? m_globalSettings->deviceLevelProfile : nullptr;
@@ -105,6 +144,7 @@ KeshRenderPipeline::KeshRenderPipeline(KeshRenderPipelineAsset& asset)
 }
 
 KeshRenderPipeline::~KeshRenderPipeline() {
+  m_renderGraph.Cleanup();
   Blitter::Cleanup();
   DecalManager::Instance().Cleanup();
   Graphics::Settings().pipelineTag.clear();
@@ -135,7 +175,6 @@ void KeshRenderPipeline::ExecuteGraph(RenderContext& context, const Camera& came
   const PipelineCommonMaterials& materials = KeshRenderPipelineAsset::Shared().CommonMaterials();
   const Host::DeviceCaps& caps = Graphics::Caps();
   const bool hasNativePasses = caps.api == Host::GraphicsApi::Vulkan || caps.api == Host::GraphicsApi::Metal;
-  RTHandles::SetReferenceSize(camera.PixelWidth(), camera.PixelHeight());
 
   const Host::PooledCommandBuffer cmd;
   RenderGraphExecution execution = m_renderGraph.RecordAndExecute({
@@ -158,6 +197,7 @@ void KeshRenderPipeline::ExecuteGraph(RenderContext& context, const Camera& came
 }
 
 void KeshRenderPipeline::RenderStack(RenderContext& context, Camera& camera) {
+  RTHandles::SetReferenceSize(camera.PixelWidth(), camera.PixelHeight());
   KeshAdditionalCameraData* data = DataOf(camera);
   if (!HasType(data, CameraRenderType::Base)) return;
   ExecuteGraph(context, camera, data ? std::string_view(data->CachedName()) : "NoAdditionalData", true,
@@ -186,19 +226,23 @@ void KeshRenderPipeline::RecordStack(RenderContext& context, Camera& baseCamera,
     const auto next = NextCameraInformation::Get(m_stackInfos, destination.pixelRect, static_cast<int>(i) + 1);
     const Turn turn{camera, DataOf(camera), m_stackInfos[i], next, i >= firstFinal};
     m_renderGraph.BeginRecordNewCamera(camera.Id());
+    RenderGraphProfilingScope scope(m_renderGraph, TryGetOrAddCameraCachedName(camera));
+    UpdateVolumeFramework(camera, turn.data);
     output = RecordCamera(context, destination, turn, RendererOf(turn.data, defaultRenderer()), output);
+    scope.Dispose();
     Graphics::Events().endCamera(context, camera);
   }
 }
 
 void KeshRenderPipeline::RenderSceneCamera(RenderContext& context, Camera& camera) {
   Graphics::Events().beginCamera(context, camera);
+  RTHandles::SetReferenceSize(camera.PixelWidth(), camera.PixelHeight());
   const Host::Ref<Camera> mainCamera = Camera::Main();
   KeshAdditionalCameraData* data = mainCamera ? DataOf(*mainCamera) : nullptr;
   if (!HasType(data, CameraRenderType::Base)) data = nullptr;
   ExecuteGraph(context, camera, "Editor-Scene View", false, [&] {
     if (camera.kind == Host::CameraKind::SceneView) HandleRenderRequests(context, camera);
-    RecordAlone(context, camera, data, currentAsset()->GetDefaultRenderer(), camera);
+    RecordAlone(context, camera, data, camera, false);
   });
   Graphics::Events().endCamera(context, camera);
 }
@@ -209,16 +253,22 @@ void KeshRenderPipeline::HandleRenderRequests(RenderContext& context, Camera& ba
     if (!request.camera || (request.filter && !request.filter(*request.camera, baseCamera))) continue;
     KeshAdditionalCameraData* data = DataOf(*request.camera);
     if (!HasType(data, CameraRenderType::Base)) continue;
-    RecordAlone(context, *request.camera, data, RendererOf(data, currentAsset()->GetDefaultRenderer()), baseCamera);
+    RecordAlone(context, *request.camera, data, baseCamera, true);
   }
   m_requests.clear();
 }
 
-/// As a final camera of its own, into the base camera's target.
+/// As a final camera of its own, into the base camera's target. A request camera is drawn by its own renderer, a
+/// camera outside the game by the default one. Both are asked their questions once their volumes are sampled.
 void KeshRenderPipeline::RecordAlone(RenderContext& context, Camera& camera, KeshAdditionalCameraData* data,
-                                     KeshScriptableRenderer* renderer, Camera& baseCamera) {
+                                     Camera& baseCamera, bool isRequest) {
   m_renderGraph.BeginRecordNewCamera(baseCamera.Id());
+  const RenderGraphProfilingScope scope(m_renderGraph, TryGetOrAddCameraCachedName(camera));
+  UpdateVolumeFramework(camera, data);
   const Destination destination{baseCamera, m_renderGraph.ImportBackbuffer(baseCamera), camera.PixelRect(), true};
+  KeshScriptableRenderer* const defaultRenderer = currentAsset()->GetDefaultRenderer();
+  KeshScriptableRenderer* const renderer = isRequest ? RendererOf(data, defaultRenderer) : defaultRenderer;
+  if (!renderer) return;
   const Turn turn{camera, data, CollectCameraInformation(destination, camera, data, renderer),
                   NextCameraInformation::Get({}, destination.pixelRect, 0), true};
   RecordCamera(context, destination, turn, renderer, {});
@@ -227,27 +277,13 @@ void KeshRenderPipeline::RecordAlone(RenderContext& context, Camera& camera, Kes
 ScriptableRendererOutput KeshRenderPipeline::RecordCamera(RenderContext& context, const Destination& destination,
                                                           const Turn& turn, KeshScriptableRenderer* renderer,
                                                           ScriptableRendererOutput previous) {
-  const RenderGraphProfilingScope scope(m_renderGraph, TryGetOrAddCameraCachedName(turn.camera));
-  UpdateVolumeFramework(turn.camera, turn.data);
   if (!renderer) return previous;
-  return renderer->SetupRenderGraph(m_renderGraph, context,
-                                    {.camera = turn.camera,
-                                     .baseCamera = destination.baseCamera,
-                                     .additionData = turn.data,
-                                     .stack = Host::VolumeStack::Current(),
-                                     .colorBuffer = previous.colorBuffer,
-                                     .depthBuffer = previous.depthBuffer,
-                                     .colorCameraTarget = destination.targets.color,
-                                     .depthCameraTarget = destination.targets.depth,
-                                     .renderWidth = turn.info.renderWidth,
-                                     .renderHeight = turn.info.renderHeight,
-                                     .msaa = turn.info.msaa,
-                                     .isMinimalMode = turn.info.supportMinimalMode && turn.isFinal,
-                                     .blitToFinal = turn.isFinal,
-                                     .basePixelRect = destination.pixelRect,
-                                     .isDefaultViewport = destination.isDefaultViewport,
-                                     .nextCameraInfo = turn.next,
-                                     .curDeviceRating = m_deviceRating});
+  return renderer->SetupRenderGraph(
+      m_renderGraph, context,
+      SetupRenderGraphParameters(turn.camera, turn.data, Host::VolumeStack::Current(), previous.colorBuffer,
+                                 previous.depthBuffer, destination.targets.color, destination.targets.depth, turn.info,
+                                 turn.isFinal, destination.pixelRect, destination.isDefaultViewport, turn.next,
+                                 destination.baseCamera, m_deviceRating));
 }
 
 void KeshRenderPipeline::CollectCameraInformations(const Destination& destination,
@@ -266,8 +302,8 @@ CameraInformation KeshRenderPipeline::CollectCameraInformation(const Destination
                                                                const KeshAdditionalCameraData* data,
                                                                KeshScriptableRenderer* renderer) const {
   if (!renderer) return CameraInformation::Invalid();
-  const int msaa = GetMSAA(renderer->MSAA(camera, data));
-  const glm::ivec2 size = GetRenderSize(*currentAsset(), data, m_deviceRating, destination.pixelRect);
+  const int msaa = GetMSAA(camera, data, renderer->MSAA(camera, data));
+  const glm::ivec2 size = GetRenderSize(*currentAsset(), camera, data, m_deviceRating, destination.pixelRect);
   const bool attempt = renderer->AttemptReduceSwitchRT(camera, data) && m_asset->CombineRenderPass;
   const bool minimal =
       IsCameraSupportMinimalMode(destination.targets) &&
@@ -276,7 +312,7 @@ CameraInformation KeshRenderPipeline::CollectCameraInformation(const Destination
 }
 
 const std::string& KeshRenderPipeline::TryGetOrAddCameraCachedName(const Camera& camera) {
-  const auto [entry, isNew] = m_cameraNames.try_emplace(camera.Id());
+  const auto [entry, isNew] = Global<CameraNames>().byId.try_emplace(camera.Id());
   if (isNew) entry->second = "Camera: " + camera.Owner().Name();
   return entry->second;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <unordered_map>
-
 #include "host/gfx/render_loop.h"
 #include "render/data/camera_data.h"
 #include "render/data/global_settings.h"
@@ -19,11 +17,15 @@ class KeshRenderPipeline final : public Host::RenderPipeline, public CameraBuffe
   static Host::Ref<KeshRenderPipelineAsset> currentAsset() { return KeshRenderPipelineAsset::Current(); }
   static Host::Ref<KeshRenderPipelineAsset> defaultAsset() { return KeshRenderPipelineAsset::Default(); }
 
-  /// The rectangle's own size for a camera without data.
-  static glm::ivec2 GetRenderSize(const KeshRenderPipelineAsset& asset, const KeshAdditionalCameraData* additionData,
-                                  float curDeviceRating, Host::Rect basePixelRect);
-  /// The most samples that the device gives when asked for these.
-  static int GetMSAA(int msaaSamples);
+  /// The rectangle's own size for a camera without data. The camera is not read.
+  static glm::ivec2 GetRenderSize(const KeshRenderPipelineAsset& asset, const Host::Camera& camera,
+                                  const KeshAdditionalCameraData* additionData, float curDeviceRating,
+                                  Host::Rect basePixelRect);
+  /// The size whose area suits a device's rating, in multiples of 16. The resolutions are areas.
+  static glm::ivec2 GetRenderSize(float baselineRating, int64_t baselineResolution, float deviceRating, int width,
+                                  int height, int64_t maxResolution);
+  /// The most samples that the device gives when asked for these. Camera and data are not read.
+  static int GetMSAA(const Host::Camera& camera, const KeshAdditionalCameraData* additionData, int msaaSamples);
 
   explicit KeshRenderPipeline(KeshRenderPipelineAsset& asset);
   ~KeshRenderPipeline() override;
@@ -59,7 +61,7 @@ class KeshRenderPipeline final : public Host::RenderPipeline, public CameraBuffe
   void RenderSceneCamera(Host::RenderContext& context, Host::Camera& camera);
   void HandleRenderRequests(Host::RenderContext& context, Host::Camera& baseCamera);
   void RecordAlone(Host::RenderContext& context, Host::Camera& camera, KeshAdditionalCameraData* data,
-                   KeshScriptableRenderer* renderer, Host::Camera& baseCamera);
+                   Host::Camera& baseCamera, bool isRequest);
   ScriptableRendererOutput RecordCamera(Host::RenderContext& context, const Destination& destination, const Turn& turn,
                                         KeshScriptableRenderer* renderer, ScriptableRendererOutput previous);
 
@@ -77,7 +79,6 @@ class KeshRenderPipeline final : public Host::RenderPipeline, public CameraBuffe
   Host::Ref<KeshRenderPipelineGlobalSettings> m_globalSettings;
   RenderGraph m_renderGraph{"KeshRenderPipeline"};
   float m_deviceRating = 0;
-  std::unordered_map<int64_t, std::string> m_cameraNames;
 
   // Copies, since listeners and filters may change the lists, and kept so that a steady frame allocates nothing.
   Host::CameraList m_stack;

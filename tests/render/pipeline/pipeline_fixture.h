@@ -11,7 +11,8 @@ struct StubRendererData : KeshScriptableRendererData {
   using Record = std::function<ScriptableRendererOutput(RenderGraph&, const SetupRenderGraphParameters&)>;
 
   struct Renderer : KeshScriptableRenderer {
-    explicit Renderer(StubRendererData& owner) : data(owner) {}
+    explicit Renderer(StubRendererData& owner) : data(owner), disposals(owner.disposals) {}
+    void Dispose(bool) override { ++*disposals; }
     ScriptableRendererOutput SetupRenderGraph(RenderGraph& graph, Host::RenderContext&,
                                               const SetupRenderGraphParameters& parameters) override {
       return data.record ? data.record(graph, parameters) : ScriptableRendererOutput();
@@ -23,6 +24,7 @@ struct StubRendererData : KeshScriptableRendererData {
       return camera.Owner().Name().ends_with('*');
     }
     StubRendererData& data;
+    std::shared_ptr<int> disposals;  ///< Shared, as the asset may dispose it after its data is gone.
   };
 
   std::unique_ptr<KeshScriptableRenderer> Create() override {
@@ -32,6 +34,7 @@ struct StubRendererData : KeshScriptableRendererData {
 
   Record record;
   int created = 0;
+  std::shared_ptr<int> disposals = std::make_shared<int>(0);
 };
 
 /// The pipeline, read from data assets, with a stub renderer on the recording device.

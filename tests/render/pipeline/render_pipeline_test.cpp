@@ -130,16 +130,20 @@ TEST_F(Pipeline, CamerasAreSizedByQualityTypeAndKnowTheNextOne) {
 
 TEST(RenderSize, FollowsTheRatingInStepsOfSixteen) {
   const struct {
-    float baseline, rating, max;
+    int64_t baseline;
+    float rating;
+    int64_t max;
     glm::ivec2 camera, expected;
   } cases[] = {
-      {1280 * 720, 1, 1e7, {2400, 1080}, {1440, 640}},   {1920 * 1080, 2, 1e7, {2400, 1080}, {2368, 1088}},
-      {1920 * 1080, 2, 1e7, {1080, 2400}, {1072, 2400}}, {1920 * 1080, 2, 1e7, {1281, 721}, {1281, 721}},
-      {1280 * 720, 2, 0, {2400, 1080}, {224, 112}},      {1280 * 720, 1, 0, {100, 50}, {16, 16}},
+      {1280 * 720, 1, 10'000'000, {2400, 1080}, {1440, 640}},
+      {1920 * 1080, 2, 10'000'000, {2400, 1080}, {2368, 1088}},
+      {1920 * 1080, 2, 10'000'000, {1080, 2400}, {1072, 2400}},
+      {1920 * 1080, 2, 10'000'000, {1281, 721}, {1281, 721}},
+      {1280 * 720, 2, 0, {2400, 1080}, {224, 112}},
+      {1280 * 720, 1, 0, {100, 50}, {16, 16}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(KeshRenderPipelineAsset::ScaleToRating(1, c.baseline, c.rating, c.camera.x, c.camera.y, c.max),
-              c.expected);
+    EXPECT_EQ(KeshRenderPipeline::GetRenderSize(1, c.baseline, c.rating, c.camera.x, c.camera.y, c.max), c.expected);
   }
 }
 
@@ -154,6 +158,7 @@ TEST_F(Pipeline, ABrokenAssetWarnsAndFallsBack) {
   stub->MarkDirty();
   Frame();
   EXPECT_EQ(stub->created, 2);
+  EXPECT_EQ(*stub->disposals, 1);
 
   log.clear();
   Host::Graphics::Settings().qualityLevels[0].pipeline = assets.Add<KeshRenderPipelineAsset>("Empty");
