@@ -80,6 +80,21 @@ TEST_F(ObjectPools, SurvivesDestroyedIdleCopiesAndAReleaseAfterClear) {
   EXPECT_EQ(pool->Get(), copy);
 }
 
+// Gives its copy back as soon as the copy is shown.
+struct Recoil : Host::Component {
+  void OnEnable() override { Owner().GetComponent<PoolableGameObject>()->Release(); }
+};
+
+TEST_F(ObjectPools, ACopyThatReleasesItselfWhenShownIsCountedAsIdle) {
+  pool->useCap = true;
+  pool->capAmount = 2;
+  stored->Root()->AddComponent<Recoil>();
+  const auto copy = pool->Get();
+  EXPECT_FALSE(copy->Owner().ActiveSelf());
+  pool->AddToPool(5);
+  EXPECT_EQ(pool->AmountInPool(), 2);
+}
+
 TEST_F(ObjectPools, ASceneChangeEmptiesAPoolUnlessItPersists) {
   for (const bool persists : {false, true}) {
     pool->persistAcrossScenes = persists;

@@ -25,8 +25,19 @@ class ILuaTable {
   virtual ~ILuaTable() = default;
 
   virtual std::shared_ptr<ILuaTable> GetTable(const std::string& key) = 0;
+  void GetTable(const std::string& key, std::shared_ptr<ILuaTable>& value) { value = GetTable(key); }
   virtual std::shared_ptr<ILuaFunction> GetFunction(const std::string& key) = 0;
+  void GetFunction(const std::string& key, std::shared_ptr<ILuaFunction>& value) { value = GetFunction(key); }
   virtual Value GetVal(const std::string& key) = 0;
+  /// Throws InvalidCastError when the value is no T.
+  template <class T>
+  T GetVal(const std::string& key) {
+    return GetVal(key).Get<T>();
+  }
+  template <class T>
+  void GetVal(const std::string& key, T& value) {
+    value = GetVal<T>(key);
+  }
   virtual ValueList GetAllKeys() = 0;
   virtual void SetVal(const std::string& key, const Value& value) = 0;
   virtual void SetMetaTable(const std::shared_ptr<ILuaTable>& metaTable) = 0;

@@ -10,9 +10,9 @@ IPipelineContext* BasePipelineFilter::ProcessorContext() const {
 }
 
 void BasePipelineFilter::SetAction(std::shared_ptr<IPipelineFilterAction> action) {
-  if (!action) throw NullReferenceError("the action is absent");
-  action->SetContext(ProcessorContext());
   m_action = std::move(action);
+  if (!m_action) throw NullReferenceError("the action is absent");
+  m_action->SetContext(ProcessorContext());
 }
 
 void BasePipelineFilter::OnPreProcess() {

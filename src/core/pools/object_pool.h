@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <list>
 #include <memory>
@@ -82,7 +83,7 @@ class SObjectPool {
     if (const auto cached = pool.liveCache.extract(objToRelease.get())) {
       pool.live.erase(cached.mapped());
     } else if (!pool.useDictionaryCache) {
-      pool.live.remove(objToRelease);
+      if (const auto node = std::ranges::find(pool.live, objToRelease); node != pool.live.end()) pool.live.erase(node);
     }
     pool.idle.push_back(objToRelease);
     --pool.active;

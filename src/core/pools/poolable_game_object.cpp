@@ -132,10 +132,14 @@ void PoolableGameObject::OnDestroy() {
 }
 
 void PoolableGameObject::ReleaseObjects() {
-  for (const Copy& copy : std::list(m_live)) {
-    if (copy) copy->Release();
+  // A live copy's release takes its entry out of the list.
+  while (!m_live.empty()) {
+    if (const Copy first = m_live.front()) {
+      first->Release();
+    } else {
+      m_live.pop_front();
+    }
   }
-  m_live.remove_if([](const Copy& copy) { return !copy; });
 }
 
 void PoolableGameObject::ReleaseObjectsAndClearPool() {

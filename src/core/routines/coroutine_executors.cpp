@@ -43,16 +43,26 @@ void CoRoutineExecutors::Initialize() {
   object->KeepAcrossScenes();
 }
 
+Host::RoutineHandle CoRoutineExecutors::Run(Routine routine) {
+  if (!routine) return {};
+  return DefaultProxy().StartRoutine(std::move(routine));
+}
+
 Host::RoutineHandle CoRoutineExecutors::Run(Routine routine, Tessaroc::Action callback) {
   if (!routine) return {};
-  return DefaultProxy().StartRoutine(Wrap(std::move(routine), std::move(callback)));
+  return Run(Wrap(std::move(routine), std::move(callback)));
+}
+
+Host::RoutineHandle CoRoutineExecutors::Run(int id, Routine routine) {
+  if (!routine) return {};
+  Host::Ref<Proxy>& proxy = TheGroups().proxies[id];
+  if (!proxy) proxy = DefaultProxy().Owner().AddComponent<Proxy>();
+  return proxy->StartRoutine(std::move(routine));
 }
 
 Host::RoutineHandle CoRoutineExecutors::Run(int id, Routine routine, Tessaroc::Action callback) {
   if (!routine) return {};
-  Host::Ref<Proxy>& proxy = TheGroups().proxies[id];
-  if (!proxy) proxy = DefaultProxy().Owner().AddComponent<Proxy>();
-  return proxy->StartRoutine(Wrap(std::move(routine), std::move(callback)));
+  return Run(id, Wrap(std::move(routine), std::move(callback)));
 }
 
 void CoRoutineExecutors::StopAll() {

@@ -18,9 +18,12 @@ class CoRoutineExecutors {
   static void Initialize();
   static void Destroy() {}
 
-  /// `callback` runs after the routine's last step, and not when that is stopped or throws.
-  static Host::RoutineHandle Run(Host::Routine routine, Tessaroc::Action callback = {});
-  static Host::RoutineHandle Run(int id, Host::Routine routine, Tessaroc::Action callback = {});
+  /// Nothing starts for an absent routine. `callback` runs after the routine's last step, and not when that is
+  /// stopped or throws.
+  static Host::RoutineHandle Run(Host::Routine routine);
+  static Host::RoutineHandle Run(Host::Routine routine, Tessaroc::Action callback);
+  static Host::RoutineHandle Run(int id, Host::Routine routine);
+  static Host::RoutineHandle Run(int id, Host::Routine routine, Tessaroc::Action callback);
 
   static void StopAll();
   static void StopAll(int id);

@@ -19,9 +19,10 @@ class MonoSingleton : public Host::Component {
     }
     if (!slot.instance) slot.instance = Host::Scenes::FindComponent<T>();
     if (!slot.instance) {
-      const auto object = Host::SceneObject::Create(FullTypeName(typeid(T)) + " (Singleton)");
-      object->KeepAcrossScenes();
+      const auto object = Host::SceneObject::Create({});
       slot.instance = object->template AddComponent<T>();
+      object->SetName(FullTypeName(typeid(T)) + " (Singleton)");
+      object->KeepAcrossScenes();
     }
     return slot.instance;
   }

@@ -25,6 +25,9 @@ struct ThreadPool::WorkerThread {
           ended = true;
         }) {}
 
+  /// The worker ends after its current task.
+  void CloseThread() { thread.request_stop(); }
+
   std::atomic<bool> ended = false;
   std::jthread thread;
 };
@@ -44,7 +47,7 @@ void ThreadPool::ReStart() {
 }
 
 void ThreadPool::Close() {
-  for (WorkerThread& worker : m_workers) worker.thread.request_stop();
+  for (WorkerThread& worker : m_workers) worker.CloseThread();
 }
 
 bool ThreadPool::IsClose() const {
