@@ -80,6 +80,30 @@ TEST_F(Pack, AnAddressThatIsNotWellFormedIsRefusedByName) {
   EXPECT_EQ(Release("https://cdn-2.example:8443/game/v1").exitCode, 0);
 }
 
+TEST_F(Pack, ResourcesRefuseAFileThatNoDeviceTakesAndPublishWhatItHolds) {
+  const auto packResources = [&] {
+    return RunProgram({BuildPath("bin/pack"), "resources", "--content", folder / "content", "--tables",
+                       folder / "tables", "--version", "1.0.1", "--address", "http://cdn.example", "--service",
+                       "http://vms/", "--cdn", folder / "out/cdn", "--package", folder / "out/package"});
+  };
+  WriteFile(folder / "content/one/large.bin", std::string(3 << 20, 'x'));
+  WriteFile(folder / "tables/items.csv", "a,b");
+  ASSERT_EQ(packResources().exitCode, 0);
+  EXPECT_EQ(Tessaroc::ReadTextFile(folder / "out/package/Assets/BuiltIn/items.csv"), "a,b");
+  // The bundle, which is written from its files piece by piece, holds them whole.
+  const char* entryDigest =
+      "import hashlib, sys, zipfile; print(hashlib.md5(zipfile.ZipFile(sys.argv[1]).read('large.bin')).hexdigest())";
+  EXPECT_EQ(RunProgram({"/usr/bin/python3", "-c", entryDigest, folder / "out/package/Assets/BuiltIn/one.x"}).output,
+            RunProgram({"md5sum", folder / "content/one/large.bin"}).output.substr(0, 32) + "\n");
+
+  Tessaroc::RemoveFolder(folder / "out");
+  std::filesystem::resize_file(folder / "tables/items.csv", uint64_t{1} << 31);
+  const Outcome outcome = packResources();
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_THAT(outcome.output, HasSubstr("tables/items.csv: 2147483648 bytes, where a device takes less than 2 GiB"));
+  EXPECT_FALSE(Tessaroc::FolderExists(folder / "out/cdn/data"));
+}
+
 TEST_F(Pack, NeitherAKeyNorAPublishedVersionIsOverwritten) {
   EXPECT_EQ(std::filesystem::status(folder / "key").permissions(), std::filesystem::perms(0600));
   EXPECT_EQ(RunProgram({BuildPath("bin/pack"), "keys", folder / "key"}).exitCode, 1);

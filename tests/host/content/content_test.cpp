@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "base/crypto.h"
@@ -51,6 +53,20 @@ TEST(Bundle, FindsAssetsByShortNamesAndEndsThemButNotTheirCopies) {
   WriteFile(path, bytes.substr(0, bytes.size() / 2));
   EXPECT_FALSE(Bundle::Open(path));
   EXPECT_FALSE(Bundle::Open(path + ".missing"));
+}
+
+TEST(Bundle, OneWrittenFromFilesHasTheBytesOfOneMadeInMemory) {
+  Testing::TestApp app;
+  const std::string folder = app.PersistentFolder();
+  const Tessaroc::Bytes large = Tessaroc::Crypto::RandomBytes(3 << 20);
+  WriteFile(folder + "/large.bin", AsText(large));
+  ::chmod((folder + "/large.bin").c_str(), 0600);
+  WriteBundle(folder + "/written.bundle", {{"a.txt", ToBytes("a")}, {"z.txt", ToBytes("z")}},
+              {{"m/large.bin", folder + "/large.bin"}});
+  EXPECT_EQ(Tessaroc::ReadFile(folder + "/written.bundle"),
+            MakeBundle({{"a.txt", ToBytes("a")}, {"m/large.bin", large}, {"z.txt", ToBytes("z")}}));
+  EXPECT_THROW(WriteBundle(folder + "/none.bundle", {}, {{"gone", folder + "/gone"}}), Tessaroc::IoError);
+  EXPECT_FALSE(Tessaroc::FileExists(folder + "/none.bundle"));
 }
 
 TEST(Catalogue, ASizeThatIsNoCountOfBytesRefusesTheCatalogue) {
