@@ -20,12 +20,16 @@ using Tessaroc::FormatError;
 
 constexpr std::string_view kDescriptionName = "bundle.json";
 
+const std::map<std::string, std::string>& NeededMembers() {
+  static const std::map<std::string, std::string> neededMember{
+      {".pretil", "name"}, {".morva", "objects"}, {".asset", "type"}, {".json", ""}};
+  return neededMember;
+}
+
 /// Only the form can be checked here: the types are known once the game's module is loaded.
 void CheckForm(const fs::path& path, Tessaroc::ByteView content) {
-  const std::map<std::string, std::string> neededMember{
-      {".pretil", "name"}, {".morva", "objects"}, {".asset", "type"}, {".json", ""}};
-  const auto needed = neededMember.find(path.extension());
-  if (needed == neededMember.end()) return;
+  const auto needed = NeededMembers().find(path.extension());
+  if (needed == NeededMembers().end()) return;
   const DataNode root = DataNode::Parse(Tessaroc::AsText(content), path);
   if (!needed->second.empty()) root[needed->second];
 }
@@ -41,7 +45,7 @@ void ReadDescription(const fs::path& path, BundleSource& bundle) {
   }
 }
 
-BundleSource ReadBundle(const fs::path& folder) {
+BundleSource ReadBundle(const fs::path& folder, bool readAll) {
   BundleSource bundle{.name = folder.filename()};
   const auto fitsInAddress = [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; };
   if (!std::ranges::all_of(bundle.name, fitsInAddress)) {
@@ -52,11 +56,13 @@ BundleSource ReadBundle(const fs::path& folder) {
     const std::string address = entry.path().lexically_relative(folder);
     if (address == kDescriptionName) {
       ReadDescription(entry.path(), bundle);
+    } else if (!readAll && !NeededMembers().contains(entry.path().extension())) {
+      bundle.unread[address] = entry.path();
     } else {
       CheckForm(entry.path(), bundle.files[address] = Tessaroc::ReadFile(entry.path()));
     }
   }
-  if (bundle.files.empty()) throw FormatError(folder.string() + ": holds no asset");
+  if (bundle.files.empty() && bundle.unread.empty()) throw FormatError(folder.string() + ": holds no asset");
   return bundle;
 }
 
@@ -79,7 +85,10 @@ void CheckNamesAreUnique(const std::string& content, const std::vector<BundleSou
   for (const BundleSource& bundle : bundles) {
     if (!names.insert(bundle.name).second)
       throw FormatError(Format("{0}/{1}: that name is taken", content, bundle.name));
-    for (const auto& [address, bytes] : bundle.files) {
+    std::vector<std::string> addresses;
+    for (const auto& [address, bytes] : bundle.files) addresses.push_back(address);
+    for (const auto& [address, path] : bundle.unread) addresses.push_back(address);
+    for (const std::string& address : addresses) {
       const auto [other, isNew] = bundleByAddress.emplace(Tessaroc::ToLower(address), bundle.name);
       if (!isNew)
         throw FormatError(
@@ -90,12 +99,13 @@ void CheckNamesAreUnique(const std::string& content, const std::vector<BundleSou
 
 }  // namespace
 
-std::vector<BundleSource> ReadContent(const std::string& content, const std::vector<std::string>& modules) {
+std::vector<BundleSource> ReadContent(const std::string& content, const std::vector<std::string>& modules,
+                                      bool readAll) {
   if (!Tessaroc::FolderExists(content)) throw Tessaroc::IoError(content + ": is no folder");
   std::vector<BundleSource> bundles;
   if (!modules.empty()) bundles.push_back(CodeBundle(modules));
   for (const fs::directory_entry& entry : fs::directory_iterator(content)) {
-    if (entry.is_directory()) bundles.push_back(ReadBundle(entry.path()));
+    if (entry.is_directory()) bundles.push_back(ReadBundle(entry.path(), readAll));
   }
   std::ranges::sort(bundles, {}, &BundleSource::name);
   CheckNamesAreUnique(content, bundles);

@@ -1,11 +1,14 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "address.h"
 #include "keys.h"
 #include "release.h"
 #include "resources.h"
 
 namespace {
+
+const CLI::Validator kAddress([](const std::string& value) { return Pack::AddressProblem(value); }, "ADDRESS");
 
 void AddKeysCommand(CLI::App& commandLine, std::string& path) {
   CLI::App& keys =
@@ -20,7 +23,9 @@ void AddReleaseCommand(CLI::App& commandLine, Pack::ReleaseOptions& options) {
   release.add_option("--module", options.modules, "A code module; several are loaded in this order");
   release.add_option("--version", options.version, "The resource version")->required();
   release.add_option("--key", options.keyFile, "The private key")->required();
-  release.add_option("--address", options.address, "Where the CDN folder is served, on the master host")->required();
+  release.add_option("--address", options.address, "Where the CDN folder is served, on the master host")
+      ->required()
+      ->check(kAddress);
   release.add_option("--cdn", options.cdn, "The folder that gains this version")->required();
   release.add_option("--package", options.package, "A package that gains the catalogue and the shipped bundles");
   release.callback([&] { Pack::Release(options); });
@@ -31,8 +36,9 @@ void AddResourcesCommand(CLI::App& commandLine, Pack::ResourceOptions& options) 
   command.add_option("--content", options.content, "A folder for each bundle")->required();
   command.add_option("--tables", options.tables, "The folder of the table data");
   command.add_option("--version", options.version, "Major.Minor.Revision")->required();
-  command.add_option("--address", options.address, "Where the CDN folder is served")->required();
-  command.add_option("--backup", options.backup, "Where the object storage serves it; the same unless given");
+  command.add_option("--address", options.address, "Where the CDN folder is served")->required()->check(kAddress);
+  command.add_option("--backup", options.backup, "Where the object storage serves it; the same unless given")
+      ->check(kAddress);
   command.add_option("--service", options.service, "The version service, with a slash at the end")->required();
   command.add_option("--channel", options.channel, "The distribution channel")->capture_default_str();
   command.add_option("--cdn", options.cdn, "The folder that gains this revision")->required();

@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "base/crypto.h"
 #include "base/file.h"
+#include "base/format.h"
 #include "base/text.h"
 #include "host/system/console.h"
 
@@ -16,16 +19,34 @@ void RequireFilePlace(const std::string& path) {
   }
 }
 
-void WriteOwnFile(const std::string& path, Tessaroc::ByteView content) {
+namespace {
+
+/// Writes through a new temporary file, which then takes the place of `path`.
+template <class WriteNew>
+void ReplaceOwnFile(const std::string& path, WriteNew writeNew) {
   RequireFilePlace(path);
   const std::string temporary = path + "." + Tessaroc::ToHex(Tessaroc::Crypto::RandomBytes(8)) + ".new";
-  Tessaroc::WriteNewFile(temporary, content);
+  writeNew(temporary);
   try {
     Tessaroc::RenameFile(temporary, path);
   } catch (const Tessaroc::IoError&) {
     Tessaroc::RemoveFile(temporary);
     throw;
   }
+}
+
+}  // namespace
+
+void WriteOwnFile(const std::string& path, Tessaroc::ByteView content) {
+  ReplaceOwnFile(path, [&](const std::string& temporary) { Tessaroc::WriteNewFile(temporary, content); });
+}
+
+void CopyOwnFile(const std::string& from, const std::string& path) {
+  ReplaceOwnFile(path, [&](const std::string& temporary) {
+    std::error_code error;
+    std::filesystem::copy_file(from, temporary, error);
+    if (error) throw Tessaroc::IoError(Tessaroc::Format("cannot copy {0} to {1}: {2}", from, path, error.message()));
+  });
 }
 
 StagedFolder::StagedFolder(std::string path) : m_path(std::move(path)), m_staging(m_path + ".staging") {
@@ -42,6 +63,8 @@ void StagedFolder::Write(std::string_view name, Tessaroc::ByteView content) cons
   Tessaroc::MakeFolders(Tessaroc::FolderOf(path));
   Tessaroc::ReplaceFile(path, content);
 }
+
+std::string StagedFolder::PathOf(std::string_view name) const { return m_staging + "/" + std::string(name); }
 
 void StagedFolder::Commit() const {
   Tessaroc::RemoveFolder(m_path);

@@ -12,6 +12,8 @@ void RequireFilePlace(const std::string& path);
 /// Writes a file outside the staged folders: through a new temporary file beside it, which then takes the place of a
 /// regular file or of nothing, never of a link, a device or a pipe.
 void WriteOwnFile(const std::string& path, Tessaroc::ByteView content);
+/// As WriteOwnFile, with the content of the file `from`, in constant memory.
+void CopyOwnFile(const std::string& from, const std::string& path);
 
 /// A folder that is written beside its place and moved there whole, over any that was there. Without Commit, nothing is
 /// left of it.
@@ -23,6 +25,8 @@ class StagedFolder {
   ~StagedFolder();
 
   void Write(std::string_view name, Tessaroc::ByteView content) const;
+  /// Where `name` is written in the staging folder, for a writer of its own.
+  std::string PathOf(std::string_view name) const;
   void Commit() const;
 
  private:

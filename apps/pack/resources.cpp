@@ -23,9 +23,12 @@ using namespace Tessaroc;
 using namespace Tessaroc::AppUpdaterLib::Runtime;
 using AssetBundleManager::Runtime::AbHelp;
 using Json = nlohmann::json;
-using Files = std::map<std::string, Bytes>;
+/// By name in the manifest, the file that holds it.
+using Files = std::map<std::string, std::string>;
 
 constexpr const char* kEntryFolder = "entry";
+// A manifest entry's size is a 32-bit signed number on the device.
+constexpr uint64_t kLargestFile = (uint64_t{1} << 31) - 1;
 
 std::string Md5(ByteView bytes) { return ToHex(Crypto::Digest(Crypto::Hash::Md5, bytes)); }
 
@@ -36,21 +39,38 @@ void Write(const std::string& path, ByteView content) {
 
 void WriteJson(const std::string& path, const Json& document) { Write(path, AsBytes(document.dump(2))); }
 
-Files PackBundles(const std::string& content) {
+void Copy(const std::string& from, const std::string& path) {
+  MakeFolders(FolderOf(path));
+  CopyOwnFile(from, path);
+}
+
+/// Throws unless a device can take the file, which `shownAs` names.
+void RequireDeviceSize(const std::string& path, const std::string& shownAs) {
+  const uint64_t size = FileSize(path).value_or(0);
+  if (size > kLargestFile) {
+    throw FormatError(Format("{0}: {1} bytes, where a device takes less than 2 GiB (2147483648 bytes)", shownAs, size));
+  }
+}
+
+/// Bundles are written to `scratch` as they are made, from files read piece by piece.
+Files PackBundles(const std::string& content, const StagedFolder& scratch) {
   Files files;
   Json tables = Json::array();
   // The loader looks bundles up in lower case.
-  for (BundleSource& source : ReadContent(content, {})) {
+  for (BundleSource& source : ReadContent(content, {}, false)) {
     const std::string name = ToLower(source.name);
-    if (!files.emplace(name + AbHelp::AbFileExt, Host::MakeBundle(source.files)).second || name == "file_list" ||
-        name == "app_info") {
+    const std::string file = name + AbHelp::AbFileExt;
+    if (!files.emplace(file, scratch.PathOf(file)).second || name == "file_list" || name == "app_info") {
       throw FormatError(Format("{0}/{1}: that name is taken", content, source.name));
     }
+    Host::WriteBundle(files[file], source.files, source.unread);
+    RequireDeviceSize(files[file], Format("{0}/{1}: its bundle", content, source.name));
     std::set<std::string> dependencies;
     for (const std::string& dependency : source.dependencies) dependencies.insert(ToLower(dependency));
     tables.push_back({{"Name", name}, {"Dependencies", dependencies}});
   }
-  files[AssetsFileSystem::MorvaABFileName] = ToBytes(Json{{"Tables", tables}}.dump());
+  scratch.Write(AssetsFileSystem::MorvaABFileName, AsBytes(Json{{"Tables", tables}}.dump()));
+  files[AssetsFileSystem::MorvaABFileName] = scratch.PathOf(AssetsFileSystem::MorvaABFileName);
   return files;
 }
 
@@ -60,7 +80,9 @@ Files ReadTables(const std::string& folder) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     const std::string name = entry.path().lexically_relative(folder);
     if (name.find_first_of("#?%") != name.npos) throw FormatError(entry.path().string() + ": no address can name it");
-    if (!entry.is_directory()) files[name] = ReadFile(entry.path());
+    if (entry.is_directory()) continue;
+    RequireDeviceSize(entry.path(), entry.path());
+    files[name] = entry.path();
   }
   return files;
 }
@@ -72,8 +94,9 @@ class Kind {
       : m_files(std::move(files)), m_manifestName(std::move(manifestName)) {
     m_manifest.CdnAddress = options.address;
     m_manifest.RemoteAddress = options.backup;
-    for (const auto& [name, bytes] : m_files) {
-      const std::string remoteName = Format("{0}/{1}#{2}#{3}", remoteFolder, name, bytes.size(), Md5(bytes));
+    for (const auto& [name, path] : m_files) {
+      const std::string md5 = ToHex(Crypto::DigestFile(Crypto::Hash::Md5, path));
+      const std::string remoteName = Format("{0}/{1}#{2}#{3}", remoteFolder, name, FileSize(path).value(), md5);
       m_manifest.Datas.push_back(std::make_shared<FileDesc>(FileDesc{.N = name, .RN = remoteName}));
     }
     m_text = VersionManifestParser::SerializeVms(m_manifest);
@@ -83,14 +106,14 @@ class Kind {
 
   /// Returns where the manifest is served.
   Json Publish(const std::string& cdn) const {
-    for (const FileDescPtr& entry : m_manifest.Datas) Write(cdn + "/" + entry->RN, m_files.at(entry->N));
+    for (const FileDescPtr& entry : m_manifest.Datas) Copy(m_files.at(entry->N), cdn + "/" + entry->RN);
     const std::string path = Format("/version_list/{0}#{1}", m_manifestName, Digest());
     Write(cdn + path, AsBytes(m_text));
     return {{"CdnAddr", m_manifest.CdnAddress + path}, {"RemoteAddr", m_manifest.RemoteAddress + path}};
   }
 
   void BuildIn(const std::string& folder) const {
-    for (const auto& [name, bytes] : m_files) Write(folder + "/" + name, bytes);
+    for (const auto& [name, path] : m_files) Copy(path, folder + "/" + name);
     Write(folder + "/" + m_manifestName, AsBytes(m_text));
   }
 
@@ -131,7 +154,9 @@ void PackResources(const ResourceOptions& given) {
   ResourceOptions options = given;
   if (options.backup.empty()) options.backup = options.address;
   const int revision = Version(options.version).PatchNum();
-  const Kind bundles(PackBundles(options.content), "resource", AssetsFileSystem::MorvaResManifestName(), options);
+  const StagedFolder scratch(options.cdn + ".bundles");
+  const Kind bundles(PackBundles(options.content, scratch), "resource", AssetsFileSystem::MorvaResManifestName(),
+                     options);
   const Kind tables(ReadTables(options.tables), "data", AssetsFileSystem::AppDataResManifestName, options);
 
   if (!options.package.empty()) WritePackage(options, bundles, tables);

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "base/file.h"
+#include "base/format.h"
 #include "support/folders.h"
 #include "support/process.h"
 
@@ -28,9 +29,9 @@ class Pack : public testing::Test {
     WriteFile(folder / "content/one/words.txt", "hello");
   }
 
-  Outcome Release() {
+  Outcome Release(const std::string& address = "http://cdn.example") {
     return RunProgram({BuildPath("bin/pack"), "release", "--content", folder / "content", "--version", "1.0.1", "--key",
-                       folder / "key", "--address", "http://cdn.example", "--cdn", folder / "out/cdn", "--package",
+                       folder / "key", "--address", address, "--cdn", folder / "out/cdn", "--package",
                        folder / "out/package"});
   }
 
@@ -56,6 +57,51 @@ TEST_F(Pack, BadContentIsNamedAndNothingIsWritten) {
     EXPECT_THAT(outcome.output, HasSubstr(file));
     EXPECT_FALSE(Tessaroc::FolderExists(folder / "out"));
   }
+}
+
+// Devices take only content of their own address, so one like these would reach none of them.
+TEST_F(Pack, AnAddressThatIsNotWellFormedIsRefusedByName) {
+  for (const char* address :
+       {"cdn.example", "http://", "http://cdn.example/", "https://CDN.example", "HTTP://cdn.example",
+        "http://cdn.example/game?v=1", "http://cdn.example/a/../b", "ftp://cdn.example"}) {
+    for (const char* command : {"release", "resources"}) {
+      const Outcome outcome = command == std::string("release")
+                                  ? Release(address)
+                                  : RunProgram({BuildPath("bin/pack"), "resources", "--content", folder / "content",
+                                                "--version", "1.0.1", "--address", "http://cdn.example", "--backup",
+                                                address, "--service", "http://vms/", "--cdn", folder / "out/cdn"});
+      EXPECT_EQ(outcome.exitCode, 2) << address;
+      EXPECT_THAT(outcome.output,
+                  HasSubstr(Tessaroc::Format("{0}: {1} is no",
+                                             command == std::string("release") ? "--address" : "--backup", address)));
+      EXPECT_FALSE(Tessaroc::FolderExists(folder / "out"));
+    }
+  }
+  EXPECT_EQ(Release("https://cdn-2.example:8443/game/v1").exitCode, 0);
+}
+
+TEST_F(Pack, ResourcesRefuseAFileThatNoDeviceTakesAndPublishWhatItHolds) {
+  const auto packResources = [&] {
+    return RunProgram({BuildPath("bin/pack"), "resources", "--content", folder / "content", "--tables",
+                       folder / "tables", "--version", "1.0.1", "--address", "http://cdn.example", "--service",
+                       "http://vms/", "--cdn", folder / "out/cdn", "--package", folder / "out/package"});
+  };
+  WriteFile(folder / "content/one/large.bin", std::string(3 << 20, 'x'));
+  WriteFile(folder / "tables/items.csv", "a,b");
+  ASSERT_EQ(packResources().exitCode, 0);
+  EXPECT_EQ(Tessaroc::ReadTextFile(folder / "out/package/Assets/BuiltIn/items.csv"), "a,b");
+  // The bundle, which is written from its files piece by piece, holds them whole.
+  const char* entryDigest =
+      "import hashlib, sys, zipfile; print(hashlib.md5(zipfile.ZipFile(sys.argv[1]).read('large.bin')).hexdigest())";
+  EXPECT_EQ(RunProgram({"/usr/bin/python3", "-c", entryDigest, folder / "out/package/Assets/BuiltIn/one.x"}).output,
+            RunProgram({"md5sum", folder / "content/one/large.bin"}).output.substr(0, 32) + "\n");
+
+  Tessaroc::RemoveFolder(folder / "out");
+  std::filesystem::resize_file(folder / "tables/items.csv", uint64_t{1} << 31);
+  const Outcome outcome = packResources();
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_THAT(outcome.output, HasSubstr("tables/items.csv: 2147483648 bytes, where a device takes less than 2 GiB"));
+  EXPECT_FALSE(Tessaroc::FolderExists(folder / "out/cdn/data"));
 }
 
 TEST_F(Pack, NeitherAKeyNorAPublishedVersionIsOverwritten) {

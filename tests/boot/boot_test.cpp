@@ -65,6 +65,25 @@ TEST_F(Booting, AColdBootDownloadsTheGameAndHandsOverThenOnlyChangesAreFetched) 
   Click("Cast off");
 }
 
+TEST_F(Booting, ACatalogueOfAnotherAddressIsNotInstalledAndTheInstalledContentPlaysOn) {
+  Install();
+  ASSERT_EQ(Boot(), "login");
+  Edit("content/login/UILogin.pretil", "Set sail", "Cast off");
+  Publish("1.0.2", nginx.Url() + "/typo");
+  Fetched();
+  ASSERT_EQ(Boot(), "login");
+  EXPECT_THAT(app.Errors(), ElementsAre(HasSubstr(Tessaroc::Format(
+                                "the catalogue's address {0}/typo is not the CDN address {0}", nginx.Url()))));
+  EXPECT_THAT(Fetched(), ElementsAre(kConfiguration, "/1.0.2/Catalog/catalog.hash", "/1.0.2/Catalog/catalog.signed"));
+  EXPECT_EQ(ReadTextFile(app.PersistentFolder() + "/AssetsVersion.txt"), "1.0.1");
+  Click("Set sail");
+
+  Publish("1.0.3");
+  ASSERT_EQ(Boot(), "login");
+  EXPECT_THAT(app.Errors(), IsEmpty());
+  Click("Cast off");
+}
+
 TEST_F(Booting, TheExampleCanBePlayedAndLeftByTheBackKey) {
   Install();
   Edit("package/Assets/Boot.morva", R"("_jumpLogin": false)", R"("_jumpLogin": true)");
@@ -454,6 +473,38 @@ TEST_F(Headless, AfterDamageToTheContentCacheTheNextStartFetchesWhatItNeedsAndPl
     EXPECT_EQ(RunProgram(tour).exitCode, 0);
     EXPECT_THAT(FetchedOf("1.0.2"), IsEmpty());
   }
+}
+
+TEST_F(Headless, AReleaseOfAWrongAddressStrandsNoDevice) {
+  Install();
+  ASSERT_EQ(RunProgram(Command({"--click", "Set sail", "--quit-in", "Game"})).exitCode, 0);
+  const std::string installed = folder + "/installed";
+  std::filesystem::copy(folder + "/played", installed, std::filesystem::copy_options::recursive);
+
+  // The tour ends at the error line, which warns the publisher; the device keeps what it has.
+  Edit("content/login/UILogin.pretil", "Set sail", "Cast off");
+  Publish("1.0.2", nginx.Url() + "/typo");
+  Outcome outcome = RunProgram(Command({"--click", "Set sail", "--quit-in", "Game"}));
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_THAT(outcome.output, HasSubstr("/typo is not the CDN address"));
+  const std::vector<std::string> tour = Command({"--click", "Cast off", "--quit-in", "Game"});
+  Publish("1.0.3");
+  outcome = RunProgram(tour);
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+  EXPECT_THAT(outcome.output, HasSubstr("Entered the scene Game"));
+  EXPECT_EQ(ReadTextFile(folder + "/played/AssetsVersion.txt"), "1.0.3");
+
+  // A device that took such a catalogue before sets it aside.
+  Tessaroc::RemoveFolder(folder + "/played");
+  std::filesystem::copy(installed, folder + "/played", std::filesystem::copy_options::recursive);
+  WriteFile(folder + "/played/Stowables/catalog.signed", ReadTextFile(nginx.Root() + "/1.0.2/Catalog/catalog.signed"));
+  WriteFile(folder + "/played/AssetsVersion.txt", "1.0.2");
+  outcome = RunProgram(tour);
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+  EXPECT_THAT(outcome.output, HasSubstr("catalog.signed, in whose place the package's catalogue is used: the "
+                                        "catalogue's address"));
+  EXPECT_THAT(outcome.output, HasSubstr("Entered the scene Game"));
+  EXPECT_EQ(ReadTextFile(folder + "/played/AssetsVersion.txt"), "1.0.3");
 }
 
 TEST_F(Headless, AKillInMidDownloadLosesNoFinishedBundle) {

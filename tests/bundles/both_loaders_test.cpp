@@ -100,6 +100,9 @@ class RandomGame {
     for (const auto& [path, count] : m_held) {
       if (count > 0) Gather(path[1] - '0', needed);
     }
+    for (const int failed : m_failedAndAskedFor) {
+      for (const std::string& dependency : bundles[failed].dependencies) Gather(dependency[1] - '0', needed);
+    }
     return needed;
   }
   bool HoldsAny() const {
@@ -121,6 +124,12 @@ class RandomGame {
     for (const std::string& dependency : bundles[bundle].dependencies) Gather(dependency[1] - '0', needed);
   }
 
+  /// The newer loader's failed bundles keep what they depend on, once anything has asked for them.
+  void AskFor(int bundle) {
+    if (bundles[bundle].assets.empty()) m_failedAndAskedFor.insert(bundle);
+    for (const std::string& dependency : bundles[bundle].dependencies) AskFor(dependency[1] - '0');
+  }
+
   void OnLoaded(const std::string& path) {
     std::set<std::string> needed;
     Gather(path[1] - '0', needed);
@@ -132,6 +141,7 @@ class RandomGame {
     const std::string path = AnyPath();
     ++m_held[path];
     if (!m_legacy) {
+      AskFor(path[1] - '0');
       return Loader::Load(path, Chance(2), [=, this](const Bundles::AssetRef& asset) {
         EXPECT_EQ(TextOf(asset), path.substr(3));
         OnLoaded(path);
@@ -155,6 +165,7 @@ class RandomGame {
   std::mt19937 m_random;
   bool m_legacy;
   std::map<std::string, int> m_held;
+  std::set<int> m_failedAndAskedFor;
 };
 
 TEST_P(BothLoadersTest, WhatIsHeldStaysAndNothingElse) {

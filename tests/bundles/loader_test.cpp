@@ -47,6 +47,9 @@ TEST_F(LoaderTest, APathWithoutABundleOrWithAFailedOneNeverCallsBack) {
   EXPECT_THAT(heard, IsEmpty());
   EXPECT_TRUE(app.Logged("can't find AssetBundle load item: nowhere/town"));
   EXPECT_TRUE(app.Logged("try request a load failed asset bundle"));
+  // The failed bundle keeps the reference that it took on what it depends on.
+  EXPECT_TRUE(IsOpen("font"));
+  Loader::Dispose();
   EXPECT_FALSE(IsOpen("font"));
 }
 
@@ -85,6 +88,34 @@ TEST_F(LoaderTest, ARequestForAPathThatIsStillCancellingIsServed) {
   request->AddRequestTask({}, Note());
   for (int frame = 0; frame < 3; ++frame, app.Step()) sets.requests.Step(sets.disposed);
   EXPECT_THAT(heard, ElementsAre("ui/shop", "ui/shop", "c"));
+}
+
+TEST_F(LoaderTest, WhatIsCancelledWhileItsBundleOpensEndsUnansweredWhenTheBundleArrives) {
+  using namespace Bundles::LoadHelp;
+  ASSERT_EQ(StartUp(app, false), "ready");
+  // The request gives its reference back as soon as the bundle answers it, before the scene's callback that follows.
+  LoadAssetItem& maps = *LoadHelper::GetRequestAssetItem("maps");
+  Loader::Load("maps/maps.id", true, Note());
+  Loader::UnLoad("maps/maps.id");
+  int referencesInCallback = -1;
+  Loader::LoadScene("maps/Town", false, LoadMode::Additive, [&] { referencesInCallback = maps.ReferenceCount(); });
+  app.StepFrames(3);
+  EXPECT_EQ(referencesInCallback, 1);
+
+  // Bundles unloaded while they open, or while they wait for what they depend on, and not asked for again.
+  LoadAssetItem& ui = *LoadHelper::GetRequestAssetItem("ui");
+  LoadAssetItem& shop = *LoadHelper::GetRequestAssetItem("ui/shop");
+  Loader::Load("ui/a", true, Note());
+  Loader::Load("ui/shop/c", true, Note());
+  ASSERT_EQ(ui.State(), LoadAssetItemState::WaitDepend);
+  ASSERT_TRUE(shop.State() == LoadAssetItemState::Loading && shop.CreateRequest());
+  ui.UnLoad();
+  shop.UnLoad();
+  // Not even opened, once what it waited for has come.
+  for (int frame = 0; frame < 3; ++frame, app.Step()) EXPECT_NE(ui.State(), LoadAssetItemState::Loading) << frame;
+  EXPECT_THAT(heard, IsEmpty());
+  EXPECT_TRUE(ui.State() == LoadAssetItemState::NotLoad && shop.State() == LoadAssetItemState::NotLoad);
+  EXPECT_FALSE(IsOpen("ui") || IsOpen("ui/shop") || IsOpen("font"));
 }
 
 TEST_F(LoaderTest, OnlyAdditiveScenesAreUnloadedAndTheirBundleAlwaysGoes) {

@@ -1,8 +1,7 @@
 #include "bundles/loader/load_asset_item.h"
 
-#include "bundles/common/ab_help.h"
+#include "bundles/loader/load_helper.h"
 #include "core/logging/logger.h"
-#include "resources/assets_file_system.h"
 
 namespace Tessaroc::AssetBundleManager::Runtime::LoadHelp {
 
@@ -36,15 +35,12 @@ void LoadAssetItem::OnDependItemLoaded() {
   m_loadCancel ? Dispose() : StartLoad();
 }
 
-void LoadAssetItem::GetAvailablePaths() {
-  using namespace AppUpdaterLib::Runtime;
-  m_fallbackPath = AssetsFileSystem::GetStreamingAssetsPath(ItemName(), AbHelp::AbFileExt);
-  m_loadPath = UpdateResMapParser::UpdatedPathOf(ItemName() + AbHelp::AbFileExt);
-  if (m_loadPath.empty()) m_loadPath.swap(m_fallbackPath);
-}
-
 void LoadAssetItem::StartLoad() {
-  if (m_loadPath.empty()) GetAvailablePaths();
+  if (AvailablePaths.empty()) {
+    LoadHelper::GetAvailablePaths(*this);
+    m_idxPath = 0;
+  }
+  if (m_loadPath.empty()) m_loadPath = AvailablePaths.at(m_idxPath);
   kLog->DebugFormat("Start Load Item {0} at path {1}", ItemName(), m_loadPath);
   if (m_method == LoadMethod::Sync) return OnLoadEnded(Host::Bundle::Open(m_loadPath));
   m_createRequest = Host::Bundle::OpenAsync(m_loadPath);
@@ -63,15 +59,14 @@ void LoadAssetItem::OnLoadEnded(std::unique_ptr<Host::Bundle> bundle) {
     return m_loadCancel ? Dispose() : ClearTask();
   }
   kLog->WarnFormat("Failed to load asset bundle:{0} from {1}", ItemName(), m_loadPath);
-  if (m_fallbackPath.empty()) return Fail();
-  m_loadPath = std::exchange(m_fallbackPath, {});
+  if (++m_idxPath >= AvailablePaths.size()) return Fail();
+  m_loadPath = AvailablePaths[m_idxPath];
   StartLoad();
 }
 
 void LoadAssetItem::Fail() {
   m_state = Failed;
   kLog->ErrorFormat("load asset bundle:{0} failed", ItemName());
-  for (LoadAssetItem* dependency : DependencyItems) dependency->Release();
   ClearTask();
 }
 
@@ -85,8 +80,7 @@ void LoadAssetItem::ClearTask() {
 }
 
 void LoadAssetItem::Release() {
-  m_referenceCount = std::max(m_referenceCount - 1, 0);
-  if (m_referenceCount == 0) UnLoad();
+  if (RemoveRef() == 0) UnLoad();
 }
 
 void LoadAssetItem::UnLoad() {

@@ -28,6 +28,10 @@ class LoadAssetItem {
   int ReferenceCount() const { return m_referenceCount; }
   const std::string& LoadPath() const { return m_loadPath; }
   Host::Ref<Host::Bundle> MorvaAssetBundle() const { return m_bundle.get(); }
+  /// The open under way, while the item is Loading asynchronously.
+  const std::shared_ptr<Host::BundleRequest<std::unique_ptr<Host::Bundle>>>& CreateRequest() const {
+    return m_createRequest;
+  }
 
   /// Takes a reference, and calls `task` once the bundle is there, which may be at once. The task that starts the load
   /// chooses its method.
@@ -35,6 +39,8 @@ class LoadAssetItem {
 
   /// Gives a reference back, and unloads after the last.
   void Release();
+  /// Gives a reference back, and nothing more. Returns how many are left.
+  int RemoveRef() { return m_referenceCount = std::max(m_referenceCount - 1, 0); }
 
   /// Whatever the references. A load under way ends unanswered, unless another task comes first.
   void UnLoad();
@@ -52,10 +58,11 @@ class LoadAssetItem {
   AssetOperation LoadAssetWithSubAssetsAsync(std::string name, const AssetType& type = {}) const;
 
   std::vector<LoadAssetItem*> DependencyItems;
+  /// The files to open it from, best first: filled at the first load, and kept while the table lives.
+  std::vector<std::string> AvailablePaths;
 
  private:
   void OnDependItemLoaded();
-  void GetAvailablePaths();
   void StartLoad();
   void OnLoadEnded(std::unique_ptr<Host::Bundle> bundle);
   void Fail();
@@ -71,8 +78,8 @@ class LoadAssetItem {
   bool m_loadCancel = false;
   size_t m_dependLoadCount = 0;
   std::list<LoadAssetItemCallback> m_tasks;
-  std::string m_loadPath;
-  std::string m_fallbackPath;  // The built-in copy, while the updated one is in use.
+  std::string m_loadPath;  // Kept after an unload, so that a reload starts from the copy that last opened.
+  size_t m_idxPath = 0;
   std::shared_ptr<Host::BundleRequest<std::unique_ptr<Host::Bundle>>> m_createRequest;
   std::unique_ptr<Host::Bundle> m_bundle;
 };

@@ -21,6 +21,11 @@ class LoadAssetRequest : public std::enable_shared_from_this<LoadAssetRequest> {
  public:
   LoadAssetRequest(std::string assetPath, LoadingSets& sets);
 
+  /// As the caller wrote it.
+  const std::string& AssetPath() const { return m_assetPath; }
+  /// The bundle, from its answer until the request gives its reference back.
+  LoadAssetItem* LoadItem() const { return m_item; }
+
   // Each adds a reference to the request.
   void AddRequestTask(const AssetType& type, LoadAssetRequestCallback callback);
   void AddRequestAllTask(const AssetType& type, LoadMultiAssetsRequestCallback callback);

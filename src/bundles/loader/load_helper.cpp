@@ -1,8 +1,10 @@
 #include "bundles/loader/load_helper.h"
 
 #include "base/text.h"
+#include "bundles/common/ab_help.h"
 #include "bundles/common/catalogue_reader.h"
 #include "bundles/loader/load_scene_request.h"
+#include "resources/assets_file_system.h"
 
 namespace Tessaroc::AssetBundleManager::Runtime::LoadHelp {
 namespace {
@@ -143,13 +145,36 @@ void LoadHelper::UnLoadScene(const std::string& scenePath) {
   if (const auto cached = session->scenes.extract(scenePath)) cached.mapped()->Unload();
 }
 
+void LoadHelper::GetAvailablePaths(LoadAssetItem& loadItem) {
+  using namespace AppUpdaterLib::Runtime;
+  loadItem.AvailablePaths.clear();
+  std::string updated = UpdateResMapParser::UpdatedPathOf(loadItem.ItemName() + AbHelp::AbFileExt);
+  if (!updated.empty()) loadItem.AvailablePaths.push_back(std::move(updated));
+  loadItem.AvailablePaths.push_back(AssetsFileSystem::GetStreamingAssetsPath(loadItem.ItemName(), AbHelp::AbFileExt));
+}
+
 void LoadHelper::Update() {
   const auto session = HoldSession();
-  LoadingSets& sets = session->sets;
   session->reader.Update();
-  sets.items.Step(sets.disposed);
-  sets.requests.Step(sets.disposed);
-  sets.scenes.Step(sets.disposed);
+  // A Dispose from a callback ends the frame's work: what a later callback starts belongs to the next frame.
+  for (void (*pass)() : {&UpdateLoadingAssetItems, &UpdateLoadingAssetRequest, &UpdateLoadingScenes}) {
+    if (!session->sets.disposed) pass();
+  }
+}
+
+void LoadHelper::UpdateLoadingAssetItems() {
+  const auto session = HoldSession();
+  session->sets.items.Step(session->sets.disposed);
+}
+
+void LoadHelper::UpdateLoadingAssetRequest() {
+  const auto session = HoldSession();
+  session->sets.requests.Step(session->sets.disposed);
+}
+
+void LoadHelper::UpdateLoadingScenes() {
+  const auto session = HoldSession();
+  session->sets.scenes.Step(session->sets.disposed);
 }
 
 void LoadHelper::Dispose() {

@@ -19,6 +19,10 @@ class LoadHelper {
   /// The bundle that serves `assetPath`, valid until Dispose; null, after a warning, without one.
   static LoadAssetItem* GetRequestAssetItem(std::string_view assetPath);
 
+  /// Sets the item's AvailablePaths: the updated copy, when the updated-resource map names one, then the built-in one.
+  /// Whether the files exist is found out when they are opened.
+  static void GetAvailablePaths(LoadAssetItem& loadItem);
+
   static void Load(const std::string& assetPath, bool asyncLoad, const AssetType& type,
                    LoadAssetRequestCallback requestCallback);
   static void LoadAll(const std::string& assetPath, bool asyncLoad, LoadMultiAssetsRequestCallback requestCallback);
@@ -28,6 +32,10 @@ class LoadHelper {
 
   /// Steps the start-up, then bundles, then asset requests, then scenes.
   static void Update();
+  // One pass over what is loading of one kind. Whatever starts loading during a pass is stepped from the next one on.
+  static void UpdateLoadingAssetItems();
+  static void UpdateLoadingAssetRequest();
+  static void UpdateLoadingScenes();
 
   /// Unloads every bundle and drops every request unanswered. Scenes stay loaded.
   static void Dispose();

@@ -1,5 +1,6 @@
 #include "bundles/loader/load_scene_request.h"
 
+#include "bundles/loader/load_helper.h"
 #include "core/logging/logger.h"
 
 namespace Tessaroc::AssetBundleManager::Runtime::LoadHelp {
@@ -10,6 +11,8 @@ constexpr LazyLogger<"LoadSceneRequest"> kLog;
 
 LoadSceneRequest::LoadSceneRequest(std::string assetPath, bool async, Host::LoadMode mode, LoadingSets& sets)
     : m_assetPath(std::move(assetPath)), m_async(async), m_mode(mode), m_sets(sets) {}
+
+std::string LoadSceneRequest::ScenePath() const { return Format("{0}/{1}", LoadHelper::ResourcesFolder, m_assetPath); }
 
 void LoadSceneRequest::AddCallback(Action callback) {
   if (m_state == Complete) return callback();
@@ -26,8 +29,8 @@ void LoadSceneRequest::OnItemLoaded(LoadAssetItem* item) {
   m_item = item;
   if (m_loadCancel) return Dispose();
   m_state = LoadingScene;
-  if (!m_async) return OnSceneLoaded(BundleScenes::Load(LastSegmentOf(m_assetPath), m_mode));
-  m_operation = BundleScenes::LoadAsync(LastSegmentOf(m_assetPath), m_mode);
+  if (!m_async) return OnSceneLoaded(BundleScenes::Load(SceneName(), m_mode));
+  m_operation = BundleScenes::LoadAsync(SceneName(), m_mode);
   m_sets.scenes.Add(shared_from_this());
 }
 

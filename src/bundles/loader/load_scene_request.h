@@ -11,9 +11,20 @@ class LoadSceneRequest : public std::enable_shared_from_this<LoadSceneRequest> {
 
   LoadSceneRequest(std::string assetPath, bool async, Host::LoadMode mode, LoadingSets& sets);
 
+  /// As the caller wrote it.
+  const std::string& AssetPath() const { return m_assetPath; }
+  /// Its last segment, by which the scene is loaded.
+  std::string SceneName() const { return LastSegmentOf(m_assetPath); }
+  /// Where the scene lies among the built-in resources.
+  std::string ScenePath() const;
+  /// The bundle, from its answer until the request gives its reference back.
+  LoadAssetItem* LoadItem() const { return m_item; }
+
   /// Called once the scene is loaded, which may be at once.
   void AddCallback(Action callback);
   void StartRequestScene(LoadAssetItem& item);
+  /// The bundle's answer: null when it failed, and then no callback comes.
+  void OnItemLoaded(LoadAssetItem* item);
 
   /// Drops the waiting callbacks and releases the bundle. Only an additive scene is unloaded.
   void Unload();
@@ -22,7 +33,6 @@ class LoadSceneRequest : public std::enable_shared_from_this<LoadSceneRequest> {
   bool IsActive() const { return m_state == RequestState::LoadingScene || m_state == RequestState::UnloadingScene; }
 
  private:
-  void OnItemLoaded(LoadAssetItem* item);
   void OnSceneLoaded(Host::Ref<Host::Scene> scene);
   void Dispose();
 

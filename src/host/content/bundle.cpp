@@ -32,16 +32,30 @@ Ref<Bundle> NewestWith(std::string_view name) {
   return {};
 }
 
-void AddFile(zip_t* archive, const std::string& path, const Bytes& content) {
+void AddSource(zip_t* archive, const std::string& path, zip_source_t* source) {
   // The earliest that a zip file can hold, in its own form, which no time zone affects.
   constexpr zip_uint16_t kFirstOfJanuary1980 = 1 << 5 | 1;
-  zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+  if (!source) throw Tessaroc::IoError(Format("cannot put {0} into a bundle: {1}", path, zip_strerror(archive)));
   const zip_int64_t index = zip_file_add(archive, path.c_str(), source, ZIP_FL_ENC_UTF_8);
   if (index < 0) {
     zip_source_free(source);
     throw Tessaroc::IoError(Format("cannot put {0} into a bundle: {1}", path, zip_strerror(archive)));
   }
   zip_file_set_dostime(archive, index, 0, kFirstOfJanuary1980, 0);
+  // A file's own permissions would otherwise go in, and make its bundle differ from one made in memory.
+  zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, 0);
+}
+
+void AddFile(zip_t* archive, const std::string& path, const Bytes& content) {
+  AddSource(archive, path, zip_source_buffer(archive, content.data(), content.size(), 0));
+}
+
+void Close(zip_t* archive) {
+  if (zip_close(archive) != 0) {
+    const std::string problem = zip_strerror(archive);
+    zip_discard(archive);
+    throw Tessaroc::IoError(Format("cannot make a bundle: {0}", problem));
+  }
 }
 
 }  // namespace
@@ -147,6 +161,32 @@ Bytes MakeBundle(const std::map<std::string, Bytes>& files) {
   zip_source_read(memory.get(), bundle.data(), bundle.size());
   zip_source_close(memory.get());
   return bundle;
+}
+
+void WriteBundle(const std::string& path, const std::map<std::string, Bytes>& files,
+                 const std::map<std::string, std::string>& fromDisk) {
+  if (files.empty() && fromDisk.empty()) throw Tessaroc::ArgumentError("a bundle needs at least one file");
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!archive) throw Tessaroc::IoError(Format("cannot make the bundle {0}", path));
+  try {
+    auto inMemory = files.begin();
+    auto onDisk = fromDisk.begin();
+    // In the order of their paths, as MakeBundle has them.
+    while (inMemory != files.end() || onDisk != fromDisk.end()) {
+      if (onDisk == fromDisk.end() || (inMemory != files.end() && inMemory->first < onDisk->first)) {
+        AddFile(archive, inMemory->first, inMemory->second);
+        ++inMemory;
+      } else {
+        AddSource(archive, onDisk->first, zip_source_file(archive, onDisk->second.c_str(), 0, -1));
+        ++onDisk;
+      }
+    }
+  } catch (...) {
+    zip_discard(archive);
+    throw;
+  }
+  Close(archive);
 }
 
 }  // namespace Host

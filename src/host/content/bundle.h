@@ -77,4 +77,9 @@ class Bundle final : public Object {
 /// The bundle of these files, by path. The same files always give the same bytes. Any thread.
 Tessaroc::Bytes MakeBundle(const std::map<std::string, Tessaroc::Bytes>& files);
 
+/// Writes the same bundle as MakeBundle to `path`, taking the content of `fromDisk` (path in the bundle to the file
+/// that holds it) from those files as it goes, so that no file is held whole. Throws IoError.
+void WriteBundle(const std::string& path, const std::map<std::string, Tessaroc::Bytes>& files,
+                 const std::map<std::string, std::string>& fromDisk);
+
 }  // namespace Host

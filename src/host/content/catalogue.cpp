@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/crypto.h"
+#include "base/data_node.h"
 #include "base/format.h"
 #include "base/text.h"
 
@@ -12,13 +13,42 @@ namespace Host {
 
 using Tessaroc::AsBytes;
 using Tessaroc::ByteView;
+using Tessaroc::DataNode;
 using Tessaroc::Format;
 using Tessaroc::FormatError;
 namespace Crypto = Tessaroc::Crypto;
 
+// For writing only: the reading below checks each number, as the converters would not.
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Catalogue::BundleEntry, key, internalId, size, sha256, dependencies)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Catalogue::AssetEntry, address, bundle, labels)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Catalogue::Listing, hashId, bundles, assets)
+
+namespace {
+
+std::vector<std::string> TextsOf(const DataNode& list) {
+  std::vector<std::string> texts;
+  for (const DataNode& item : list.Items()) texts.push_back(item.Text());
+  return texts;
+}
+
+Catalogue::Listing ReadListing(std::string_view json) {
+  const DataNode root = DataNode::Parse(json, "the catalogue");
+  Catalogue::Listing listing{.hashId = root["hashId"].Text()};
+  for (const DataNode& bundle : root["bundles"].Items()) {
+    listing.bundles.push_back({.key = bundle["key"].Text(),
+                               .internalId = bundle["internalId"].Text(),
+                               .size = static_cast<uint64_t>(bundle["size"].Integer(0)),
+                               .sha256 = bundle["sha256"].Text(),
+                               .dependencies = TextsOf(bundle["dependencies"])});
+  }
+  for (const DataNode& asset : root["assets"].Items()) {
+    listing.assets.push_back(
+        {.address = asset["address"].Text(), .bundle = asset["bundle"].Text(), .labels = TextsOf(asset["labels"])});
+  }
+  return listing;
+}
+
+}  // namespace
 
 /// Flat, because an update looks up every key of a catalogue that is too large for the processor's cache.
 struct Catalogue::Index {
@@ -74,11 +104,7 @@ Catalogue::Catalogue(std::string_view file, ByteView publicKey)
   if (!Crypto::Verify(publicKey, AsBytes(json), Crypto::FromBase64(file.substr(0, lineEnd)))) {
     throw FormatError("the catalogue's signature does not verify against the content key, contentKey in settings.json");
   }
-  try {
-    nlohmann::json::parse(json).get_to(m_listing);
-  } catch (const nlohmann::json::exception& error) {
-    throw FormatError(Format("the catalogue is malformed: {0}", error.what()));
-  }
+  m_listing = ReadListing(json);
   m_index = std::make_unique<Index>(m_listing);
 }
 

@@ -37,15 +37,19 @@ void SetInternalIdTransform(Tessaroc::Delegate<std::string(const Location&)> tra
 /// Sees, and may change, each request before it is sent.
 void SetRequestHook(Tessaroc::Delegate<void(Http::Request&)> hook);
 
+/// Says why a catalogue that verifies may still not be taken up, or nothing when it may. It is asked about the cached
+/// catalogue and about each fetched one, never about the package's.
+void SetCatalogueCheck(Tessaroc::Delegate<std::optional<std::string>(const Catalogue&)> check);
+
 using CataloguePtr = std::shared_ptr<const Catalogue>;
 
-/// Takes up the cached catalogue when that is sound, else the package's.
+/// Takes up the cached catalogue when that is sound and passes the catalogue check, else the package's.
 Handle<CataloguePtr> Initialize();
 
 /// Null when none is taken up.
 CataloguePtr CurrentCatalogue();
-/// Whether the current catalogue is the cached one, not the package's. A cached one that does not verify is removed
-/// when it is taken up, so what it listed no longer counts as installed.
+/// Whether the current catalogue is the cached one, not the package's. A cached one that does not verify, or that the
+/// catalogue check refuses, is removed when it is taken up, so what it listed no longer counts as installed.
 bool CatalogueIsCached();
 /// Caches the current catalogue where it is still the package's, so that the cache holds the catalogue of all that was
 /// installed. Throws IoError and FormatError.
@@ -55,7 +59,8 @@ void ForgetCatalogue();
 /// Gives the hash of the remote catalogue when that differs from the current one.
 Handle<std::optional<std::string>> CheckForCatalogueUpdate();
 
-/// Fetches, caches and takes up the remote catalogue, which must have this hash.
+/// Fetches, caches and takes up the remote catalogue, which must have this hash. When the catalogue check refuses it,
+/// it logs why as an error, changes nothing and gives null.
 Handle<CataloguePtr> UpdateCatalogue(std::string hash);
 
 // Both give the bytes that were neither cached nor in the package, and skip unknown keys. A failed download keeps its

@@ -24,6 +24,7 @@ struct Source {
   bool cached = false;  ///< Whether `catalogue` is the cached one, rather than the package's.
   Tessaroc::Delegate<std::string(const Location&)> transform;
   Tessaroc::Delegate<void(Http::Request&)> hook;
+  Tessaroc::Delegate<std::optional<std::string>(const Catalogue&)> check;
 };
 
 Source& TheSource() { return Tessaroc::Global<Source>(); }
@@ -31,6 +32,10 @@ Source& TheSource() { return Tessaroc::Global<Source>(); }
 std::string CataloguePathIn(const std::string& folder) { return Format("{0}/{1}", folder, Catalogue::kFileName); }
 
 CataloguePtr Parse(std::string_view file) { return std::make_shared<Catalogue>(file, Package::Settings().contentKey); }
+
+std::optional<std::string> RefusalOf(const Catalogue& catalogue) {
+  return TheSource().check ? TheSource().check(catalogue) : std::nullopt;
+}
 
 CataloguePtr TakeUp(CataloguePtr catalogue, bool cached) {
   TheSource().cached = cached;
@@ -40,7 +45,9 @@ CataloguePtr TakeUp(CataloguePtr catalogue, bool cached) {
 CataloguePtr TakeUpLocalCatalogue() {
   if (const std::string cached = CataloguePathIn(CacheFolder()); Tessaroc::FileExists(cached)) {
     try {
-      return TakeUp(Parse(Tessaroc::ReadTextFile(cached)), true);
+      CataloguePtr catalogue = Parse(Tessaroc::ReadTextFile(cached));
+      if (const std::optional<std::string> refusal = RefusalOf(*catalogue)) throw FormatError(*refusal);
+      return TakeUp(std::move(catalogue), true);
     } catch (const Tessaroc::Error& error) {
       // What it listed no longer counts as installed; the next update fetches it again.
       Console::Warning(
@@ -177,6 +184,10 @@ void SetInternalIdTransform(Tessaroc::Delegate<std::string(const Location&)> tra
 
 void SetRequestHook(Tessaroc::Delegate<void(Http::Request&)> hook) { TheSource().hook = std::move(hook); }
 
+void SetCatalogueCheck(Tessaroc::Delegate<std::optional<std::string>(const Catalogue&)> check) {
+  TheSource().check = std::move(check);
+}
+
 Handle<CataloguePtr> Initialize() {
   return Handle<CataloguePtr>(Operation::Start([](Operation& operation) {
     operation.result = TakeUpLocalCatalogue();
@@ -213,6 +224,10 @@ Handle<CataloguePtr> UpdateCatalogue(std::string hash) {
   return StartFetching(&LocateCatalogue, kLargestCatalogue, [hash](std::string_view file) {
     const CataloguePtr catalogue = Parse(file);
     if (catalogue->Hash() != hash) throw FormatError("the catalogue does not match its hash file");
+    if (const std::optional<std::string> refusal = RefusalOf(*catalogue)) {
+      Console::Error("not taking up the fetched catalogue: " + *refusal);
+      return CataloguePtr();
+    }
     Store(file);
     return TheSource().catalogue = catalogue;
   });

@@ -57,6 +57,8 @@ Routine HotAddressable::CollectKeys(bool& collected) {
     const ScopedHandle update = Stowables::UpdateCatalogue(*changed);
     co_await Finished(&update);
     if (!update.Succeeded()) co_return Fail("版本更新失败:", update.Error(), HotUpdateErrorType::UpdateCatalogsFair);
+    // Refused for its address: what is installed stays and plays, and the next release is taken as usual.
+    if (!update.Result()) m_hotContext._needUpdate = false;
   }
   if (const Stowables::CataloguePtr catalogue = Stowables::CurrentCatalogue()) {
     std::ranges::copy(catalogue->Keys(), std::back_inserter(m_hotContext._updateKeys));

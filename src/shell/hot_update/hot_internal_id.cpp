@@ -74,4 +74,12 @@ std::string HotInternalId::Stowables_InternalIdTransformFunc(const Host::Stowabl
   return HotUpdateUtils::WrapUrlWithTimePostfix(ReplaceAll(id, "/catalog", folder + "/catalog"));
 }
 
+std::optional<std::string> HotInternalId::WrongAddressOf(const Host::Catalogue& catalogue,
+                                                         const std::string& addressableUrl) {
+  const std::string& hashId = catalogue.HashId();
+  const std::string own = CdnSelector::OnChosenHost(hashId.substr(0, std::min(hashId.rfind('/'), hashId.size())));
+  if (own == addressableUrl) return std::nullopt;
+  return Format("the catalogue's address {0} is not the CDN address {1}", own, addressableUrl);
+}
+
 }  // namespace Framework::Resource::HotUpdate

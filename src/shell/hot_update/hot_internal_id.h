@@ -15,6 +15,11 @@ class HotInternalId final : public HotStep {
   void SetCustomAddress();
   std::string Stowables_InternalIdTransformFunc(const Host::Stowables::Location& location) const;
 
+  /// Why the transform cannot serve `catalogue` on a device whose base address is `addressableUrl`, or nothing when it
+  /// can. The folder of its hash id, on the chosen host, must be that address: every later check for new content asks
+  /// there, so a catalogue of another address would leave the device unable to find any.
+  static std::optional<std::string> WrongAddressOf(const Host::Catalogue& catalogue, const std::string& addressableUrl);
+
  private:
   Host::Routine OnExecute() override;
 

@@ -5,6 +5,7 @@
 #include "core/logging/xlog.h"
 #include "host/content/stowables.h"
 #include "shell/hot_update/cdn_selector.h"
+#include "shell/hot_update/hot_internal_id.h"
 #include "shell/hot_update/hot_manager.h"
 
 namespace Framework::Resource::HotUpdate {
@@ -39,6 +40,9 @@ Routine HotWendRil::OnExecute() {
     MarkFailed();
     co_return context.ReportNoNetwork();
   }
+  Host::Stowables::SetCatalogueCheck([address = context._addressableURL](const Host::Catalogue& catalogue) {
+    return HotInternalId::WrongAddressOf(catalogue, address);
+  });
   bool started = false;
   co_await StartAddressables(started);
   if (!started) co_return CdnSelector::Roll();

@@ -2,9 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
+#include "base/crypto.h"
 #include "base/file.h"
+#include "base/format.h"
+#include "base/text.h"
 #include "host/content/bundle.h"
 #include "host/content/stowables.h"
 #include "support/faulty_server.h"
@@ -48,6 +53,40 @@ TEST(Bundle, FindsAssetsByShortNamesAndEndsThemButNotTheirCopies) {
   WriteFile(path, bytes.substr(0, bytes.size() / 2));
   EXPECT_FALSE(Bundle::Open(path));
   EXPECT_FALSE(Bundle::Open(path + ".missing"));
+}
+
+TEST(Bundle, OneWrittenFromFilesHasTheBytesOfOneMadeInMemory) {
+  Testing::TestApp app;
+  const std::string folder = app.PersistentFolder();
+  const Tessaroc::Bytes large = Tessaroc::Crypto::RandomBytes(3 << 20);
+  WriteFile(folder + "/large.bin", AsText(large));
+  ::chmod((folder + "/large.bin").c_str(), 0600);
+  WriteBundle(folder + "/written.bundle", {{"a.txt", ToBytes("a")}, {"z.txt", ToBytes("z")}},
+              {{"m/large.bin", folder + "/large.bin"}});
+  EXPECT_EQ(Tessaroc::ReadFile(folder + "/written.bundle"),
+            MakeBundle({{"a.txt", ToBytes("a")}, {"m/large.bin", large}, {"z.txt", ToBytes("z")}}));
+  EXPECT_THROW(WriteBundle(folder + "/none.bundle", {}, {{"gone", folder + "/gone"}}), Tessaroc::IoError);
+  EXPECT_FALSE(Tessaroc::FileExists(folder + "/none.bundle"));
+}
+
+TEST(Catalogue, ASizeThatIsNoCountOfBytesRefusesTheCatalogue) {
+  namespace Crypto = Tessaroc::Crypto;
+  const Tessaroc::Bytes key = Crypto::RandomBytes(32);
+  const std::string signedFile = Catalogue::Sign({"h", {{"b", "b", 7, std::string(64, '0')}}, {}}, key);
+  const std::string json = signedFile.substr(signedFile.find('\n') + 1);
+  const auto resigned = [&](std::string_view size) {
+    const std::string altered = Tessaroc::ReplaceAll(json, R"("size":7)", Tessaroc::Format(R"("size":{0})", size));
+    return Crypto::ToBase64(Crypto::Sign(key, Tessaroc::AsBytes(altered))) + "\n" + altered;
+  };
+  EXPECT_NO_THROW(Catalogue(resigned("7"), Crypto::PublicKeyOf(key)));
+  for (const char* size : {"-1", "1.5", "1e30", "18446744073709551615", "\"7\"", "null"}) {
+    try {
+      Catalogue(resigned(size), Crypto::PublicKeyOf(key));
+      ADD_FAILURE() << size;
+    } catch (const Tessaroc::FormatError& error) {
+      EXPECT_THAT(error.what(), HasSubstr("the catalogue: bundles[0].size: expected")) << size;
+    }
+  }
 }
 
 class Addressable : public testing::Test {
