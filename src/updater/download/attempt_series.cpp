@@ -77,6 +77,11 @@ void AttemptSeries::Clear() {
 void AttemptSeries::PrepareTemporaryFile() const {
   MakeFolders(FolderOf(m_temporaryPath));
   if (m_md5.empty()) RemoveFile(m_temporaryPath);
+  // The other downloader's bytes for this file, left by a run in the other mode, would stay for good.
+  const std::string stem = NameWithoutExtension(m_filePath);
+  for (const std::string& twin : {TemporaryPathOf(stem), TemporaryPathOf(Format("{0}_{1}", stem, m_md5))}) {
+    if (twin != m_temporaryPath && !m_md5.empty()) RemoveFile(twin);
+  }
 }
 
 bool AttemptSeries::VerifyAndInstall(const std::function<std::string()>& digestOf) const {

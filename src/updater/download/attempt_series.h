@@ -44,7 +44,8 @@ class AttemptSeries {
   virtual void StartAttempt() = 0;
   void EndAttempt(bool success) { m_state = success ? DownloadState::DownloadSuccess : DownloadState::DownloadAgain; }
 
-  /// Makes room for the temporary file. No digest can vouch for old bytes when there is none, so they go.
+  /// Makes room for the temporary file, and deletes the other downloader's for the same file. No digest can vouch for
+  /// old bytes when there is none, so they go.
   void PrepareTemporaryFile() const;
 
   /// Moves the temporary file over the local one if its digest is right or none is expected, and deletes it otherwise.

@@ -3,6 +3,7 @@
 #include "resources/app_updater_config.h"
 #include "updater/records/app_version_manager.h"
 #include "updater/run/app_update_get_wendril_config_state.h"
+#include "updater/run/stale_downloads.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
 
@@ -89,6 +90,7 @@ void AppUpdateCompletedState::Step() {
 void AppUpdateCompletedState::SaveRevision() {
   UpdateResMap::RegenUpdateResMap(Context(), true);
   Context().CleanExpireResFile();
+  SweepStaleDownloads(Context(), Owner().RetainedDataFolderNameList, Log());
   Context().SaveAppRevision();
   Context().ProgressData->Progress = 1;
   m_step = InnerState::UpdateCompleted;
