@@ -121,6 +121,27 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, InterruptionTest,
                                                           Scenario::BigPack),
                                           testing::Bool()));
 
+TEST_F(UpdaterTest, AFullDiskShowsItsCauseBesideTheErrorsText) {
+  for (const bool segmented : {false, true}) {
+    SCOPED_TRACE(segmented);
+    rig.segmented = segmented;
+    rig.Boot();
+    std::string shown;
+    Manager::AppUpdaterSetErrorCallback([&](auto code, const std::string& desc) {
+      shown = Format("{0} {1}", int(code), desc);
+      rig.outcomes.push_back("error");
+    });
+    SetFileSeam([](FileOperation operation, const std::string& path) {
+      return operation == FileOperation::Write && path.find("/g_caches/") != path.npos ? ENOSPC : 0;
+    });
+    EXPECT_EQ(rig.Outcome(), "error");
+    SetFileSeam(nullptr);
+    EXPECT_THAT(shown, testing::StartsWith("17 Download file that from remote file server failure! (cannot write "));
+    EXPECT_THAT(shown, testing::HasSubstr("/g_caches/"));
+    EXPECT_THAT(shown, testing::EndsWith(": No space left on device)"));
+  }
+}
+
 TEST_F(UpdaterTest, ANewPackageWipesAllButTheRetainedFolders) {
   ASSERT_EQ(rig.Run(), "updated");
   WriteFile(rig.Stored("saves/1"), "mine");

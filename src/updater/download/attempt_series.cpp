@@ -62,7 +62,18 @@ void AttemptSeries::OnDownloadAgain() {
   m_log.DebugFormat("Download the file that url is \"{0}\" after {1} seconds .", m_url, kRetryInterval.count());
 }
 
+std::string AttemptSeries::LastError() const {
+  const std::lock_guard lock(m_errorMutex);
+  return m_lastError;
+}
+
+void AttemptSeries::NoteError(std::string error) {
+  const std::lock_guard lock(m_errorMutex);
+  m_lastError = std::move(error);
+}
+
 void AttemptSeries::Report(bool success) {
+  if (success) NoteError({});
   const auto completed = m_completed;
   Clear();
   completed(success);

@@ -121,7 +121,9 @@ void AppUpdateFailureState::Enter(AppUpdaterFsmOwner& owner, const ValueList& ar
   if (error == WendrilConfigServersIsUnReachable && AppVersionManager::WRConfig()) {
     return owner.OnForceUpdateCallBack(AppVersionManager::WRConfig()->UpdateData);
   }
-  owner.OnErrorCallback(error, ErrorTypeHelper::GetErrorString(error));
+  const std::string& cause = Context().ErrorCause;
+  const std::string text = ErrorTypeHelper::GetErrorString(error);
+  owner.OnErrorCallback(error, cause.empty() ? text : Format("{0} ({1})", text, cause));
 }
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime
