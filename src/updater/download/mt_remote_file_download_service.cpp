@@ -73,7 +73,8 @@ void MTRemoteFileDownloadService::OnFileDownloaded(bool result, const FileDescPt
   const LifeToken batch = m_batch->Life();
   if (result) ++m_downloaded;
   m_onDownloaded(result, file);
-  if (batch && (!result || IsDownloadCompleted())) Pool::Instance().Close();
+  // A callback that abandoned the list leaves the pool to be closed; one that started another list needs it open.
+  if (batch ? !result || IsDownloadCompleted() : !m_batch) Pool::Instance().Close();
 }
 
 void MTRemoteFileDownloadService::OnUpdate() {
