@@ -1,5 +1,6 @@
 #include "resources/http_request.h"
 
+#include "base/format.h"
 #include "core/logging/logger.h"
 #include "host/net/http.h"
 
@@ -13,6 +14,7 @@ void HttpRequest::Load(std::string url, Callback callback) {
   m_url = std::move(url);
   m_callback = std::move(callback);
   m_retryCount = 0;
+  m_lastError.clear();
   BeginAttempt();
 }
 
@@ -55,6 +57,7 @@ void HttpRequest::WatchAttempt() {
     if (response.IsError()) return FailAttempt(response.error);
     kLog->DebugFormat("responseCode : {0}", response.status);
     m_state = response.status == 200 || response.status == 304 ? LoadState::Succeeded : LoadState::AttemptFailed;
+    if (m_state == LoadState::AttemptFailed) m_lastError = Tessaroc::Format("{0}: status {1}", m_url, response.status);
   } else if (m_stall.Stalled(m_attempt->Progress(), allDuration)) {
     FailAttempt("no progress");
   }
@@ -62,6 +65,7 @@ void HttpRequest::WatchAttempt() {
 
 void HttpRequest::FailAttempt(std::string_view error) {
   kLog->ErrorFormat("{0}:{1}:{2}", m_attempt->Status(), error, m_url);
+  m_lastError = Tessaroc::Format("{0}: {1}", m_url, error);
   m_state = LoadState::AttemptFailed;
 }
 

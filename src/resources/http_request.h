@@ -15,9 +15,9 @@ class Transfer;
 /// Loads one address or built-in file at a time, in up to three attempts. Its owner calls Update once a frame.
 class HttpRequest {
  public:
-  /// The most bytes that one load may bring: a manifest of a release far larger than any so far, or a remote
-  /// configuration. A longer answer fails the attempt, before it is held.
-  static constexpr uint64_t kLargestDocument = 16 << 20;
+  /// The most bytes that one load may bring: room for a manifest of 300,000 files with names of 60 characters, which
+  /// takes some 70 MB. A longer answer fails the attempt before it is held, and LastError names the bound.
+  static constexpr uint64_t kLargestDocument = uint64_t{128} << 20;
 
   /// Gets the body, or nothing after the last failed attempt. It may start the next load, or destroy the loader.
   using Callback = Tessaroc::Delegate<void(const std::optional<Tessaroc::Bytes>&)>;
@@ -33,6 +33,8 @@ class HttpRequest {
   void Clear();
 
   const std::string& CurrentUrl() const { return m_url; }
+  /// Why the last load failed, with its address; empty after a success.
+  const std::string& LastError() const { return m_lastError; }
 
   /// The bytes that the present attempt, or else the last one asked about, has received.
   uint64_t LoadSize();
@@ -56,4 +58,5 @@ class HttpRequest {
   Host::Http::StallWatch m_stall;
   int m_retryCount = 0;
   uint64_t m_lastSize = 0;
+  std::string m_lastError;
 };

@@ -1,5 +1,6 @@
 #include "resources/http_request.h"
 
+#include "base/format.h"
 #include "host/system/frame_time.h"
 #include "support/faulty_server.h"
 #include "support/test_app.h"
@@ -56,6 +57,7 @@ TEST_F(HttpRequestTest, AnAnswerPastTheLargestDocumentFailsEachAttempt) {
     ASSERT_TRUE(StepUntil([&] { return answers.size() > before; }));
   }
   EXPECT_THAT(answers, ElementsAre("none", "none"));
+  EXPECT_THAT(loader.LastError(), testing::EndsWith(Format("past its bound of {0}", HttpRequest::kLargestDocument)));
   EXPECT_EQ(server.Requests().size(), 6u);
   EXPECT_LT(server.MostEndlessBytes(), HttpRequest::kLargestDocument + (16 << 20));
 }

@@ -2,6 +2,7 @@
 #include "resources/app_updater_hints.h"
 #include "resources/assets_file_system.h"
 #include "resources/filter_version_manifest.h"
+#include "resources/http_request.h"
 #include "resources/resource_paths.h"
 #include "resources/update_res_map.h"
 #include "resources/version.h"
@@ -179,6 +180,24 @@ TEST_F(ResourcesTest, TheMapIsRepairedFromTheManifestsAndGoesWhenEmpty) {
   manifests.LocalResManifest = manifests.BuiltInResManifest;
   UpdateResMap::RegenUpdateResMap(manifests, true);
   EXPECT_FALSE(FileExists(file));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ManifestSizeTest, AGameOfThreeHundredThousandFilesFitsTheLargestDocument) {
+  VersionManifest manifest;
+  manifest.CdnAddress = manifest.RemoteAddress = "https://cdn.example/game";
+  for (int i = 0; i < 300'000; ++i) {
+    const std::string name = Format("ui/{0:0>53}.x", i);  // 60 characters
+    const std::string md5 = Md5Of(name);
+    manifest.Datas.push_back(
+        std::make_shared<FileDesc>(FileDesc{name, 99'999'999, md5, Format("{0}#99999999#{1}", name, md5)}));
+  }
+  const std::string text = Parser::SerializeVms(manifest);
+  EXPECT_LT(text.size(), HttpRequest::kLargestDocument);
+  EXPECT_EQ(Parser::Parse(text)->Datas.size(), 300'000u);
 }
 
 }  // namespace

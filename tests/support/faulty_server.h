@@ -80,7 +80,7 @@ class FaultyServer {
   /// The most bytes that one endless body sent. It stops at kEndlessLimit, so that a client that reads on cannot
   /// fill the disk.
   uint64_t MostEndlessBytes() const { return m_mostEndless; }
-  static constexpr uint64_t kEndlessLimit = 128 << 20;
+  static constexpr uint64_t kEndlessLimit = uint64_t{256} << 20;
 
  private:
   void Accept();

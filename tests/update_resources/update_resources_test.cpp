@@ -1,5 +1,8 @@
 #include <google/protobuf/util/json_util.h>
 
+#include <csignal>
+#include <set>
+
 #include "base/file.h"
 #include "bundles/legacy/ab_mgr_handle.h"
 #include "msg/vms.pb.h"
@@ -51,6 +54,23 @@ class UpdateResourcesTest : public testing::TestWithParam<bool> {
     return outcome.output + std::to_string(outcome.exitCode);
   }
 
+  std::vector<std::string> ServedFiles(std::string_view folder) const {
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(cdn.Root())) {
+      const std::string path = entry.path().string().substr(cdn.Root().size());
+      if (entry.is_regular_file() && path.starts_with(folder)) paths.push_back(path);
+    }
+    return paths;
+  }
+
+  std::set<std::string> StoredFiles() const {
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(app.PersistentFolder())) {
+      if (entry.is_regular_file()) files.insert(entry.path().string().substr(app.PersistentFolder().size()));
+    }
+    return files;
+  }
+
   TestApp app;
   TempFolder work;
   Nginx cdn;
@@ -79,11 +99,8 @@ TEST_P(UpdateResourcesTest, AnEndlessBodyDoesNotFillTheDisk) {
   FaultyServer endless(cdn.Root());
   Pack("1.0.1", "old", true, endless.Url());
   Pack("1.0.2", "newer", false, endless.Url());
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(cdn.Root())) {
-    const std::string path = entry.path().string().substr(cdn.Root().size());
-    if (entry.is_regular_file() && path.starts_with("/resource/")) {
-      endless.Script(path, std::vector<FaultyServer::Fault>(64, {FaultyServer::Fault::Endless}));
-    }
+  for (const std::string& path : ServedFiles("/resource/")) {
+    endless.Script(path, std::vector<FaultyServer::Fault>(64, {FaultyServer::Fault::Endless}));
   }
   Process update(UpdateCommand());
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -99,6 +116,54 @@ TEST_P(UpdateResourcesTest, AnEndlessBodyDoesNotFillTheDisk) {
     stored += entry.is_regular_file() ? entry.file_size() : 0;
   }
   EXPECT_LT(stored, 2u << 20);
+}
+
+TEST_P(UpdateResourcesTest, AnUpdateKilledInItsTableRoundIsFinishedByTheNextRun) {
+  FaultyServer server(cdn.Root());
+  Pack("1.0.1", "old", true, server.Url());
+  Pack("1.0.2", "new", false, server.Url());
+  ASSERT_THAT(Update(), EndsWith("\nUpdated to 1.0.2\n0"));
+  TempFolder downloaded;
+  std::filesystem::copy(app.PersistentFolder(), downloaded.Path(), std::filesystem::copy_options::recursive);
+  Pack("1.0.3", "newer", false, server.Url());
+  ASSERT_THAT(Update(), EndsWith("\nUpdated to 1.0.3\n0"));
+  const std::set<std::string> uninterrupted = StoredFiles();
+
+  // Again from 1.0.2, killed while a table file hangs, once the downloaded bundles have been replaced.
+  std::filesystem::remove_all(app.PersistentFolder());
+  std::filesystem::copy(downloaded.Path(), app.PersistentFolder(), std::filesystem::copy_options::recursive);
+  // The single-file downloader asks for the size first.
+  for (const std::string& path : ServedFiles("/data/")) {
+    (server.*(GetParam() ? &FaultyServer::Script : &FaultyServer::ScriptHead))(path, {{FaultyServer::Fault::Silence}});
+  }
+  {
+    const size_t asked = server.Requests().size();
+    Process update(UpdateCommand());
+    const auto hangs = [&] {
+      const std::vector<FaultyServer::Request> requests = server.Requests();
+      return std::any_of(requests.begin() + asked, requests.end(),
+                         [&](const auto& request) { return request.path.starts_with("/data/"); });
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!hangs() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(hangs());
+    update.Signal(SIGKILL);
+    update.Wait();
+  }
+  server.Release();
+  // The bundles' round had recorded the revision.
+  EXPECT_THAT(Update(), EndsWith("\nAlready at 1.0.3\n0"));
+  EXPECT_EQ(StoredFiles(), uninterrupted);
+
+  Pack("1.0.4", "newest", false, server.Url());
+  EXPECT_THAT(Update(), EndsWith("\nUpdated to 1.0.4\n0"));
+  using AssetBundleManager::Runtime::ABMgr;
+  Host::SceneObject::Create("Bundles")->AddComponent<ABMgr>();
+  ABMgr::Init({}, {});
+  app.StepFrames(20);
+  EXPECT_EQ(ABMgr::Load<Host::FileAsset>("ui/title")->Text(), "newest");
 }
 
 INSTANTIATE_TEST_SUITE_P(Downloaders, UpdateResourcesTest, testing::Bool());

@@ -108,6 +108,23 @@ TEST_F(DownloadTest, ASilentServerFailsTheAttemptAfterThirtySeconds) {
   }
 }
 
+TEST_F(DownloadTest, AStallingServerFailsASegmentedFileWithinItsBoundNamingTheServer) {
+  const FileDesc file = Serve("stalls.x", content);
+  cdn.Script("/" + file.RN, std::vector<Fault>(64, {Fault::Stall, 1000}));
+  StartAll({file});
+  ASSERT_TRUE(AwaitGets("/" + file.RN));
+  std::chrono::seconds waited{};
+  for (; results.empty() && waited < std::chrono::minutes(20); waited += std::chrono::seconds(5)) {
+    rig.app.Step(5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_THAT(results, ElementsAre(false));
+  const auto bound = MTDownload::MTHttpDownloadComponent::kSeriesTime + std::chrono::seconds(content.size() >> 15);
+  EXPECT_LE(waited, bound + std::chrono::seconds(35));
+  EXPECT_TRUE(rig.app.Logged(Format("the server {0} gave no complete", cdn.Url())));
+  cdn.Release();
+}
+
 TEST_F(DownloadTest, SegmentsAreRangesAndACutOneWaitsForTheOthersThenGoesOnWhereItStopped) {
   const FileDesc file = Serve("big.x", content);
   cdn.Script("/" + file.RN, {{Fault::EarlyClose, 1000}, {Fault::Stall, 1000}});

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <set>
 
 #include "base/data_node.h"
 #include "support/nginx.h"
@@ -40,6 +41,17 @@ class InterruptionTest : public testing::TestWithParam<std::tuple<Scenario, bool
     }
     rig.app.Restart();
     fs::copy(rig.app.PersistentFolder(), before.Path(), fs::copy_options::recursive);
+    ASSERT_THAT(rig.Run(), testing::AnyOf("updated", "current"));
+    uninterrupted = StoredFiles();
+  }
+
+  std::set<std::string> StoredFiles() const {
+    const fs::path root = rig.Stored("");
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+      if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root).generic_string());
+    }
+    return files;
   }
 
   void Rewind() {
@@ -55,12 +67,15 @@ class InterruptionTest : public testing::TestWithParam<std::tuple<Scenario, bool
     ASSERT_THAT(rig.Run(), testing::AnyOf("updated", "current"));
     EXPECT_THAT(rig.Stale(target), IsEmpty());
     EXPECT_EQ(rig.StoredVersion(), Format("1.0.{0}", target.revision));
+    // Nothing that the stopped run replaced or left half done stays.
+    EXPECT_EQ(StoredFiles(), uninterrupted);
   }
 
   Nginx nginx;
   UpdaterRig rig{nginx.Root(), {nginx.Url(), nginx.Url()}};
   Release target = Revision2();
   TempFolder before;
+  std::set<std::string> uninterrupted;
 };
 
 TEST_P(InterruptionTest, TheRunAfterAKillBringsEverythingUpToDate) {
@@ -105,6 +120,27 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, InterruptionTest,
                          testing::Combine(testing::Values(Scenario::Install, Scenario::Update, Scenario::Wipe,
                                                           Scenario::BigPack),
                                           testing::Bool()));
+
+TEST_F(UpdaterTest, AFullDiskShowsItsCauseBesideTheErrorsText) {
+  for (const bool segmented : {false, true}) {
+    SCOPED_TRACE(segmented);
+    rig.segmented = segmented;
+    rig.Boot();
+    std::string shown;
+    Manager::AppUpdaterSetErrorCallback([&](auto code, const std::string& desc) {
+      shown = Format("{0} {1}", int(code), desc);
+      rig.outcomes.push_back("error");
+    });
+    SetFileSeam([](FileOperation operation, const std::string& path) {
+      return operation == FileOperation::Write && path.find("/g_caches/") != path.npos ? ENOSPC : 0;
+    });
+    EXPECT_EQ(rig.Outcome(), "error");
+    SetFileSeam(nullptr);
+    EXPECT_THAT(shown, testing::StartsWith("17 Download file that from remote file server failure! (cannot write "));
+    EXPECT_THAT(shown, testing::HasSubstr("/g_caches/"));
+    EXPECT_THAT(shown, testing::EndsWith(": No space left on device)"));
+  }
+}
 
 TEST_F(UpdaterTest, ANewPackageWipesAllButTheRetainedFolders) {
   ASSERT_EQ(rig.Run(), "updated");

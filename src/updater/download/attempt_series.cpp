@@ -62,7 +62,18 @@ void AttemptSeries::OnDownloadAgain() {
   m_log.DebugFormat("Download the file that url is \"{0}\" after {1} seconds .", m_url, kRetryInterval.count());
 }
 
+std::string AttemptSeries::LastError() const {
+  const std::lock_guard lock(m_errorMutex);
+  return m_lastError;
+}
+
+void AttemptSeries::NoteError(std::string error) {
+  const std::lock_guard lock(m_errorMutex);
+  m_lastError = std::move(error);
+}
+
 void AttemptSeries::Report(bool success) {
+  if (success) NoteError({});
   const auto completed = m_completed;
   Clear();
   completed(success);
@@ -77,6 +88,11 @@ void AttemptSeries::Clear() {
 void AttemptSeries::PrepareTemporaryFile() const {
   MakeFolders(FolderOf(m_temporaryPath));
   if (m_md5.empty()) RemoveFile(m_temporaryPath);
+  // The other downloader's bytes for this file, left by a run in the other mode, would stay for good.
+  const std::string stem = NameWithoutExtension(m_filePath);
+  for (const std::string& twin : {TemporaryPathOf(stem), TemporaryPathOf(Format("{0}_{1}", stem, m_md5))}) {
+    if (twin != m_temporaryPath && !m_md5.empty()) RemoveFile(twin);
+  }
 }
 
 bool AttemptSeries::VerifyAndInstall(const std::function<std::string()>& digestOf) const {

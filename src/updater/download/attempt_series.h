@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 
 #include "base/delegate.h"
 #include "core/logging/logger.h"
@@ -27,6 +28,9 @@ class AttemptSeries {
   bool IsCanWorking() const { return m_state == DownloadState::Idle; }
   void OnStartDownload();
 
+  /// Why the file's last attempt failed; empty once one succeeds, or when nothing told why. Any thread.
+  std::string LastError() const;
+
  protected:
   enum class DownloadState { Idle, Downloading, DownloadAgain, WaitToRetry, DownloadSuccess, DownloadFailure };
 
@@ -43,8 +47,11 @@ class AttemptSeries {
   /// Ends, at once or later, with EndAttempt.
   virtual void StartAttempt() = 0;
   void EndAttempt(bool success) { m_state = success ? DownloadState::DownloadSuccess : DownloadState::DownloadAgain; }
+  /// Any thread.
+  void NoteError(std::string error);
 
-  /// Makes room for the temporary file. No digest can vouch for old bytes when there is none, so they go.
+  /// Makes room for the temporary file, and deletes the other downloader's for the same file. No digest can vouch for
+  /// old bytes when there is none, so they go.
   void PrepareTemporaryFile() const;
 
   /// Moves the temporary file over the local one if its digest is right or none is expected, and deletes it otherwise.
@@ -65,6 +72,8 @@ class AttemptSeries {
   Delegate<void(bool)> m_completed;
   int m_retryCount = 0;
   Host::Clock::Duration m_retryTime{};
+  mutable std::mutex m_errorMutex;  ///< Guards m_lastError, which segment threads write.
+  std::string m_lastError;
 };
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime::Download

@@ -23,6 +23,9 @@ class IRemoteFileDownloadService {
 
   /// Abandons the file in flight, which then never reports.
   virtual void ResetService() = 0;
+
+  /// Why the last file that failed did, such as a full disk; empty when that is not known.
+  virtual std::string FailureCause() const { return {}; }
 };
 
 /// A whole list at once.
@@ -43,6 +46,9 @@ class IMTRemoteFileDownloadService {
 
   /// Whether every file of the list has succeeded.
   virtual bool IsDownloadCompleted() const = 0;
+
+  /// Why the last file that failed did, such as a full disk; empty when that is not known.
+  virtual std::string FailureCause() const { return {}; }
 };
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime::Download

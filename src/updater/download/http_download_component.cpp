@@ -56,6 +56,7 @@ Host::Routine HttpDownloadComponent::DownloadInternal() {
   const Host::Http::Response& head = headRequest.Result();
   if (head.IsError()) {
     kLog->ErrorFormat("Network error, error message : {0} . ResponseCode : {1}", head.error, head.status);
+    NoteError(Format("{0}: {1}", m_url, head.error));
     co_return EndAttempt(false);
   }
   try {
@@ -64,6 +65,7 @@ Host::Routine HttpDownloadComponent::DownloadInternal() {
     co_await Fetch(*totalLength);
   } catch (const Error& error) {
     kLog->ErrorFormat("Download failed. exception:{0}", error);
+    NoteError(error.what());
     EndAttempt(false);
   }
 }
@@ -98,6 +100,7 @@ Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
     }
     if (const Host::Http::Response& response = get.Result(); response.IsError()) {
       kLog->FatalFormat("Network error , error message : {0} . ResponseCode : {1}", response.error, response.status);
+      NoteError(Format("{0}: {1}", m_url, response.error));
       co_return EndAttempt(false);
     }
   }

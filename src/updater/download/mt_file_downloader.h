@@ -22,6 +22,7 @@ class MTFileDownloader final : public Runtime::Download::DownloadDriver {
 
   bool IsSucceed() const { return m_state == InnerState::DownloadSuccess; }
   float GetProgress() const { return m_core->GetProgress(); }
+  std::string LastError() const { return m_core->LastError(); }
 
  private:
   void StartSeries(const std::string& url) override;

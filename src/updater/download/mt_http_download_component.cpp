@@ -53,6 +53,7 @@ void MTHttpDownloadComponent::Download(std::string url, std::string filePath, in
                                        Delegate<void(bool)> downloadCompleted) {
   if (!IsCanWorking()) return;
   m_size = size;
+  m_deadline = Host::Clock::Monotonic() + kSeriesTime + std::chrono::seconds(std::max<int64_t>(size, 0) / kSlowestRate);
   Begin(std::move(url), std::move(filePath), std::move(md5), std::move(downloadCompleted));
 }
 
@@ -61,10 +62,21 @@ void MTHttpDownloadComponent::Update() {
   if (m_state == DownloadState::Downloading) {
     EndAttempt(RunAttempt());
     m_progressData->TakeBackRealTimeSize(m_haveDownSize.exchange(0));
+    if (m_state == DownloadState::DownloadAgain && IsPastDeadline()) GiveUp();
     return;
   }
+  if (m_state == DownloadState::WaitToRetry && RetryTime() >= m_deadline) return GiveUp();
   if (m_state == DownloadState::WaitToRetry) Host::Clock::SleepUntil(RetryTime(), m_stop);
   UpdateState();
+}
+
+void MTHttpDownloadComponent::GiveUp() {
+  const std::string origin = m_url.substr(0, m_url.find('/', m_url.find("://") + 3));
+  const auto limit = std::chrono::duration_cast<std::chrono::seconds>(kSeriesTime) +
+                     std::chrono::seconds(std::max<int64_t>(m_size, 0) / kSlowestRate);
+  NoteError(Format("the server {0} gave no complete \"{1}\" within {2} seconds", origin, m_filePath, limit.count()));
+  kLog->ErrorFormat("Download failed. exception:{0}", LastError());
+  m_state = DownloadState::DownloadFailure;
 }
 
 float MTHttpDownloadComponent::GetProgress() const {
@@ -86,6 +98,7 @@ bool MTHttpDownloadComponent::RunAttempt() {
     if (!SegmentsAreSound() || !VerifyAndInstall([&] { return digest.Finish(); })) return false;
   } catch (const std::exception& error) {
     if (!m_stop.stop_requested()) kLog->WarnFormat("Download failed. exception:{0}", error.what());
+    NoteError(error.what());
     return false;
   }
   kLog->InfoFormat("Move File From {0} to {1}", m_temporaryPath, m_filePath);
@@ -120,7 +133,7 @@ bool MTHttpDownloadComponent::RestartFailedSegments(std::vector<std::jthread>& t
     failed.push_back(&segment);
     due = std::max(due, segment.LastErrorTime + FileSegment::RetryDelay);
   }
-  if (failed.empty() || !Host::Clock::SleepUntil(due, m_stop)) return false;
+  if (failed.empty() || due >= m_deadline || !Host::Clock::SleepUntil(due, m_stop)) return false;
   for (FileSegment* segment : failed) {
     ++segment->RetriedCount;
     threads.emplace_back([this, segment, output] { FetchSegment(*segment, nullptr, output); });
@@ -135,6 +148,7 @@ void MTHttpDownloadComponent::FetchSegment(FileSegment& segment, Stream input, O
   } catch (const std::exception& error) {
     segment.State = SegmentState::Error;
     segment.LastErrorTime = Host::Clock::Monotonic();
+    NoteError(error.what());
     if (!m_stop.stop_requested()) kLog->WarnFormat("{0}", error);
   }
 }
@@ -180,7 +194,10 @@ void MTHttpDownloadComponent::AdvanceDigest(Download::RunningDigest& digest, int
 
 MTHttpDownloadComponent::Stream MTHttpDownloadComponent::Connect(const FileSegment& segment) const {
   using Runtime::Download::kSilenceLimit;
-  Host::Http::Request request{.url = m_url, .headerTimeout = kSilenceLimit, .stallTimeout = kSilenceLimit};
+  const Host::Clock::Duration left = m_deadline - Host::Clock::Monotonic();
+  if (left <= Host::Clock::Duration::zero()) throw IoError(Format("no time is left for {0}", m_url));
+  Host::Http::Request request{
+      .url = m_url, .timeout = left, .headerTimeout = kSilenceLimit, .stallTimeout = kSilenceLimit};
   if (segment.StartPos() > 0) {
     const auto end = segment.HasEnd() ? std::optional(segment.EndPos()) : std::nullopt;
     request.headers["Range"] = Format("bytes={0}-{1}", segment.StartPos(), end);

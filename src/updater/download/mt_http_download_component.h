@@ -28,14 +28,21 @@ class IMTHttpDownloadComponent {
   /// Any thread.
   virtual float GetProgress() const = 0;
   virtual void SetTemporaryPath(std::string_view fileName) = 0;
+  /// Why the last attempt failed; empty when nothing told why. Any thread.
+  virtual std::string LastError() const { return {}; }
 };
 
 /// Splits the file by its expected size, and fetches the segments side by side into one temporary file, each on a
 /// thread of its own. The first is read from the plain GET that opens the attempt, so a small file costs no range.
 /// Segments that fail start again from where they stopped, once every segment thread has ended.
+///
+/// A server has kSeriesTime for a file, and a second more for each kSlowestRate bytes of it; a range that stalls or
+/// trickles past that fails the file, with an error that names the server, instead of being retried for many minutes.
 class MTHttpDownloadComponent final : public IMTHttpDownloadComponent, public Download::AttemptSeries {
  public:
   static constexpr int MaxThreadCount = 8;
+  static constexpr std::chrono::seconds kSeriesTime{300};
+  static constexpr int64_t kSlowestRate = 32 << 10;
 
   /// Made on the main thread. After a `stop`, whatever is left of a download fails without waiting.
   explicit MTHttpDownloadComponent(std::stop_token stop = {});
@@ -45,6 +52,7 @@ class MTHttpDownloadComponent final : public IMTHttpDownloadComponent, public Do
                 Delegate<void(bool)> downloadCompleted) override;
   float GetProgress() const override;
   void SetTemporaryPath(std::string_view fileName) override;
+  std::string LastError() const override { return AttemptSeries::LastError(); }
 
  private:
   using Stream = std::unique_ptr<Host::Http::Stream>;
@@ -66,10 +74,14 @@ class MTHttpDownloadComponent final : public IMTHttpDownloadComponent, public Do
   void AdvanceDigest(Download::RunningDigest& digest, int64_t offset, ByteView bytes);
   Stream Connect(const FileSegment& segment) const;
   bool SegmentsAreSound() const;
+  bool IsPastDeadline() const { return Host::Clock::Monotonic() >= m_deadline; }
+  /// Fails the series for want of time.
+  void GiveUp();
 
   const std::stop_token m_stop;
   const std::shared_ptr<AppUpdaterProgressData> m_progressData;
   int32_t m_size = 0;
+  Host::Clock::Duration m_deadline{};  ///< Of the series, on the monotonic clock.
   std::atomic<uint64_t> m_haveDownSize = 0;
   std::mutex m_fileMutex;    ///< Guards the temporary file's position and writes.
   std::mutex m_digestMutex;  ///< Guards the digest of the attempt.

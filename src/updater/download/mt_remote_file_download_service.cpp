@@ -47,13 +47,15 @@ void MTRemoteFileDownloadService::StartDownload(std::shared_ptr<FileDescList> fi
   m_fileList = std::move(fileDescs);
   m_downloaded = 0;
   Batch& batch = m_batch.emplace();
-  const Download::MTFileDownloadCallback onDownloaded{
-      &batch, [this](bool result, const FileDescPtr& file) { OnFileDownloaded(result, file); }};
   const Download::FileStartDownload onStarted{&batch, [this](const FileDescPtr& file) { m_onStarted(file); }};
   for (const FileDescPtr& file : *m_fileList) {
     // Not make_shared, whose memory the weak pointers would keep.
     const std::shared_ptr<ResourceDownloadTask> task = std::make_unique<ResourceDownloadTask>(file, m_cdnUrl, m_ossUrl);
-    task->SetDownloadCallback(onDownloaded);
+    task->SetDownloadCallback({&batch, [this, weak = std::weak_ptr(task)](bool result, const FileDescPtr& finished) {
+                                 if (const auto done = weak.lock(); done && !result)
+                                   m_failureCause = done->FailureCause();
+                                 OnFileDownloaded(result, finished);
+                               }});
     task->SetStartCallback(onStarted);
     batch.tasks.push_back(task);
     Pool::Instance().AddTask(task);
@@ -71,7 +73,8 @@ void MTRemoteFileDownloadService::OnFileDownloaded(bool result, const FileDescPt
   const LifeToken batch = m_batch->Life();
   if (result) ++m_downloaded;
   m_onDownloaded(result, file);
-  if (batch && (!result || IsDownloadCompleted())) Pool::Instance().Close();
+  // A callback that abandoned the list leaves the pool to be closed; one that started another list needs it open.
+  if (batch ? !result || IsDownloadCompleted() : !m_batch) Pool::Instance().Close();
 }
 
 void MTRemoteFileDownloadService::OnUpdate() {

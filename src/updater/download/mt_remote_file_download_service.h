@@ -16,6 +16,8 @@ class ResourceDownloadTask final : public ThreadPool::Runtime::ThreadTask {
   void SetStartCallback(Download::FileStartDownload callback) { m_startCallback = std::move(callback); }
 
   void Process() override;
+  /// Read once the task has finished.
+  std::string FailureCause() const { return m_downloader.LastError(); }
 
   /// Also breaks off a download that is running.
   void Stop(bool callByFinish) override;
@@ -41,6 +43,7 @@ class MTRemoteFileDownloadService : public Host::Component, public Download::IMT
   void StartDownload(std::shared_ptr<FileDescList> fileDescs) override;
   void ResetService() override;
   bool IsDownloadCompleted() const override { return !m_fileList || m_downloaded >= m_fileList->size(); }
+  std::string FailureCause() const override { return m_failureCause; }
   void Dispose() {}
 
  protected:
@@ -63,6 +66,7 @@ class MTRemoteFileDownloadService : public Host::Component, public Download::IMT
   size_t m_downloaded = 0;
   std::string m_cdnUrl;
   std::string m_ossUrl;
+  std::string m_failureCause;
 };
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime::MTDownload

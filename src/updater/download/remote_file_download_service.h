@@ -18,6 +18,7 @@ class FileDownloader final : public DownloadDriver, public Trackable {
   void Abandon();
   void Update();
   float GetProgress() const { return m_core->Progress(); }
+  std::string LastError() const { return m_core ? m_core->LastError() : ""; }
 
  private:
   void StartSeries(const std::string& url) override;
@@ -32,6 +33,7 @@ class RemoteFileDownloadService final : public Host::Component, public IRemoteFi
   void SetRemoteAddress(std::string cdnUrl, std::string ossUrl) override;
   void StartDownload(const FileDesc& fileDesc) override { Downloader().Download(fileDesc, m_cdnUrl, m_ossUrl); }
   void ResetService() override { Downloader().Abandon(); }
+  std::string FailureCause() const override { return m_downloader ? m_downloader->LastError() : ""; }
   void Dispose() {}
 
  private:

@@ -46,7 +46,8 @@ void AppUpdateDataResState::OnFileDownloaded(bool result) {
   const bool isLast = m_index + 1 == m_tasks.size();
   m_fileState = result && !isLast ? FileDownLoadState::DownLoadCompleted : FileDownLoadState::Idle;
   if (result) Context().ProgressData->CurrentRealTimeFileDownloadSize = 0;
-  RecordFile(result, m_tasks.at(m_index), isLast);
+  const std::string cause = result ? "" : RequireService<IRemoteFileDownloadService>()->FailureCause();
+  RecordFile(result, m_tasks.at(m_index), isLast, cause);
 }
 
 AppUpdateMTDataResState::AppUpdateMTDataResState()
@@ -73,7 +74,8 @@ void AppUpdateMTDataResState::OnFileStartDownload(const FileDescPtr& handle) {
 
 void AppUpdateMTDataResState::OnFileDownloaded(bool result, const FileDescPtr& handle) {
   if (result) Context().ProgressData->CurrentDownloadingFileSize -= handle->S;
-  RecordFile(result, handle, RequireService<IMTRemoteFileDownloadService>()->IsDownloadCompleted());
+  const auto service = RequireService<IMTRemoteFileDownloadService>();
+  RecordFile(result, handle, service->IsDownloadCompleted(), result ? "" : service->FailureCause());
 }
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime

@@ -31,6 +31,7 @@ void AppUpdaterContext::Clear() {
   StateName.clear();
   ProgressData->Clear();
   ErrorType = AppUpdaterErrorType::None;
+  ErrorCause.clear();
   GetVersionResponseInfo.reset();
   IsFirstRun = false;
   ResUpdateTarget.Clear();

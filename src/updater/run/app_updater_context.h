@@ -99,6 +99,7 @@ class AppUpdaterContext : public ResourcePaths, public RemoteAddresses, public I
   const std::shared_ptr<AppUpdaterProgressData> ProgressData = std::make_shared<AppUpdaterProgressData>();
   /// Once it is set, the next frame ends the run with it.
   AppUpdaterErrorType ErrorType = AppUpdaterErrorType::None;
+  std::string ErrorCause;  ///< What made the run fail, when something told; the error callback shows it.
   std::string InfoStringBuilder;
   bool IsFirstRun = true;
   std::optional<Runtime::GetVersionResponseInfo> GetVersionResponseInfo;

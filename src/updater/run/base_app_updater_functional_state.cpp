@@ -42,6 +42,11 @@ void Base::Exit(AppUpdaterFsmOwner& owner) {
   m_visit.reset();
 }
 
+void Base::Fail(AppUpdaterErrorType error, std::string cause) const {
+  Context().ErrorType = error;
+  if (Context().ErrorCause.empty()) Context().ErrorCause = std::move(cause);
+}
+
 void Base::LoadBuiltIn(std::string_view name, Delegate<void(const Answer&)> then) {
   Owner().Request.Load(Context().GetStreamingAssetsPath(name), WhileHere<const Answer&>([then](const Answer& bytes) {
                          return bytes && !bytes->empty() ? then(bytes) : then(std::nullopt);
@@ -52,7 +57,7 @@ void Base::Fetch(const RemoteFile& file, FileServerType server) {
   const auto onAnswer = [this, file, server](const Answer& bytes) {
     if (bytes && !bytes->empty() && Matches(*bytes, file.md5)) return file.then(*bytes);
     if (server == FileServerType::CDN) return Fetch(file, FileServerType::OSS);
-    Fail(file.failure);
+    Fail(file.failure, Owner().Request.LastError());
   };
   const std::string url = file.urlOn(server);
   Log().InfoFormat("Start request remote {0} manifest {1} .", file.kind, url);

@@ -41,7 +41,8 @@ class BaseAppUpdaterFunctionalState : public Core::FSM::State<AppUpdaterFsmOwner
   static Message TypeOf(const Core::FSM::IRoutedEventArgs& args) { return static_cast<Message>(args.EventType()); }
   ILogger& Log() { return OrSilent(Logger()); }
 
-  void Fail(AppUpdaterErrorType error) const { Context().ErrorType = error; }
+  /// `cause` tells the game why, beside the error's own text.
+  void Fail(AppUpdaterErrorType error, std::string cause = {}) const;
   bool HasFailed() const { return Context().ErrorType != None; }
 
   /// Tests false once the state is left, even if the object is entered again.

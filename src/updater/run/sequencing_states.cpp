@@ -3,6 +3,7 @@
 #include "resources/app_updater_config.h"
 #include "updater/records/app_version_manager.h"
 #include "updater/run/app_update_get_wendril_config_state.h"
+#include "updater/run/stale_downloads.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
 
@@ -89,6 +90,7 @@ void AppUpdateCompletedState::Step() {
 void AppUpdateCompletedState::SaveRevision() {
   UpdateResMap::RegenUpdateResMap(Context(), true);
   Context().CleanExpireResFile();
+  SweepStaleDownloads(Context(), Owner().RetainedDataFolderNameList, Log());
   Context().SaveAppRevision();
   Context().ProgressData->Progress = 1;
   m_step = InnerState::UpdateCompleted;
@@ -119,7 +121,9 @@ void AppUpdateFailureState::Enter(AppUpdaterFsmOwner& owner, const ValueList& ar
   if (error == WendrilConfigServersIsUnReachable && AppVersionManager::WRConfig()) {
     return owner.OnForceUpdateCallBack(AppVersionManager::WRConfig()->UpdateData);
   }
-  owner.OnErrorCallback(error, ErrorTypeHelper::GetErrorString(error));
+  const std::string& cause = Context().ErrorCause;
+  const std::string text = ErrorTypeHelper::GetErrorString(error);
+  owner.OnErrorCallback(error, cause.empty() ? text : Format("{0} ({1})", text, cause));
 }
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime

@@ -187,9 +187,9 @@ void UpdateRoundState::ConfirmDownload() {
 
 void UpdateRoundState::GiveupDownload() { Fail(UserGiveUpDownload); }
 
-void UpdateRoundState::RecordFile(bool result, const FileDescPtr& file, bool isLast) {
+void UpdateRoundState::RecordFile(bool result, const FileDescPtr& file, bool isLast, std::string cause) {
   if (!result) {
-    Fail(DownloadFileFailure);
+    Fail(DownloadFileFailure, std::move(cause));
     Log().ErrorFormat("Download file that name is \"{0}\" failure! ", file->N);
     return SaveCurrentConfig(false);
   }

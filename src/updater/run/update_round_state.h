@@ -19,7 +19,8 @@ class UpdateRoundState : public BaseAppUpdaterFunctionalState {
   virtual void StartDownloads(std::shared_ptr<FileDescList> files) = 0;
   /// Once a frame while the downloads run.
   virtual void ProcessDownloadAndApplyDiff() {}
-  void RecordFile(bool result, const FileDescPtr& file, bool isLast);
+  /// `cause` says why a file failed, when the downloader knows.
+  void RecordFile(bool result, const FileDescPtr& file, bool isLast, std::string cause = {});
 
  private:
   enum class InnerState {
