@@ -96,7 +96,7 @@ TEST_F(FloatingPixels, OnAWaterSurface) {
 TEST_F(FloatingPixels, OnTheOcean) {
   data->oceanProjectGridEnabled = true;
   data->oceanLevel = kLevel;
-  data->OceanWaveMaxHeight = 1;
+  data->oceanWaveMaxHeight = 1;
   // Its shader places it; the bounds only keep it from being culled.
   AddWater("Scene/Ocean", 128, 1);
   grid->SetLocalBounds({{0, 0, 0}, Vec3(1e4f)});

@@ -1,5 +1,7 @@
 #include "render/pipeline/render_requests.h"
 
+#include <ranges>
+
 namespace Tessaroc::Rendering {
 
 void RenderRequestManager::AddRenderRequest(const Host::Ref<Host::Camera>& camera, RenderRequestFilter filter) {
@@ -9,7 +11,10 @@ void RenderRequestManager::AddRenderRequest(const Host::Ref<Host::Camera>& camer
 }
 
 void RenderRequestManager::RemoveRenderRequest(const Host::Ref<Host::Camera>& camera) {
-  if (camera) std::erase_if(instance().m_renderRequests, [&](const auto& request) { return request.camera == camera; });
+  if (!camera) return;
+  std::vector<RenderRequest>& requests = instance().m_renderRequests;
+  const auto last = std::ranges::find(requests | std::views::reverse, camera, &RenderRequest::camera);
+  if (last != requests.rend()) requests.erase(std::next(last).base());
 }
 
 }  // namespace Tessaroc::Rendering

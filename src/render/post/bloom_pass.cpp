@@ -39,32 +39,6 @@ Vec4 CropToFill(float textureAspect, float screenAspect) {
   return {scale, (1.f - scale) * 0.5f};
 }
 
-void Prefilter(RenderGraph& graph, TextureHandle colorBuffer, TextureHandle mipsDown0,
-               const BloomParameters& parameters) {
-  auto builder = graph.AddBlitPass<BloomPrefilterPassData>("Prefilter");
-  builder.Data() = {parameters.threshold, parameters.clampMax};
-  builder.SetSource(colorBuffer);
-  builder.SetColorDestination(mipsDown0, true);
-  builder.SetMaterial(parameters.material, kPrefilter);
-  builder.SetSetupFunc([](BloomPrefilterPassData& data, BlitGraphContext& context) {
-    context.cmd.SetGlobalVector("_Threshold", data.threshold);
-    context.cmd.SetGlobalVector("_Params", {data.clampMax, 0, 0, 0});
-  });
-}
-
-TextureHandle UpsampleBlit(RenderGraph& graph, TextureHandle mipDown, TextureHandle lastUp, TextureHandle mipUp,
-                           const BloomParameters& parameters, int index) {
-  auto builder = graph.AddBlitPass<BloomUpsamplePassData>(UpsamplePassName(index));
-  builder.Data() = {builder.ReadTexture(mipDown), parameters.sampleScale};
-  builder.SetSource(lastUp);
-  builder.SetMaterial(parameters.material, kUpsample);
-  builder.SetSetupFunc([](BloomUpsamplePassData& data, BlitGraphContext& context) {
-    context.cmd.SetGlobalTexture("_BloomTex", data.mipDown);
-    context.cmd.SetGlobalVector("_Params", {0, data.sampleScale, 0, 0});
-  });
-  return builder.SetColorDestination(mipUp, true);
-}
-
 void Publish(BloomPostSetupPassData& data, SetupGraphContext& context) {
   SetupCommandBuffer& cmd = context.cmd;
   const BloomParameters& parameters = data.parameters;
@@ -78,12 +52,6 @@ void Publish(BloomPostSetupPassData& data, SetupGraphContext& context) {
   cmd.SetGlobalVector("_LensDirt_Params", parameters.dirtScaleOffset);
   cmd.SetGlobalTexture("_LensDirt_Texture", parameters.dirtTexture);
   cmd.SetGlobalFloat("_LensDirt_Intensity", parameters.dirtIntensity);
-}
-
-void PostSetup(RenderGraph& graph, TextureHandle bloomOutput, const BloomParameters& parameters) {
-  auto builder = graph.AddSetupPass<BloomPostSetupPassData>("Post Setup");
-  builder.Data() = {builder.ReadTexture(bloomOutput), parameters};
-  builder.SetSetupFunc(Publish);
 }
 
 }  // namespace
@@ -112,6 +80,38 @@ BloomParameters PrepareBloomParameters(const Bloom& bloom, const Host::Material*
   };
 }
 
+void Prefilter(RenderGraph& graph, TextureHandle colorBuffer, TextureHandle mipsDown0, const Host::Material* material,
+               Vec4 threshold, float clampMax) {
+  auto builder = graph.AddBlitPass<BloomPrefilterPassData>("Prefilter");
+  builder.Data() = {threshold, clampMax};
+  builder.SetSource(colorBuffer);
+  builder.SetColorDestination(mipsDown0, true);
+  builder.SetMaterial(material, kPrefilter);
+  builder.SetSetupFunc([](BloomPrefilterPassData& data, BlitGraphContext& context) {
+    context.cmd.SetGlobalVector("_Threshold", data.threshold);
+    context.cmd.SetGlobalVector("_Params", {data.clampMax, 0, 0, 0});
+  });
+}
+
+TextureHandle UpsampleBlit(RenderGraph& graph, TextureHandle mipDown, TextureHandle lastUp, TextureHandle mipUp,
+                           const Host::Material* material, float sampleScale, int index) {
+  auto builder = graph.AddBlitPass<BloomUpsamplePassData>(UpsamplePassName(index));
+  builder.Data() = {builder.ReadTexture(mipDown), sampleScale};
+  builder.SetSource(lastUp);
+  builder.SetMaterial(material, kUpsample);
+  builder.SetSetupFunc([](BloomUpsamplePassData& data, BlitGraphContext& context) {
+    context.cmd.SetGlobalTexture("_BloomTex", data.mipDown);
+    context.cmd.SetGlobalVector("_Params", {0, data.sampleScale, 0, 0});
+  });
+  return builder.SetColorDestination(mipUp, true);
+}
+
+void PostSetup(RenderGraph& graph, TextureHandle bloomOutput, const BloomParameters& parameters) {
+  auto builder = graph.AddSetupPass<BloomPostSetupPassData>("Post Setup");
+  builder.Data() = {builder.ReadTexture(bloomOutput), parameters};
+  builder.SetSetupFunc(Publish);
+}
+
 TextureHandle Add(RenderGraph& graph, const Bloom& bloom, const Host::Material* material, TextureHandle colorBuffer) {
   static const NumberedNames downNames = MakeNumberedNames("BloomMipsDown{0}");
   static const NumberedNames upNames = MakeNumberedNames("BloomMipsUp{0}");
@@ -125,14 +125,14 @@ TextureHandle Add(RenderGraph& graph, const Bloom& bloom, const Host::Material* 
   };
 
   std::array<TextureHandle, MaxBloomMipCount> mipsDown{createLevel(downNames, 0)};
-  Prefilter(graph, colorBuffer, mipsDown[0], parameters);
+  Prefilter(graph, colorBuffer, mipsDown[0], material, parameters.threshold, parameters.clampMax);
   for (int i = 1; i < parameters.iterations; ++i) {
     mipsDown[i] = BlitPass::AddPass(DownsamplePassName(i), graph, mipsDown[i - 1], createLevel(downNames, i), material,
                                     kDownsample);
   }
   TextureHandle output = mipsDown[parameters.iterations - 1];
   for (int i = parameters.iterations - 2; i >= 0; --i) {
-    output = UpsampleBlit(graph, mipsDown[i], output, createLevel(upNames, i), parameters, i);
+    output = UpsampleBlit(graph, mipsDown[i], output, createLevel(upNames, i), material, parameters.sampleScale, i);
   }
   PostSetup(graph, output, parameters);
   return output;

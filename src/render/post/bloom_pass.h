@@ -29,6 +29,15 @@ struct BloomParameters {
 BloomParameters PrepareBloomParameters(const Bloom& bloom, const Host::Material* material, int sourceWidth,
                                        int sourceHeight);
 
+/// Keeps what is brighter than the threshold, up to `clampMax`, at the size of `mipsDown0`.
+void Prefilter(RenderGraph& graph, TextureHandle colorBuffer, TextureHandle mipsDown0, const Host::Material* material,
+               Host::Vec4 threshold, float clampMax);
+/// Blends `mipDown` with the level below it, `lastUp`, into `mipUp`, and returns the handle of `mipUp`.
+TextureHandle UpsampleBlit(RenderGraph& graph, TextureHandle mipDown, TextureHandle lastUp, TextureHandle mipUp,
+                           const Host::Material* material, float sampleScale, int index);
+/// Publishes the bloom and its values for the final composite.
+void PostSetup(RenderGraph& graph, TextureHandle bloomOutput, const BloomParameters& parameters);
+
 /// The bloom at half the size of the colour buffer, which is only read. The null handle when `bloom` is not active.
 TextureHandle Add(RenderGraph& graph, const Bloom& bloom, const Host::Material* material, TextureHandle colorBuffer);
 

@@ -89,46 +89,56 @@ struct GaussianBlurFinalCombinePassData {
   float standardDeviation;
 };
 
+constexpr PyramidRecipe kDepthOfFieldRecipe{.mipName = "DOF Blur Mips",
+                                            .mipLimit = DepthOfFieldPass::MipLimit,
+                                            .downsamplePass = 1,
+                                            .betterDownsamplePass = 2,
+                                            .upsamplePass = 3};
+
 }  // namespace
 
 TextureHandle DepthOfFieldPass::Add(bool copyToInput, RenderGraph& graph, const DepthOfField& dof,
                                     const Host::Material* material, TextureHandle colorBuffer,
                                     TextureHandle depthBuffer) {
-  static constexpr PyramidRecipe kRecipe{.mipName = "DOF Blur Mips",
-                                         .mipLimit = MipLimit,
-                                         .downsamplePass = 1,
-                                         .betterDownsamplePass = 2,
-                                         .upsamplePass = 3};
-  constexpr int kCombinePass = 4;
-  constexpr int kCombineInPlacePass = 5;
-
   const RenderGraphProfilingScope scope(graph, "Gaussian Depth Of Field");
-  const MipPyramid pyramid(graph, kRecipe, material, colorBuffer);
+  const MipPyramid pyramid(graph, kDepthOfFieldRecipe, material, colorBuffer);
   const Host::Vec4 dofParams(dof.nearDistance.Value(), std::max(dof.farDistance.Value(), dof.nearDistance.Value()),
                              dof.graidentDistance.Value(), dof.blur.Value());
   const auto blend = [&](TextureHandle from, TextureHandle to, float weight, int level) {
-    auto builder = graph.AddBlitPass<DepthOfFieldUpsamplePassData>(UpsamplePassName(level));
-    builder.Data() = {dofParams, weight};
-    builder.SetSource(from);
-    builder.SetColorDestination(to, false);
-    builder.SetMaterial(material, kRecipe.upsamplePass);
-    builder.SetSetupFunc([](DepthOfFieldUpsamplePassData& data, BlitGraphContext& context) {
-      context.cmd.SetGlobalVector("_DOF_Params", data.dofParams);
-      context.cmd.SetGlobalFloat("_DOF_Blur_Weight", data.weighti);
-    });
+    Upsample(graph, from, to, material, dofParams, weight, level);
   };
-  const TextureHandle blurred = pyramid.Upsample(dof.blur.Value(), blend);
+  const TextureHandle mips0 = pyramid.Upsample(dof.blur.Value(), blend);
+  const TextureHandle output = copyToInput ? colorBuffer : pyramid.CreateOutput("Depth Of Field RT");
+  return FinalCombine(graph, copyToInput, colorBuffer, depthBuffer, mips0, output, material);
+}
 
+void DepthOfFieldPass::Upsample(RenderGraph& graph, TextureHandle mipsFrom, TextureHandle mipsTo,
+                                const Host::Material* material, Host::Vec4 dofParams, float weighti, int index) {
+  auto builder = graph.AddBlitPass<DepthOfFieldUpsamplePassData>(UpsamplePassName(index));
+  builder.Data() = {dofParams, weighti};
+  builder.SetSource(mipsFrom);
+  builder.SetColorDestination(mipsTo, false);
+  builder.SetMaterial(material, kDepthOfFieldRecipe.upsamplePass);
+  builder.SetSetupFunc([](DepthOfFieldUpsamplePassData& data, BlitGraphContext& context) {
+    context.cmd.SetGlobalVector("_DOF_Params", data.dofParams);
+    context.cmd.SetGlobalFloat("_DOF_Blur_Weight", data.weighti);
+  });
+}
+
+TextureHandle DepthOfFieldPass::FinalCombine(RenderGraph& graph, bool copyToInput, TextureHandle input,
+                                             TextureHandle depthBuffer, TextureHandle mips0, TextureHandle output,
+                                             const Host::Material* material) {
+  constexpr int kCombinePass = 4;
+  constexpr int kCombineInPlacePass = 5;
   auto builder = graph.AddBlitPass<DepthOfFieldFinalCombinePassData>("Final Combine");
-  builder.Data() = {builder.ReadTexture(colorBuffer), builder.ReadTexture(depthBuffer)};
-  builder.SetSource(blurred);
+  builder.Data() = {builder.ReadTexture(input), builder.ReadTexture(depthBuffer)};
+  builder.SetSource(mips0);
   builder.SetMaterial(material, copyToInput ? kCombineInPlacePass : kCombinePass);
   builder.SetSetupFunc([](DepthOfFieldFinalCombinePassData& data, BlitGraphContext& context) {
     context.cmd.SetGlobalTexture("_Origin", data.input);
     context.cmd.SetGlobalTexture("_DOF_Depth", data.depthBuffer);
   });
-  return builder.SetColorDestination(copyToInput ? colorBuffer : pyramid.CreateOutput("Depth Of Field RT"),
-                                     !copyToInput);
+  return builder.SetColorDestination(output, !copyToInput);
 }
 
 TextureHandle GaussianBlurPass::Add(bool copyToInput, RenderGraph& graph, const Host::Material* material,

@@ -18,6 +18,15 @@ inline constexpr int MipLimit = 4;
 TextureHandle Add(bool copyToInput, RenderGraph& graph, const DepthOfField& dof, const Host::Material* material,
                   TextureHandle colorBuffer, TextureHandle depthBuffer);
 
+/// Blends the level `index` onto the one above it with the weight given, and publishes `dofParams`.
+void Upsample(RenderGraph& graph, TextureHandle mipsFrom, TextureHandle mipsTo, const Host::Material* material,
+              Host::Vec4 dofParams, float weighti, int index);
+
+/// Blends the top level of the pyramid with the sharp `input` by the depth, into `output`: with `copyToInput`, `output`
+/// is the input itself. Returns the handle to use for `output`.
+TextureHandle FinalCombine(RenderGraph& graph, bool copyToInput, TextureHandle input, TextureHandle depthBuffer,
+                           TextureHandle mips0, TextureHandle output, const Host::Material* material);
+
 }  // namespace DepthOfFieldPass
 
 namespace GaussianBlurPass {

@@ -12,13 +12,13 @@ std::unique_ptr<KeshScriptableRenderer> VelkSceneRendererData::Create() {
 void VelkSceneRendererData::Describe(Host::Fields& fields) {
   SceneRendererData::Describe(fields);
   fields("oceanProjectGridEnabled", oceanProjectGridEnabled)("oceanLevel", oceanLevel);
-  fields("oceanWaveMaxHeight", OceanWaveMaxHeight)("oceanFit", OceanFit);
-  fields("oceanShowInSceneWindow", OceanShowInSceneWindow);
+  fields("oceanWaveMaxHeight", oceanWaveMaxHeight)("oceanFit", oceanFit);
+  fields("oceanShowInSceneWindow", oceanShowInSceneWindow);
 }
 
 void VelkSceneRenderer::AfterCameraSetup(RenderGraph& graph, const Host::Camera& camera, const Host::CullingResults&) {
   OceanProjectGridPass::Add(graph, camera, m_data->oceanProjectGridEnabled,
-                            {m_data->oceanLevel, m_data->OceanWaveMaxHeight, m_data->OceanFit});
+                            {m_data->oceanLevel, m_data->OceanWaveMaxHeight(), m_data->OceanFit()});
 }
 
 }  // namespace Tessaroc::Rendering

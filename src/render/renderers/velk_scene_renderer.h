@@ -9,9 +9,13 @@ class VelkSceneRendererData : public SceneRendererData {
  public:
   bool oceanProjectGridEnabled = false;
   float oceanLevel = 0;
-  float OceanWaveMaxHeight = 5;  ///< Above and below the level.
-  float OceanFit = 20;           ///< From the waves to the grid's projector.
-  bool OceanShowInSceneWindow = true;
+  float oceanWaveMaxHeight = 5;  ///< Above and below the level.
+  float oceanFit = 20;           ///< From the waves to the grid's projector.
+  bool oceanShowInSceneWindow = true;
+
+  float OceanWaveMaxHeight() const { return oceanWaveMaxHeight; }
+  float OceanFit() const { return oceanFit; }
+  bool OceanShowInSceneWindow() const { return oceanShowInSceneWindow; }
 
   std::unique_ptr<KeshScriptableRenderer> Create() override;
   void Describe(Host::Fields& fields) override;

@@ -66,8 +66,14 @@ void AddPostSetup(RenderGraph& graph, const ShadowmapTarget& target, std::span<c
   auto builder = graph.AddSetupPass<AdditionalLightsShadowPostSetupPassData>("Additional Lights Shadow Post Setup");
   AdditionalLightsShadowPostSetupPassData& data = builder.Data();
   data.target = target;
-  data.worldToShadows.assign(LightUtil::MaxVisibleAdditionalLights(), Mat4(1));
-  data.shadowParams.assign(LightUtil::MaxVisibleAdditionalLights(), kNotShadowed);
+  const auto limit = static_cast<size_t>(LightUtil::MaxVisibleAdditionalLights());
+  // Entries beyond this camera's lights keep what an earlier user of the record left there.
+  if (data.worldToShadows.size() != limit) {
+    data.worldToShadows.assign(limit, Mat4(0));
+    data.shadowParams.assign(limit, Vec4(0));
+  }
+  std::fill_n(data.worldToShadows.begin(), lights.size(), Mat4(1));
+  std::fill_n(data.shadowParams.begin(), lights.size(), kNotShadowed);
   for (int slice = 0; const ShadowedLight& light : shadowed) {
     data.worldToShadows[light.position] = light.slice.shadowMatrix;
     data.shadowParams[light.position] = {lights[light.position].shadowStrength, target.softShadows ? 1 : 0, slice++, 0};
