@@ -32,39 +32,40 @@ void Model2Image::OnFirstFrame() {
 }
 
 void Model2Image::InitActiveObjs() {
-  m_objs = Owner().Children();
-  for (const auto& child : m_objs) child->SetActive(false);
+  _objs = Owner().Children();
+  for (const auto& child : _objs) child->SetActive(false);
 }
 
 void Model2Image::ActiveObj(size_t index) {
-  if (m_curObj) m_curObj->SetActive(false);
-  m_curObj = m_objs[index];
-  m_curObj->SetActive(true);
-  m_status = TIdStatus::EWait;
-  m_curObj->SetLocalPosition(Host::Vec3(0));
-  m_curObj->SetLocalScale(Host::Vec3(1));
+  if (index >= _objs.size()) throw Tessaroc::ArgumentOutOfRangeError("index");
+  if (_curObj) _curObj->SetActive(false);
+  _curObj = _objs[index];
+  _curObj->SetActive(true);
+  _status = TIdStatus::EWait;
+  _curObj->SetLocalPosition(Host::Vec3(0));
+  _curObj->SetLocalScale(Host::Vec3(1));
 }
 
 Host::Routine Model2Image::ShowEachInTurn() {
-  if (m_objs.empty()) co_return;
-  ActiveObj(m_curIndex);
+  if (_objs.empty()) co_return;
+  ActiveObj(_curIndex);
   co_await Host::Seconds(0.2f);
-  while (m_status == TIdStatus::EDone) {
+  while (_status == TIdStatus::EDone) {
     co_await Host::EndOfFrame();
-    if (++m_curIndex == m_objs.size())
-      co_return Host::Console::Log(Format("====> [Model2Image] done total:{0}", m_curIndex));
-    ActiveObj(m_curIndex);
+    if (++_curIndex == _objs.size())
+      co_return Host::Console::Log(Format("====> [Model2Image] done total:{0}", _curIndex));
+    ActiveObj(_curIndex);
     co_await Host::EndOfFrame();
   }
 }
 
 void Model2Image::OnLateUpdate() {
-  if (m_status != TIdStatus::EWait || !m_curObj) return;
+  if (_status != TIdStatus::EWait || !_curObj) return;
   const Tessaroc::Bytes png = Host::EncodePng({_resWidth, _resHeight}, Photograph());
-  const std::string path = GetImageFileName(m_curObj->Name());
+  const std::string path = GetImageFileName(_curObj->Name());
   Tessaroc::ReplaceFile(path, png);
-  Host::Console::Log(Format("----> [Model2Image] saved Image({0}/{1}) for {2}", m_curIndex + 1, m_objs.size(), path));
-  m_status = TIdStatus::EDone;
+  Host::Console::Log(Format("----> [Model2Image] saved Image({0}/{1}) for {2}", _curIndex + 1, _objs.size(), path));
+  _status = TIdStatus::EDone;
 }
 
 std::vector<Host::Color> Model2Image::Photograph() const {

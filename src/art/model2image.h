@@ -17,22 +17,25 @@ class Model2Image final : public Host::Component {
 
   void Describe(Host::Fields& fields) override;
 
+  /// Takes the children, in order, and hides them.
+  void InitActiveObjs();
+  /// Shows only that child, at the origin and in its own size, and waits for its picture. Throws
+  /// ArgumentOutOfRangeError for an index past the children.
+  void ActiveObj(size_t index);
+
   int _resWidth = 512;
   int _resHeight = 512;
 
  private:
   void OnFirstFrame() override;
   void OnLateUpdate() override;
-
-  void InitActiveObjs();
-  void ActiveObj(size_t index);
   Host::Routine ShowEachInTurn();
   std::vector<Host::Color> Photograph() const;
 
-  std::vector<Host::Ref<Host::SceneObject>> m_objs;
-  Host::Ref<Host::SceneObject> m_curObj;
-  size_t m_curIndex = 0;
-  TIdStatus m_status = TIdStatus::EWait;
+  size_t _curIndex = 0;
+  std::vector<Host::Ref<Host::SceneObject>> _objs;
+  TIdStatus _status = TIdStatus::EWait;
+  Host::Ref<Host::SceneObject> _curObj;
 };
 
 }  // namespace Art

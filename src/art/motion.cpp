@@ -42,7 +42,7 @@ void shake::Describe(Host::Fields& fields) { fields("xScale", xScale)("yScale", 
 
 void shake::OnUpdate() {
   const float along = static_cast<float>(Host::FrameTime::Now()) * speed;
-  Owner().SetPosition(m_origin + Vec3(Noise({along, 0}) * xScale, Noise({0, along}) * yScale, 0));
+  Owner().SetPosition(origin + Vec3(Noise({along, 0}) * xScale, Noise({0, along}) * yScale, 0));
 }
 
 }  // namespace Art

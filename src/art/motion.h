@@ -33,10 +33,10 @@ class shake final : public Host::Component {
   float speed = 0;
 
  private:
-  void OnFirstFrame() override { m_origin = Owner().Position(); }
+  void OnFirstFrame() override { origin = Owner().Position(); }
   void OnUpdate() override;
 
-  Host::Vec3 m_origin{0};
+  Host::Vec3 origin{0};
 };
 
 }  // namespace Art

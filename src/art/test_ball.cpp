@@ -14,30 +14,30 @@ void testBall::Describe(Host::Fields& fields) {
 }
 
 void testBall::OnFirstFrame() {
-  m_target = m_p1 = Host::Scenes::Find("p1");
-  m_p2 = Host::Scenes::Find("p2");
+  target = p1 = Host::Scenes::Find("p1");
+  p2 = Host::Scenes::Find("p2");
 }
 
 void testBall::Hit() {
-  const bool atFirst = m_target == m_p1;
+  const bool atFirst = target == p1;
   const Vec3 push = (atFirst ? p1dir : p2dir) * hitPow;
   currentVelocity = {push.x, currentVelocity.y, push.z};
-  m_target = atFirst ? m_p2 : m_p1;
-  if (!atFirst && ++m_count >= speed.size()) m_count = 0;
+  target = atFirst ? p2 : p1;
+  if (!atFirst && ++count >= speed.size()) count = 0;
 }
 
 void testBall::OnUpdate() {
   constexpr float kStraightDegrees = 20;
-  const Vec3 offset = m_target->Position() - Owner().Position();
+  const Vec3 offset = target->Position() - Owner().Position();
   const float distance = glm::length(offset);
   const Vec3 dir = distance < 0.00001f ? Vec3(0) : offset / distance;
   if (distance <= deDistance) Hit();
-  if (m_count >= speed.size() || m_count >= ac.size())
+  if (count >= speed.size() || count >= ac.size())
     throw Tessaroc::ArgumentOutOfRangeError("testBall needs a speed and an acceleration for each rally");
 
   const float delta = Host::FrameTime::Delta();
-  const float topSpeed = speed[m_count];
-  currentVelocity += dir * ac[m_count] * delta;
+  const float topSpeed = speed[count];
+  currentVelocity += dir * ac[count] * delta;
   if (glm::length(currentVelocity) > topSpeed) currentVelocity *= topSpeed / glm::length(currentVelocity);
 
   // Without a direction or a velocity the angle is no number, and so not straight.

@@ -25,10 +25,10 @@ class testBall final : public Host::Component {
   void OnUpdate() override;
   void Hit();
 
-  Host::Ref<Host::SceneObject> m_p1;
-  Host::Ref<Host::SceneObject> m_p2;
-  Host::Ref<Host::SceneObject> m_target;
-  size_t m_count = 0;
+  Host::Ref<Host::SceneObject> p1;
+  Host::Ref<Host::SceneObject> p2;
+  Host::Ref<Host::SceneObject> target;
+  size_t count = 0;
 };
 
 }  // namespace Art

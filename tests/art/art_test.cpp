@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "art/model2image.h"
 #include "art/motion.h"
 #include "art/register_types.h"
 #include "art/scene_controls.h"
@@ -34,6 +35,8 @@ TEST_F(ArtTest, EachChildIsPhotographedOnceAndInOrder) {
   EXPECT_THAT(Tessaroc::ReadTextFile(folder + "Rock_img.png"), testing::StartsWith("\x89PNG"));
   EXPECT_FALSE(Host::Scenes::Find("Rock"));
   EXPECT_EQ(Host::Scenes::Find("Studio")->Child(1).Position(), Host::Vec3(0));
+  EXPECT_THROW(Host::Scenes::Find("Studio")->GetComponent<Model2Image>()->ActiveObj(2),
+               Tessaroc::ArgumentOutOfRangeError);
 }
 
 TEST_F(ArtTest, ABounceRisesFallsAndSurvivesASpeedOfZero) {

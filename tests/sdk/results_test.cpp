@@ -143,6 +143,15 @@ TEST_F(SdkTest, RevenueIsReportedOnlyWithTheGamesAdditions) {
   EXPECT_EQ(Calls(), "core.QevSdkWrapper.traceData('qev__ad_revdata', '{`qev_rit_id`:`u`,`level`:3}', 2)");
 }
 
+TEST(AdIncommeDataTest, ReportingAddsTheGamesAdditionsToTheRevenue) {
+  AdIncommeData data(R"({"qev_rit_id": "u"})");
+  data.SetCustomData(R"({"qev_currency": "USD", "qev_rit_id": "mine"})");
+  EXPECT_THROW(data.getQev_currency(), FormatError);
+  EXPECT_EQ(data.ToJsonString(), R"({"qev_rit_id":"u","qev_currency":"USD"})");
+  EXPECT_EQ(data.getQev_currency(), "USD");
+  EXPECT_EQ(data.getQev_rit_id(), "u");
+}
+
 TEST_F(SdkTest, TheCountryFallsBackFromNetworkToDeviceToCulture) {
   Install();
   Host::Platform::SetCulture("pt-br");

@@ -63,6 +63,16 @@ struct QevSession {
 
   void Clear() { *this = {.AccountType = QevAccountType::VrnAccountTypeUnknown}; }
 
+  QevAccountType GetAccountType() const { return AccountType; }
+  const std::string& GetVrnid() const { return Vrnid; }
+  const std::string& GetSessionKey() const { return SessionKey; }
+  int64_t GetExpireOn() const { return ExpireOn; }
+  const std::string& GetEmail() const { return Email; }
+  const std::optional<std::string>& GetSnsPlatform() const { return SnsPlatform; }
+  const std::optional<std::string>& GetSnsId() const { return SnsId; }
+  const std::optional<std::string>& GetSnsName() const { return SnsName; }
+  const std::optional<std::string>& GetSnsAccessToken() const { return SnsAccessToken; }
+
   QevAccountType AccountType = QevAccountType::VrnAccountTypeExpress;
   std::string Vrnid;  ///< The player's id.
   std::string SessionKey;
@@ -83,6 +93,10 @@ struct QevSocialInfo {
   std::string ToJsonString() const;
 
   void Clear() { *this = {.AccountType = QevAccountType::VrnAccountTypeUnknown}; }
+
+  QevAccountType GetAccountType() const { return AccountType; }
+  const std::optional<std::string>& GetSnsId() const { return SnsId; }
+  const std::optional<std::string>& GetSnsName() const { return SnsName; }
 
   QevAccountType AccountType = QevAccountType::VrnAccountTypeExpress;
   std::optional<std::string> SnsId;

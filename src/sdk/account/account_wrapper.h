@@ -44,27 +44,23 @@ class BaseAccountWrapper {
   virtual void SetDelegate(const Host::Ref<IAccountDelegate>& callback) = 0;
   virtual bool IsUserLoggedIn() = 0;
   virtual bool IsSigninAppleAvailable() = 0;
-  virtual bool CanSilentSignIn() = 0;
   virtual void GetAvailableAccountTypes() = 0;
   virtual void Login() = 0;
-  virtual void Login(QevAccountType type) = 0;
   virtual void LoginWithPGSPrior() = 0;
+  virtual void Login(QevAccountType type) = 0;
+  virtual void LoginWithEmail(const std::string& email, const std::string& password) = 0;
+  virtual void RegisterWithEmail(const std::string& email, const std::string& password) = 0;
+  virtual void BindWithEmail(const std::string& email, const std::string& password) = 0;
+  virtual void ResetPassword(const std::string& email) = 0;
   virtual void CreateNewExpressAccount() = 0;
   virtual void Logout() = 0;
   virtual void ShowUserCenter() = 0;
-
   virtual void BindAccount() = 0;
   virtual void BindAccount(QevAccountType type) = 0;
   virtual void GetBindInfo() = 0;
   virtual void BindOrLogin(QevAccountType type) = 0;
   virtual void BindOrLoginWithAgainConfirmLogin(QevAccountType type) = 0;
   virtual void AgainConfirmLogin(bool login) = 0;
-
-  virtual void LoginWithEmail(const std::string& email, const std::string& password) = 0;
-  virtual void RegisterWithEmail(const std::string& email, const std::string& password) = 0;
-  virtual void BindWithEmail(const std::string& email, const std::string& password) = 0;
-  virtual void ResetPassword(const std::string& email) = 0;
-
   virtual void LoginWithMobile(const std::string& mobile, const std::string& csc, const std::string& password) = 0;
   virtual void BindWithMobile(const std::string& mobile, const std::string& csc, const std::string& token,
                               const std::string& password) = 0;
@@ -74,6 +70,7 @@ class BaseAccountWrapper {
                                    const std::string& password) = 0;
   virtual void SendSmsWithMobile(const std::string& mobile, const std::string& csc, const std::string& type) = 0;
   virtual void RequestCountryCallingCode() = 0;
+  virtual bool CanSilentSignIn() = 0;
 };
 
 namespace Android {

@@ -25,13 +25,16 @@ void AdIncommeData::SetCustomData(std::string jsonString) {
   m_customData = std::move(jsonString);
 }
 
-std::string AdIncommeData::ToJsonString() const {
+std::string AdIncommeData::ToJsonString() {
   try {
     if (!m_adJson) throw FormatError("the revenue could not be read");
-    ValueMap merged = m_adJson->Members();
-    const Message additions(IsCorrect() ? m_customData : "{}");
-    for (const auto& [key, value] : additions.Members()) merged.TryAdd(key, value);
-    return ToJson(merged);
+    if (IsCorrect()) {
+      ValueMap merged = m_adJson->Members();
+      const Message additions(m_customData);
+      for (const auto& [key, value] : additions.Members()) merged.TryAdd(key, value);
+      m_adJson = Message::Of(std::move(merged));
+    }
+    return ToJson(m_adJson->Members());
   } catch (const FormatError& error) {
     SdkLog::Error(" AdIncommeData ToJsonString error: {0}. CustomData:{1}", error, m_customData);
     return "";

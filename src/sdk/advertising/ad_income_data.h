@@ -28,8 +28,9 @@ class AdIncommeData {
   const std::string& getCustomData() const { return m_customData; }
   bool IsCorrect() const { return !m_customData.empty(); }
 
-  /// The revenue, with the additions whose keys it lacks. A failure is logged, and gives the empty text.
-  std::string ToJsonString() const;
+  /// The revenue, to which the additions whose keys it lacks are added first. A failure is logged, and gives the empty
+  /// text.
+  std::string ToJsonString();
 
  private:
   std::string Text(std::string_view key) const { return m_adJson ? m_adJson->Text(key) : ""; }

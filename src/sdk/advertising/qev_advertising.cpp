@@ -25,7 +25,7 @@ void QevAdvertising::OnAdvertisingCommon(const std::string& message) {
 }
 
 void QevAdvertising::ReportIncome(const AdIncommeData& data) {
-  const auto enriched = m_delegate->OnAdIncomeNotice(data, data.getQev_rit_id(), QevAdvertisingDuty::RewardAd);
+  auto enriched = m_delegate->OnAdIncomeNotice(data, data.getQev_rit_id(), QevAdvertisingDuty::RewardAd);
   if (!enriched) return;
   SdkLog::Debug("OnAdIncomeNotice incomedata IsCorrect = {0}", enriched->IsCorrect());
   if (!enriched->IsCorrect()) return;

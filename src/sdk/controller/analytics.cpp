@@ -12,14 +12,6 @@ using namespace Tessaroc;
 
 namespace {
 
-constexpr const char* Trace_CheckHotUpdate = "hotfix_detect";
-constexpr const char* Trace_HotUpdate_Start = "hotfix_start";
-constexpr const char* Trace_HotUpdate_Failed = "hotfix_Failed";
-constexpr const char* Trace_HotUpdate_Success = "hotfix_success";
-constexpr const char* Trace_Rssloading_Start = "rssloading_start";
-constexpr const char* Trace_Rssloading_Fail = "rssloading_fail";
-constexpr const char* Trace_Rssloading_Success = "rssloading_success";
-
 const auto& HotUpdate() { return ::Framework::Resource::HotUpdate::HotManager::Instance()->_content; }
 
 Value ArgumentAt(const std::optional<ValueList>& args, size_t index) {

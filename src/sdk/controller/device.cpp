@@ -24,7 +24,7 @@ void SDKController::QueryDeviceLevel(const std::string& gameName) {
 }
 
 std::string SDKController::GetCountry() {
-  if (!m_countryCodeByIp.empty()) return m_countryCodeByIp;
+  if (!_countryCodeByIp.empty()) return _countryCodeByIp;
   const std::string ofDevice = Device().GetCountry();
   Host::Console::Warning("GetCountry _countryCodeByIp is null and use defaultCountry " + ofDevice);
   if (!ofDevice.empty()) return ofDevice;
@@ -51,7 +51,7 @@ std::string SDKController::GetCPUName() {
 
 void SDKController::OnFetchCountryCodeResult(const std::string& countryCode) {
   Log("[qz] SDK OnFetchCountryCodeResult, countryCode: {0}.", countryCode);
-  m_countryCodeByIp = countryCode;
+  _countryCodeByIp = countryCode;
 }
 
 void SDKController::OnQueryDeviceLevelFail() { Log("[qz] SDK OnQueryDeviceLevelFail"); }

@@ -20,33 +20,29 @@ struct Distribution {
   std::string channel;
 };
 
-QevLanguage ToQevLanguage(CustomSystemLanguage language) {
-  using enum CustomSystemLanguage;
-  constexpr std::pair<CustomSystemLanguage, QevLanguage> kLanguages[] = {
-      {Arabic, QevLanguage::Arabic},
-      {Chinese, QevLanguage::SimplifiedChinese},
-      {French, QevLanguage::French},
-      {German, QevLanguage::German},
-      {Indonesian, QevLanguage::Indonesian},
-      {Italian, QevLanguage::Italian},
-      {Japanese, QevLanguage::Japanese},
-      {Korean, QevLanguage::Korean},
-      {Polish, QevLanguage::Polish},
-      {Portuguese, QevLanguage::Portuguese},
-      {Russian, QevLanguage::Russian},
-      {Spanish, QevLanguage::Spanish},
-      {Thai, QevLanguage::Thai},
-      {Turkish, QevLanguage::Turkish},
-      {SimplifiedChinese, QevLanguage::SimplifiedChinese},
-      {ChineseTraditional, QevLanguage::TraditionalChinese},
-  };
-  for (const auto& [ours, theirs] : kLanguages) {
-    if (ours == language) return theirs;
-  }
-  return QevLanguage::English;
-}
-
 }  // namespace
+
+// Every other language gives English.
+const std::pair<CustomSystemLanguage, QevLanguage> SDKController::sLanguage2QevLanguage[18] = {
+    {CustomSystemLanguage::Arabic, QevLanguage::Arabic},
+    {CustomSystemLanguage::Chinese, QevLanguage::SimplifiedChinese},
+    {CustomSystemLanguage::English, QevLanguage::English},
+    {CustomSystemLanguage::French, QevLanguage::French},
+    {CustomSystemLanguage::German, QevLanguage::German},
+    {CustomSystemLanguage::Indonesian, QevLanguage::Indonesian},
+    {CustomSystemLanguage::Italian, QevLanguage::Italian},
+    {CustomSystemLanguage::Japanese, QevLanguage::Japanese},
+    {CustomSystemLanguage::Korean, QevLanguage::Korean},
+    {CustomSystemLanguage::Polish, QevLanguage::Polish},
+    {CustomSystemLanguage::Portuguese, QevLanguage::Portuguese},
+    {CustomSystemLanguage::Russian, QevLanguage::Russian},
+    {CustomSystemLanguage::Spanish, QevLanguage::Spanish},
+    {CustomSystemLanguage::Thai, QevLanguage::Thai},
+    {CustomSystemLanguage::Turkish, QevLanguage::Turkish},
+    {CustomSystemLanguage::Unknown, QevLanguage::English},
+    {CustomSystemLanguage::SimplifiedChinese, QevLanguage::SimplifiedChinese},
+    {CustomSystemLanguage::ChineseTraditional, QevLanguage::TraditionalChinese},
+};
 
 std::string& SDKController::AppChannel() { return Global<Distribution>().channel; }
 
@@ -71,11 +67,12 @@ void SDKController::OnFirstFrame() {
 }
 
 void SDKController::OnUpdate() {
-  if (!m_reinstallTimer || !MayRepeatInstall()) return;
-  *m_reinstallTimer += Host::FrameTime::Delta();
-  if (*m_reinstallTimer < kRepeatSeconds) return;
-  m_reinstallTimer.reset();
-  ++m_haveTryCount;
+  if (!isInstallFailed || !MayRepeatInstall()) return;
+  reinstallTimmer += Host::FrameTime::Delta();
+  if (reinstallTimmer < kRepeatSeconds) return;
+  isInstallFailed = false;
+  reinstallTimmer = 0;
+  ++haveTryCount;
   if (!IsSdkInstalled()) QevSdk::Instance().Install();
 }
 
@@ -109,7 +106,8 @@ bool SDKController::IsSdkInstalled() { return QevSdk::Instance().IsSdkInstalled(
 
 void SDKController::OnSdkInstallSuccess(const std::string& config) {
   Log("[qz] SDK successfully installed, message: {0}.", config);
-  m_reinstallTimer.reset();
+  reinstallTimmer = 0;
+  isInstallFailed = false;
   AfterSDKInstallSuc();
   Raise(Ids::SDK_Install_Success);
 }
@@ -130,7 +128,10 @@ void SDKController::OnSdkInstallError(const QevFailure& error) {
     Raise(Ids::SDK_Install_Fail, error);
     Log("[qz] User OnSdkInstallError Have Sended.");
   }
-  if (MayRepeatInstall()) m_reinstallTimer = 0;
+  if (MayRepeatInstall()) {
+    reinstallTimmer = 0;
+    isInstallFailed = true;
+  }
 }
 
 void SDKController::SetSDKEnvironment(bool value) { Internal::QevSettings::SetEnvironment(value); }
@@ -142,7 +143,10 @@ void SDKController::LoadGameLanguage() {
 }
 
 void SDKController::SetGameLanguage(CustomSystemLanguage systemLanguage) {
-  const QevLanguage language = ToQevLanguage(systemLanguage);
+  QevLanguage language = QevLanguage::English;
+  for (const auto& [ours, theirs] : sLanguage2QevLanguage) {
+    if (ours == systemLanguage) language = theirs;
+  }
   Log("[qz] SetGameLanguage qevLanguage systemLanguage = {0}, qevLanguage = {1}", systemLanguage, language);
   Guarded("[qz] SetGameLanguage Failed", [&] { QevSdk::Instance().setGameLanguage(language); });
 }

@@ -43,6 +43,15 @@ class SDKController final : public Framework::Utils::MonoSingleton<SDKController
  public:
   static constexpr const char* DEIVCE_API_PROJECT_NAME = "ZOQ";
 
+  // The analytics events of the trace.
+  static constexpr const char* Trace_CheckHotUpdate = "hotfix_detect";
+  static constexpr const char* Trace_HotUpdate_Start = "hotfix_start";
+  static constexpr const char* Trace_HotUpdate_Failed = "hotfix_Failed";
+  static constexpr const char* Trace_HotUpdate_Success = "hotfix_success";
+  static constexpr const char* Trace_Rssloading_Start = "rssloading_start";
+  static constexpr const char* Trace_Rssloading_Fail = "rssloading_fail";
+  static constexpr const char* Trace_Rssloading_Success = "rssloading_success";
+
   /// The distribution channel, which Boot sets.
   static std::string& AppChannel();
 
@@ -276,16 +285,20 @@ class SDKController final : public Framework::Utils::MonoSingleton<SDKController
   void OnDestroy() override;
 
   void AfterSDKInstallSuc();
-  bool MayRepeatInstall() const { return failedAutoTry && m_haveTryCount < MAXATTOTRYCOUNT; }
+  bool MayRepeatInstall() const { return failedAutoTry && haveTryCount < MAXATTOTRYCOUNT; }
 
   void HandleTraceEvent_CheckHotUpdate(const Payload& args);
   void HandleTraceEvent_HotUpdating(const Payload& args);
   void HandleTraceEvent_GameInitLoad(const Payload& args);
 
-  std::string m_countryCodeByIp;
-  int m_haveTryCount = 0;
-  /// The seconds waited for a pending repeat.
-  std::optional<float> m_reinstallTimer;
+  static const std::pair<Framework::Locale::CustomSystemLanguage, Tessaroc::QevLanguage> sLanguage2QevLanguage[18];
+
+  std::string _countryCodeByIp;
+  /// Never reset.
+  int haveTryCount = 0;
+  /// A repeat is pending, and this many seconds have been waited for it.
+  bool isInstallFailed = false;
+  float reinstallTimmer = 0;
 };
 
 }  // namespace SDK

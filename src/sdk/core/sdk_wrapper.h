@@ -24,7 +24,6 @@ class BaseSdkWrapper {
   virtual void SetDebug(bool isDebug) = 0;
   virtual void SetGameLanguage(QevLanguage language) = 0;
   virtual bool IsSdkInstalled() = 0;
-  virtual std::string GetSdkVersion() = 0;
   virtual void startGameServer() = 0;
   virtual void endGameServer() = 0;
   virtual void traceData(const std::string& nameEvent, const std::string& paramJson, int switchDataChannel) = 0;
@@ -47,7 +46,8 @@ class QevSdkAndroid : public BaseSdkWrapper, protected JavaModule {
   void SetDebug(bool isDebug) override { Call("setDebug", isDebug); }
   void SetGameLanguage(QevLanguage language) override { Call("setGameLanguage", language); }
   bool IsSdkInstalled() override { return Call<bool>("isSdkInstalled"); }
-  std::string GetSdkVersion() override { return Call<std::string>("getSdkVersion"); }
+  /// The Java side's own version; the facade reads the built-in one.
+  std::string GetSdkVersion() { return Call<std::string>("getSdkVersion"); }
   void startGameServer() override { Call("startGameServer"); }
   void endGameServer() override { Call("endGameServer"); }
   void traceData(const std::string& nameEvent, const std::string& paramJson, int switchDataChannel) override {

@@ -40,7 +40,6 @@ class BaseSdkUtilsWrapper {
   virtual ~BaseSdkUtilsWrapper() = default;
 
   virtual void SetDelegate(const Host::Ref<IUtilDelegate>& callback) = 0;
-
   virtual std::string GetTotalMemory() = 0;
   virtual std::string GetAvailableMemory() = 0;
   virtual std::string GetDeviceName() = 0;
@@ -54,50 +53,45 @@ class BaseSdkUtilsWrapper {
   virtual std::string GetScreenDensity() = 0;
   virtual std::string GetDisplayWidth() = 0;
   virtual std::string GetDisplayHeight() = 0;
+  virtual std::string GetAcc() = 0;
+  virtual std::optional<std::string> GetIDFA() = 0;
+  virtual std::optional<std::string> GetIDFV() = 0;
+  virtual std::string GetGAID() = 0;
+  virtual std::string GetAndroidID() = 0;
+  virtual std::string GetSeID() = 0;
   virtual double GetBrightness() = 0;
   virtual void SetBrightness(double brightness) = 0;
   virtual double GetBatteryLevel() = 0;
   virtual bool GetBatteryStateCharging() = 0;
   virtual QevNetworkType GetNetworkType() = 0;
   virtual int GetPLayAudioType() = 0;
-  virtual uint64_t GetFreeDiskSpaceBytes(bool inside) = 0;
-  virtual void QueryDeviceLevel(const std::string& description) = 0;
-  virtual void FetchCountryCode() = 0;
-
-  virtual std::string GetAcc() = 0;
-  virtual std::string GetGAID() = 0;
-  virtual std::string GetAndroidID() = 0;
-  virtual std::string GetSeID() = 0;
-  virtual std::optional<std::string> GetIDFA() = 0;
-  virtual std::optional<std::string> GetIDFV() = 0;
   virtual bool HasIDFA() = 0;
   virtual QevIDFAAuthorizationStatus GetIDFATrackingAuthorization() = 0;
   virtual void RequestIDFATrackingAuthorization() = 0;
-
   virtual bool CheckSelfPermission(const std::string& permission) = 0;
   virtual void RequestPermissions(const std::string& permission) = 0;
   virtual bool ShouldShowRequestPermissionRationale(const std::string& permission) = 0;
-
   virtual bool IsAppInstalled(const std::string& schemaOrPkgName) = 0;
+  virtual uint64_t GetFreeDiskSpaceBytes(bool inside) = 0;
   virtual void OpenSystemSettingsHome() = 0;
   virtual void OpenSystemSettingsStorage() = 0;
   virtual void OpenSystemSettingsApp() = 0;
-  virtual void GotoApplicationStore(const std::string& appid) = 0;
-  virtual void ShowWebView(const std::string& webUrl) = 0;
   virtual void hideBottomUIMenu() = 0;
   virtual void ExitGame() = 0;
-
+  virtual std::string getMetaData(const std::string& datakey) = 0;
+  virtual void GotoApplicationStore(const std::string& appid) = 0;
   virtual void launchPick() = 0;
   virtual void launchCamera() = 0;
-  virtual void openGallery() = 0;
   virtual void setCropParam(int aspectX, int aspectY, int outputX, int outputY) = 0;
   virtual void compressedPicture(const CompressedPictureBean& bean) = 0;
   virtual void showPicture(const ShowPictureBean& bean) = 0;
-
-  virtual std::string getMetaData(const std::string& datakey) = 0;
+  virtual void openGallery() = 0;
+  virtual void ShowWebView(const std::string& webUrl) = 0;
+  virtual void QueryDeviceLevel(const std::string& description) = 0;
   virtual void setConfigParams(const std::string& key, const std::string& value) = 0;
   virtual std::string GetStringResource(const std::string& key) = 0;
   virtual std::string GetSubChannelId() = 0;
+  virtual void FetchCountryCode() = 0;
 };
 
 namespace Android {

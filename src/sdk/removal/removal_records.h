@@ -19,6 +19,11 @@ enum class QevAccountRegion { QevAccountRegionGlobal, QevAccountRegionChina };
 struct QevRemovalAccountVerifyData {
   std::string ToJsonString() const;
 
+  void setRegion(QevAccountRegion value) { region = value; }
+  void setQevAccountType(QevAccountType value) { accountType = value; }
+  void setIdCardNumber(std::string value) { idCardNumber = std::move(value); }
+  void setIdCardName(std::string value) { idCardName = std::move(value); }
+
   QevAccountRegion region{};
   QevAccountType accountType{};
   std::string idCardNumber;
@@ -32,8 +37,11 @@ struct QevBaseRemovalAccountInfo {
   explicit QevBaseRemovalAccountInfo(std::string_view json);
   std::string ToJsonString() const;
 
+  const std::string& GetVrnid() const { return vrnid; }
+  const std::string& GetEmail() const { return email; }
   /// Also logs the address.
   void SetEmail(std::string address);
+  void setEmail(std::string address) { email = std::move(address); }
 
   QevAccountRegion region{};
   QevAccountType accountType{};
@@ -41,8 +49,12 @@ struct QevBaseRemovalAccountInfo {
   std::string vrnid;
   std::string appleSignCode;
 };
-using QevGlobalRemovalAccountInfo = QevBaseRemovalAccountInfo;
-using QevCNRemovalAccountInfo = QevBaseRemovalAccountInfo;
+struct QevGlobalRemovalAccountInfo : QevBaseRemovalAccountInfo {
+  using QevBaseRemovalAccountInfo::QevBaseRemovalAccountInfo;
+};
+struct QevCNRemovalAccountInfo : QevBaseRemovalAccountInfo {
+  using QevBaseRemovalAccountInfo::QevBaseRemovalAccountInfo;
+};
 
 /// When a deletion was asked for, and when it happens.
 struct QevAccountRemovalDetailInfo {
