@@ -1,6 +1,10 @@
 #include "autopilot.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <iostream>
 
 #include "base/format.h"
@@ -32,29 +36,36 @@ void Autopilot::Fly(Plan plan) {
   Host::Console::AddListener(Host::Console::Source::MainThread, {this, &Autopilot::OnLogged});
   StartRoutine(PhotographUpdate());
   StartRoutine(Tour());
+  if (std::isfinite(m_plan.limitSeconds))
+    m_watchdog = std::jthread([this](const std::stop_token& stop) { Watch(stop); });
 }
 
 void Autopilot::OnUpdate() {
+  if (const std::string& scene = Host::Scenes::Active().Name(); scene != m_whereabouts.scene) {
+    Note(m_whereabouts.scene, scene);
+  }
   if (Host::Clock::RealTimeSinceStart() < m_deadline) return;
   Fail(Tessaroc::Format("The tour gave up after {0} s waiting for {1}; the scene {2} is active", m_plan.limitSeconds,
-                        m_awaited, Host::Scenes::Active().Name()));
+                        m_whereabouts.awaited, Host::Scenes::Active().Name()));
 }
 
 Host::Routine Autopilot::Tour() {
   for (const std::string& text : m_plan.clicks) {
-    m_awaited = "the text \"" + text + '"';
+    Note(m_whereabouts.awaited, "the text \"" + text + '"');
     while (!PlaceOf(text)) co_await Host::NextFrame();
     co_await Host::Seconds(kSettleSeconds);
     Photograph(Host::Scenes::Active().Name());
     std::cout << "Clicking \"" << text << '"' << std::endl;
+    Note(m_whereabouts.lastClick, text);
     if (const auto place = PlaceOf(text)) Host::Input::Click(*place);
   }
-  m_awaited = "the scene " + m_plan.lastScene;
+  Note(m_whereabouts.awaited, "the scene " + m_plan.lastScene);
   while (Host::Scenes::Active().Name() != m_plan.lastScene) co_await Host::NextFrame();
   std::cout << "Entered the scene " << m_plan.lastScene << std::endl;
   co_await Host::Seconds(kSettleSeconds);
   Photograph(m_plan.lastScene);
   m_deadline = INFINITY;
+  Note(m_whereabouts.awaited, "the player to quit");
   Host::Lifecycle::RequestQuit();
 }
 
@@ -77,6 +88,31 @@ void Autopilot::Photograph(const std::string& name) {
 void Autopilot::OnLogged(const Host::Console::Entry& entry) {
   using Kind = Host::Console::Kind;
   if (entry.kind != Kind::Plain && entry.kind != Kind::Warning) Fail(entry.text);
+}
+
+void Autopilot::Note(std::string& field, std::string value) {
+  const std::scoped_lock held(m_whereaboutsLock);
+  field = std::move(value);
+}
+
+// Runs on its own thread, as the frame that should end the tour may never return. The line goes straight to the
+// descriptor, since the stuck main thread may hold the stream's lock.
+void Autopilot::Watch(const std::stop_token& stop) {
+  const auto end =
+      std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                             std::chrono::duration<double>(m_plan.limitSeconds + kHungFrameSeconds));
+  std::unique_lock held(m_whereaboutsLock);
+  std::condition_variable_any never;
+  never.wait_until(held, stop, end, [] { return false; });
+  if (stop.stop_requested()) return;
+  const Whereabouts& where = m_whereabouts;
+  const std::string line = Tessaroc::Format(
+      "A frame hung: the tour had not ended {0} s after its limit of {1} s, waiting for {2} in the scene {3}; the "
+      "last click was {4}\n",
+      kHungFrameSeconds, m_plan.limitSeconds, where.awaited, where.scene.empty() ? "(none yet)" : where.scene,
+      where.lastClick.empty() ? "(none yet)" : '"' + where.lastClick + '"');
+  (void)!write(STDOUT_FILENO, line.data(), line.size());
+  std::_Exit(1);
 }
 
 void Autopilot::Fail(const std::string& line) {

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   CLI::App commandLine("Runs a package: in a window, or without a display off screen.", "player");
   commandLine.footer(
       "A tour (--quit-in) ends with status 1 at the first error or exception that is logged, and when its time limit "
-      "runs out, with a line that says what it was waiting for.");
+      "runs out, with a line that says what it was waiting for, or that a frame hung.");
   DeclareOptions(commandLine, options);
   try {
     commandLine.parse(argc, argv);

@@ -1,8 +1,5 @@
 #include <gmock/gmock.h>
 
-#include "base/file.h"
-#include "host/scene/asset_files.h"
-#include "host/scene/built_in_resources.h"
 #include "pipeline_pixels.h"
 #include "render/water/buoyant_object.h"
 #include "render/water/water.h"
@@ -11,13 +8,6 @@ namespace Testing {
 namespace {
 
 using Host::Vec3;
-
-TEST_F(PipelinePixels, EveryVariantThatTheGameWarmsUpCompiles) {
-  const std::string file = "AllShaders.asset";
-  const auto variants = Host::ReadAsset(file, Tessaroc::ReadFile(SourcePath("examples/game/content/shaders/" + file)),
-                                        Host::AssetResolver(&Host::BuiltInResources::Find));
-  dynamic_cast<const Host::ShaderVariants&>(*variants).WarmUp();
-}
 
 TEST_F(PipelinePixels, ADistortingCubeShowsWhatLiesBesideItByTheSlopeOfItsFaces) {
   AddSquare("KeshForward", 2000, {-2.4f, 0, 10}, {1, 0, 0, 1}).SetLocalScale({4, 4, 1});

@@ -29,9 +29,15 @@ JavaVM& Machine() {
   static JavaVM* const machine = [] {
     std::string classPath =
         "-Djava.class.path=" + Testing::BuildPath("lib/tessaroc_jni.jar:") + Testing::BuildPath("lib/jni_peer.jar");
-    std::string check = "-Xcheck:jni", hook = "vfprintf";
-    JavaVMOption options[] = {{classPath.data()}, {check.data()}, {hook.data(), reinterpret_cast<void*>(&Complain)}};
-    JavaVMInitArgs arguments{JNI_VERSION_1_8, std::size(options), options};
+    std::string check = "-Xcheck:jni", hook = "vfprintf", interpreted = "-Xint";
+    std::vector<JavaVMOption> options{
+        {classPath.data()}, {check.data()}, {hook.data(), reinterpret_cast<void*>(&Complain)}};
+#ifdef __SANITIZE_THREAD__
+    // The compiler threads of the JVM, which is not instrumented, lock in ways that ThreadSanitizer cannot follow.
+    // Interpreted, the JVM runs the same calls on the same threads.
+    options.push_back({interpreted.data()});
+#endif
+    JavaVMInitArgs arguments{JNI_VERSION_1_8, static_cast<jint>(options.size()), options.data()};
     JavaVM* made = nullptr;
     void* env = nullptr;
     if (JNI_CreateJavaVM(&made, &env, &arguments) != JNI_OK) throw std::runtime_error("cannot start the JVM");

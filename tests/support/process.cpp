@@ -5,28 +5,60 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <stdexcept>
 
 namespace Testing {
+
+namespace {
+
+std::string CommandLine(const std::vector<std::string>& command) {
+  std::string line;
+  for (const std::string& word : command) line += (line.empty() ? "" : " ") + word;
+  return line;
+}
+
+/// The error of the child's exec, which it wrote to `failures`, or 0 once the exec has closed that pipe.
+int ExecError(int failures) {
+  int error = 0;
+  if (TEMP_FAILURE_RETRY(read(failures, &error, sizeof error)) != sizeof error) error = 0;
+  close(failures);
+  return error;
+}
+
+}  // namespace
 
 Process::Process(const std::vector<std::string>& command) {
   std::vector<char*> arguments;
   for (const std::string& word : command) arguments.push_back(const_cast<char*>(word.c_str()));
   arguments.push_back(nullptr);
 
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0 || (m_id = fork()) < 0) throw std::runtime_error("cannot start " + command.at(0));
+  // The second pipe closes on a successful exec, and otherwise carries its error.
+  int ends[2], failures[2];
+  if (pipe2(ends, O_CLOEXEC) != 0 || pipe2(failures, O_CLOEXEC) != 0 || (m_id = fork()) < 0) {
+    throw std::runtime_error("cannot start " + command.at(0));
+  }
   if (m_id == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     dup2(open("/dev/null", O_RDONLY | O_CLOEXEC), STDIN_FILENO);
     dup2(ends[1], STDOUT_FILENO);
     dup2(ends[1], STDERR_FILENO);
     execvp(arguments[0], arguments.data());
+    const int error = errno;
+    (void)!write(failures[1], &error, sizeof error);
     _exit(127);
   }
   close(ends[1]);
+  close(failures[1]);
   m_output = fdopen(ends[0], "r");
+  if (const int error = ExecError(failures[0])) {
+    Wait();
+    std::fclose(m_output);
+    const char* const missing = error == ENOENT ? " (a program is not installed)" : "";
+    throw std::runtime_error(CommandLine(command) + " cannot start: " + std::strerror(error) + missing);
+  }
 }
 
 Process::~Process() {
@@ -71,11 +103,9 @@ Outcome RunProgram(const std::vector<std::string>& command) {
 std::string RunTool(const std::vector<std::string>& command) {
   Outcome outcome = RunProgram(command);
   if (outcome.exitCode == 0) return std::move(outcome.output);
-  std::string line;
-  for (const std::string& word : command) line += (line.empty() ? "" : " ") + word;
   const char* const missing = outcome.exitCode == 127 ? " (a program is not installed)" : "";
-  throw std::runtime_error(line + " ended with status " + std::to_string(outcome.exitCode) + missing + ":\n" +
-                           outcome.output);
+  throw std::runtime_error(CommandLine(command) + " ended with status " + std::to_string(outcome.exitCode) + missing +
+                           ":\n" + outcome.output);
 }
 
 }  // namespace Testing

@@ -13,6 +13,7 @@ namespace Testing {
 /// when the test dies.
 class Process {
  public:
+  /// Throws, naming the program, when it cannot be started.
   explicit Process(const std::vector<std::string>& command);
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
@@ -24,7 +25,7 @@ class Process {
 
   void Signal(int signal) const;
 
-  /// The exit code, or 128 plus the signal that ended it. A program that is not installed gives 127.
+  /// The exit code, or 128 plus the signal that ended it.
   int Wait();
 
  private:

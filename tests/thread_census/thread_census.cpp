@@ -5,10 +5,15 @@
 #include <fstream>
 #include <string>
 
+// Given by a sanitizer's runtime, when one is loaded.
+extern "C" __attribute__((weak)) void __sanitizer_sandbox_on_notify(void* arguments);
+
 namespace {
 
 // A preloaded library is finished last, after the program's destructors and its libraries'.
 __attribute__((destructor)) void NameTheThreadsLeft() {
+  // ThreadSanitizer keeps a thread of its own to the end, and stops it when told that a sandbox is coming.
+  if (__sanitizer_sandbox_on_notify) __sanitizer_sandbox_on_notify(nullptr);
   DIR* tasks = opendir("/proc/self/task");
   if (!tasks) return;
   const std::string self = std::to_string(gettid());

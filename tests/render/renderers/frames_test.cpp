@@ -190,6 +190,7 @@ TEST_F(Frames, AScaledCameraPublishesBothSizesAndAMipBias) {
   CameraData().qualityType = 1;
   Frame();
   EXPECT_EQ(Host::Vec2(Published("_ScreenParams").AsVector()), Host::Vec2(256, 128));
+  EXPECT_EQ(Published("_ScaledScreenParams").AsVector(), Vec4(128, 64, 1 + 1 / 128.f, 1 + 1 / 64.f));
   EXPECT_EQ(Published("_ScreenSize").AsVector(), Vec4(128, 64, 1 / 128.f, 1 / 64.f));
   EXPECT_EQ(Published("_GlobalMipBias").AsVector(), Vec4(-1, 0.5f, 0, 0));
 }
