@@ -201,6 +201,26 @@ TEST_F(Sequential, EveryWayOfNotAnsweringEndsTheRequest) {
   UntilSeen("halt");
 }
 
+TEST_F(Sequential, AReplyThatTricklesEndsAsATimeOutThatNamesTheServer) {
+  ScriptedPeer peer(*this);
+  const std::string url = Format("http://127.0.0.1:{0}/", peer.Port());
+  client->SetTimeOut(5000);
+  Post(url, 1);
+  peer.Accept();
+  peer.Write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+  int seconds = 0;
+  // A byte for each second: far too slow for the body, never silent for long.
+  for (; events.empty() && seconds < 100; ++seconds) {
+    peer.Write("x");
+    RunFrames(5);
+    app.Step(1);
+  }
+  UntilSeen("halt");
+  EXPECT_THAT(seconds, testing::AllOf(testing::Ge(5), testing::Le(7)));
+  EXPECT_THAT(events, ElementsAre("408 RequestTimeout", "error 1 408", "halt"));
+  EXPECT_TRUE(app.Logged(url + ": the body came too slowly"));
+}
+
 TEST_F(Sequential, AnEndlessReplyFailsAtTheBoundOfAWholeBody) {
   server.Script("/echo", {{FaultyServer::Fault::Endless}});
   Post(echo, 1);

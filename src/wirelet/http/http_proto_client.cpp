@@ -92,7 +92,7 @@ void HttpProtoClient::Send(const RequestPtr& request, HttpScheme scheme) {
   const HttpChannel::Callback done{this, [=, this](Response& response) { Finish(request, scheme, response); }};
   if (scheme == HttpScheme::HttpClient) {
     if (!HttpAgent) return FailSoon(request, "the client has had no Init");
-    post.headerTimeout = post.stallTimeout = std::chrono::milliseconds(m_timeOutms);
+    post.headerTimeout = post.stallTimeout = post.bodyTimeout = std::chrono::milliseconds(m_timeOutms);
     HttpAgent->Send(std::move(post), done);
   } else {
     if (!m_routineHost) return FailSoon(request, "there is no component to run the request");

@@ -9,7 +9,9 @@
 namespace WireletHelper {
 
 enum class HttpScheme {
-  HttpClient = 1,       ///< Through an HttpChannel. The time-out is for the headers, and then for each silence.
+  /// Through an HttpChannel. The time-out is for the headers, and then for each silence; the body may take as long
+  /// again and a second more for each Host::kSlowestPace bytes.
+  HttpClient = 1,
   MorvaWebRequest = 2,  ///< Polled by a routine. The time-out, in whole seconds, is for the whole request.
 };
 
