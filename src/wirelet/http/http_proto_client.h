@@ -29,7 +29,7 @@ struct HttpRawProto {
 class HttpProtoClient : public Tessaroc::Trackable {
  public:
   void SetHttpToken(std::string token) { HttpToken = std::move(token); }
-  /// 0 means no limit.
+  /// A limit of 0 or less fails each send of HttpClient at once with 408, and gives MorvaWebRequest none.
   void SetTimeOut(int ms) { m_timeOutms = ms; }
   /// After how many seconds a request counts as slow.
   void SetExpectTime(float time) { m_timeExpect = time; }
@@ -76,9 +76,9 @@ class HttpProtoClient : public Tessaroc::Trackable {
   bool TurnsSlow(HttpProtoRequest& request) const;
 
   /// The common headers for this request, then its own, less those that cannot be sent.
-  TextMap StandardHeaders(const HttpProtoRequest& request, HttpScheme scheme) const;
+  TextMap StandardHeaders(const HttpProtoRequest& request, HttpScheme scheme, bool warnOfRefusals = true) const;
 
-  /// Raises Evt_RspFailed and logs.
+  /// Raises Evt_RspFailed, then logs.
   void ReportFailure(const HttpProtoRequest& request, const SendFailure& failure) const;
 
   /// Calls the game's code; an exception from it is logged.
@@ -102,7 +102,7 @@ class HttpProtoClient : public Tessaroc::Trackable {
 
   void Finish(const RequestPtr& request, HttpScheme scheme, Host::Http::Response& response);
   void FailByTable(const RequestPtr& request, const Host::Http::Response& response);
-  void FailSoon(const RequestPtr& request, const std::string& description);
+  void FailSoon(const RequestPtr& request, const std::string& statusName, const std::string& description);
   void Fail(const RequestPtr& request, const std::string& statusName, const std::string& description);
 
   int m_timeOutms = 15000;
