@@ -205,7 +205,8 @@ TEST_F(LoneRequester, OverAStreamASilentGateIsLeftForTheNext) {
   app.Step(15);
   UntilSeen("answer");
   silent.AwaitClose();
-  EXPECT_THAT(events, ElementsAre("EntranceUpdated", "answer"));
+  // The client gives up on the silent gate as the requester would, and says so.
+  EXPECT_THAT(events, ElementsAre(testing::HasSubstr("did not answer the handshake"), "EntranceUpdated", "answer"));
   EXPECT_EQ(answer->wendrilId, "2.0.0");
 }
 
