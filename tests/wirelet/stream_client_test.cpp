@@ -311,6 +311,16 @@ TEST_F(Resend, TheFilterDropsOnePacketAndDisposeEndsTheWait) {
   EXPECT_TRUE(peer.StaysSilent());
 }
 
+TEST_F(Resend, AnExpiryAfterDisposeStillTakesItsCourse) {
+  client->EnableRetrySend([] {}, {}, 0, 1);
+  Connect();
+  Send(1);
+  Wait(0);
+  client->Dispose();
+  Wait(1);
+  EXPECT_THAT(events, ElementsAre("cancel"));
+}
+
 TEST_F(Resend, AnyCallbackMayDisposeDestroyOrReconnect) {
   const std::function<void()> kActs[] = {[&] { client->Dispose(); }, [&] { client.reset(); },
                                          [&] { client->StartConnect(kHere, 1); }};
