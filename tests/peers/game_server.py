@@ -5,7 +5,9 @@ request, and its metadata "flags" tells which layer flags the last message came 
 in a Python file, which gives their SCHEMAS as wire.py does and a function answer(uri, request, types).
 
 WebSocket paths: /fragments sends each reply in pieces with pings between; /mirror returns each message as it is, and
-closes with code 4000 on the text "close".
+closes with code 4000 on the text "close". On a message, /trickle begins a reply that comes a byte at a time and never
+ends, /pings begins one and then only pings, and /deaf reads no more, so that it never answers a close. /last-close
+sends, as text, the code and reason of the close that the last connection to end received, once one has ended.
 """
 
 import argparse
@@ -127,7 +129,13 @@ async def serve_http(reader, writer):
     return True
 
 
+last_close = None
+close_heard = asyncio.Event()
+
+
 async def serve_websocket(socket):
+    global last_close
+
     async def in_pieces(data):
         for start in range(0, len(data), 700):
             yield data[start : start + 700]
@@ -137,9 +145,29 @@ async def serve_websocket(socket):
         while True:
             yield bytes(65536)
 
+    async def trickle():
+        while True:
+            yield b"x"
+            await asyncio.sleep(0.02)
+
+    async def only_pings():
+        yield b"x"
+        while True:
+            await socket.ping()
+            await asyncio.sleep(0.02)
+
+    if socket.path == "/last-close":
+        await close_heard.wait()
+        await socket.send(last_close)
+        await socket.wait_closed()
+        return
     try:
         async for message in socket:
-            if socket.path == "/endless":
+            if socket.path == "/deaf":
+                socket.transport.pause_reading()
+            elif socket.path in ("/trickle", "/pings"):
+                await socket.send(trickle() if socket.path == "/trickle" else only_pings())
+            elif socket.path == "/endless":
                 await socket.send(without_end())
             elif socket.path == "/mirror":
                 await (socket.close(4000, "as asked") if message == "close" else socket.send(message))
@@ -147,6 +175,9 @@ async def serve_websocket(socket):
                 await socket.send(in_pieces(answer(message)) if socket.path == "/fragments" else answer(message))
     except websockets.ConnectionClosed:
         pass
+    finally:
+        last_close = f"{socket.close_code} {socket.close_reason}"
+        close_heard.set()
 
 
 async def main():

@@ -149,30 +149,46 @@ TEST_F(Sequential, RetriesThenHaltsUntilRetry) {
   RunFrames(2);
   EXPECT_THAT(events, ElementsAre("reply 1", "reply 2"));
   EXPECT_EQ(server.Requests().at(4).body, server.Requests().at(0).body);
-  EXPECT_FALSE(client->Retry()) << "that request has been answered";
+  EXPECT_TRUE(client->Retry()) << "it stays the last failed request";
+  AwaitRequests(7);
+  EXPECT_EQ(server.Requests().at(6).body, server.Requests().at(0).body);
 }
 
-TEST_F(Sequential, OnlyAChangedEntranceHoldsTheQueue) {
+TEST_F(Sequential, AGateRefusalHoldsTheQueueUntilStop) {
   client->EnableCheckGateEntryUpdate = true;
-  for (const std::string json : {R"({"Err": "Maintenance"})", "{broken", "[]"}) {
-    Post(Serve("/gate", {503, "x-gate-error&" + json}), 1);
-    UntilSeen("halt");
-    EXPECT_THAT(TakeEvents(), ElementsAre("503 ServiceUnavailable", "error 1 503", "halt"));
-    EXPECT_TRUE(client->CheckGateError(ToBytes("x-gate-error&" + json)));
+  int code = 0;
+  for (const std::string json : {R"({"Err": "EntranceUpdated", "version": "7"})", R"({"Err": "Maintenance"})", "[]"}) {
+    const size_t sent = server.Requests().size();
+    Post(Serve("/gate", {503, "x-gate-error&" + json}), ++code);
+    Post(echo, ++code);
+    AwaitRequests(sent + 1);
+    // The refusal has no sign of its own but the broadcast of a changed entrance.
+    const auto heard = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    Until([&] { return std::chrono::steady_clock::now() > heard; });
+    app.Step(101);
+    UntilSeen("slow");
+    EXPECT_FALSE(client->Retry());
+    EXPECT_EQ(server.Requests().size(), sent + 1) << "the queue waits";
     client->Stop();
+    Post(echo, ++code);
+    UntilSeen(Format("reply {0}", code));
+    const Texts seen = TakeEvents();
+    EXPECT_THAT(seen, testing::Contains("slow")) << json;
+    EXPECT_THAT(seen, testing::Not(testing::Contains(HasSubstr("503")))) << json;
   }
-  Post(Serve("/gate", {503, R"(x-gate-error&{"Err": "EntranceUpdated", "version": "7"})"}), 1);
-  Post(echo, 2);
-  UntilSeen("entry 7");
-  app.Step(101);
-  RunFrames(10);
-  client->Stop();
-  Post(echo, 3);
-  UntilSeen("reply 3");
-  EXPECT_THAT(events, ElementsAre("entry 7", "slow", "reply 3"));
+  EXPECT_THAT(events, IsEmpty());
+  EXPECT_TRUE(client->CheckGateError(ToBytes(R"(x-gate-error&{"Err": "EntranceUpdated", "version": "8"})")));
+  EXPECT_THAT(events, ElementsAre("entry 8"));
 }
 
 TEST_F(Sequential, EveryWayOfNotAnsweringEndsTheRequest) {
+  client->SetTimeOut(0);
+  Post(echo, 0);
+  UntilSeen("halt");
+  EXPECT_THAT(TakeEvents(), ElementsAre("408 RequestTimeout", "error 0 408", "halt"));
+  client->Stop();
+  client->SetTimeOut(200'000);
+
   server.Script("/echo",
                 {{FaultyServer::Fault::Stall, 3}, {FaultyServer::Fault::Silence}, {FaultyServer::Fault::Silence}});
   client->SetExpectTime(1e9);
@@ -199,6 +215,26 @@ TEST_F(Sequential, EveryWayOfNotAnsweringEndsTheRequest) {
   AwaitRequests(3);
   host->Destroy();
   UntilSeen("halt");
+}
+
+TEST_F(Sequential, AReplyThatTricklesEndsAsATimeOutThatNamesTheServer) {
+  ScriptedPeer peer(*this);
+  const std::string url = Format("http://127.0.0.1:{0}/", peer.Port());
+  client->SetTimeOut(5000);
+  Post(url, 1);
+  peer.Accept();
+  peer.Write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+  int seconds = 0;
+  // A byte for each second: far too slow for the body, never silent for long.
+  for (; events.empty() && seconds < 100; ++seconds) {
+    peer.Write("x");
+    RunFrames(5);
+    app.Step(1);
+  }
+  UntilSeen("halt");
+  EXPECT_THAT(seconds, testing::AllOf(testing::Ge(5), testing::Le(7)));
+  EXPECT_THAT(events, ElementsAre("408 RequestTimeout", "error 1 408", "halt"));
+  EXPECT_TRUE(app.Logged(url + ": the body came too slowly"));
 }
 
 TEST_F(Sequential, AnEndlessReplyFailsAtTheBoundOfAWholeBody) {
@@ -245,12 +281,20 @@ TEST_F(HttpTest, TheRawClientGoesOnAfterGivingUp) {
     EXPECT_TRUE(headers.Contains("x-a") && !headers.Contains("x-b") && !headers.Contains("Content-Length"));
   });
   client->Evt_RecvResponse.Add([&](ByteView body) { events.emplace_back(Tessaroc::AsText(body)); });
-  client->PostRequestBytes(Serve("/gate", {503, R"(x-gate-error&{"Err": "Forbidden"})"}), ToBytes("a"), 11);
+  client->PostRequestBytes(Serve("/busy", {503, "busy"}), ToBytes("a"), 11);
   client->PostRequestBytes(Serve("/page", {200, "<html>", {{"x-a", "1"}, {"x-b", ""}}}), ToBytes("b"), 12);
   UntilSeen("<html>");
-  EXPECT_THAT(events, ElementsAre("503 ServiceUnavailable", "503 ServiceUnavailable", "gave up 11 503", "<html>"));
-  EXPECT_TRUE(app.Logged("connect gate server return error. recv str:x-gate-error&"));
+  EXPECT_THAT(TakeEvents(),
+              ElementsAre("503 ServiceUnavailable", "503 ServiceUnavailable", "gave up 11 503", "<html>"));
   EXPECT_EQ(server.Requests("/page").at(0).Header("x-vuk-request-id"), "12");
+
+  // A refusal holds its request in flight, whatever the gate's reason.
+  client->PostRequestBytes(Serve("/gate", {503, R"(x-gate-error&{"Err": "Forbidden"})"}), ToBytes("c"), 13);
+  Until([&] { return app.Logged("connect gate server return error. recv str:x-gate-error&"); });
+  app.Step(101);
+  UntilSeen("slow");
+  EXPECT_FALSE(client->Retry());
+  EXPECT_THAT(events, ElementsAre("slow"));
 }
 
 TEST_F(HttpTest, PipelinedRepliesAreAppliedInTheOrderOfSending) {

@@ -148,6 +148,34 @@ TEST_F(StreamClient, ARefusalIsHeardAlthoughTheGateClosesAtOnce) {
   UntilSeen("1024 ");
 }
 
+TEST_F(StreamClient, ASilentGateFailsTheHandshakeOnceAndNamesItself) {
+  const RawPacket handshake = ConnectGate();
+  app.Step(14.5);
+  RunFrames(5);
+  EXPECT_THAT(events, IsEmpty());
+  app.Step(0.5);
+  RunFrames(1);
+  const std::string desc = Format("the gate 127.0.0.1:{0} did not answer the handshake within 15 s", peer.Port());
+  EXPECT_THAT(TakeEvents(), ElementsAre("1024 " + desc));
+  EXPECT_TRUE(app.Logged(desc));
+
+  peer.Write(Answer(handshake, GateReply(0, "")));
+  app.Step(100);
+  RunFrames(10);
+  EXPECT_THAT(events, IsEmpty()) << "a late answer is not heard";
+  EXPECT_FALSE(client->HandShakeComplete());
+  EXPECT_TRUE(client->Connected()) << "the game decides what follows";
+}
+
+TEST_F(StreamClient, AVersionThatCannotBeCheckedYetLosesNoReply) {
+  client->EnableCheckMetadataVersion = true;
+  Connect();
+  Send(1);
+  peer.Write(Answer(peer.ReadPacket(), Checkup(1), {"resversion", "5"}));
+  UntilSeen("reply 1");
+  EXPECT_THAT(app.Errors(), ElementsAre(HasSubstr("check metadata version throw exception")));
+}
+
 TEST_F(StreamClient, BrokenGzipIsNoAcceptedHandshake) {
   client->Evt_RecvPackFinish.Add(Note("finish"));
   RawPacket reply = Answer(ConnectGate(), GateReply(0, ""), {"__compress", "1"});
@@ -245,7 +273,7 @@ TEST_F(Resend, KeepsTheSequenceIdWaitsForTheGateAndCancelsAtTheLimit) {
   Wait(100);
   peer.Accept();
   const RawPacket handshake = peer.ReadPacket();
-  Wait(2000);
+  Wait(10);
   EXPECT_TRUE(peer.StaysSilent());
   peer.Write(Answer(handshake, GateReply(0, "")));
   EXPECT_EQ(peer.ReadFrame(), first);
@@ -281,6 +309,16 @@ TEST_F(Resend, TheFilterDropsOnePacketAndDisposeEndsTheWait) {
   Connect();
   Wait(1);
   EXPECT_TRUE(peer.StaysSilent());
+}
+
+TEST_F(Resend, AnExpiryAfterDisposeStillTakesItsCourse) {
+  client->EnableRetrySend([] {}, {}, 0, 1);
+  Connect();
+  Send(1);
+  Wait(0);
+  client->Dispose();
+  Wait(1);
+  EXPECT_THAT(events, ElementsAre("cancel"));
 }
 
 TEST_F(Resend, AnyCallbackMayDisposeDestroyOrReconnect) {

@@ -147,11 +147,15 @@ struct LoneRequester : WireletTest {
     requester.ReqGetVersion({.Url = url, .FallbackUrlList = std::move(fallbacks)}, "1.0.1", "w1", "store",
                             FileServerType::CDN, [this](std::optional<GetVersionResponseInfo> info) {
                               answer = info;
+                              if (stateOf) stateInCallback = stateOf();
                               events.push_back(info ? "answer" : "nothing");
                             });
   }
 
   std::optional<GetVersionResponseInfo> answer;
+  // The requester is cleared only once its callback has returned.
+  std::function<int()> stateOf;
+  std::optional<int> stateInCallback;
 };
 
 TEST_F(LoneRequester, OverHttpNoUndecodableBodyAndNoRedirectLoopKeepsTheCallbackAway) {
@@ -173,6 +177,7 @@ TEST_F(LoneRequester, OverHttpNoUndecodableBodyAndNoRedirectLoopKeepsTheCallback
         events.push_back(Format("{0} {1}", info.HttpCode, app.Logged("gate error type:Busy") ? "after" : "before"));
       });
   AppUpdaterHttpRequester requester;
+  stateOf = [&] { return static_cast<int>(requester.State()); };
   eachFrame = [&] {
     if (requester.State() == HttpState::WaitForReq) app.Step(3.1);
     requester.Update();
@@ -181,6 +186,8 @@ TEST_F(LoneRequester, OverHttpNoUndecodableBodyAndNoRedirectLoopKeepsTheCallback
   UntilSeen("nothing");
   RunFrames(5);
   EXPECT_THAT(events, ElementsAre("503 before", "nothing"));
+  EXPECT_EQ(stateInCallback, static_cast<int>(HttpState::RequestFailure));
+  EXPECT_EQ(requester.State(), HttpState::Idle);
   EXPECT_TRUE(app.Logged("gate error type:Busy"));
   EXPECT_TRUE(app.Logged("more than 20 redirects"));
 
@@ -198,6 +205,7 @@ TEST_F(LoneRequester, OverAStreamASilentGateIsLeftForTheNext) {
   const GameServer moved({"--refuse", "EntranceUpdated"});
   const auto client = std::make_shared<WireletClient>();
   AppUpdaterStreamRequester requester(client);
+  stateOf = [&] { return static_cast<int>(requester.State()); };
   eachFrame = [&] { client->Update(), requester.Update(); };
   Ask(requester, Format("tcp://127.0.0.1:{0}/", silent.Port()), {moved.Url("tcp")});
   silent.Accept();
@@ -205,8 +213,10 @@ TEST_F(LoneRequester, OverAStreamASilentGateIsLeftForTheNext) {
   app.Step(15);
   UntilSeen("answer");
   silent.AwaitClose();
-  EXPECT_THAT(events, ElementsAre("EntranceUpdated", "answer"));
+  // The client gives up on the silent gate as the requester would, and says so.
+  EXPECT_THAT(events, ElementsAre(testing::HasSubstr("did not answer the handshake"), "EntranceUpdated", "answer"));
   EXPECT_EQ(answer->wendrilId, "2.0.0");
+  EXPECT_EQ(stateInCallback, static_cast<int>(StreamState::RequestCompleted));
 }
 
 }  // namespace

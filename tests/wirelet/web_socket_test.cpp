@@ -112,6 +112,48 @@ TEST_F(WebSockets, AServerThatNeverOrOnlySlowlyAnswersTheHandshakeTimesOut) {
   }
 }
 
+TEST_F(WebSockets, AMessageThatTricklesOrStopsForPingsAndAnUnansweredCloseEndAtTheirLimits) {
+  const GameServer server;
+  const struct {
+    const char* path;
+    double limit;  // In seconds of the host's clock.
+    const char* cause;
+  } kPeers[] = {
+      {"/trickle", 15, "the message came too slowly"},
+      {"/pings", 15, "the message came too slowly"},
+      {"/deaf", 5, "the closing handshake did not end in time"},
+  };
+  for (const auto& [path, limit, cause] : kPeers) {
+    const auto socket = Watched(server.Url("ws", path));
+    socket->ConnectAsync();
+    socket->SendAsync("go");
+    UntilSeen("open");
+    RunFrames(20);
+    if (std::string_view(path) == "/deaf") {
+      socket->CloseAsync();
+      RunFrames(20);
+    }
+    app.Step(limit - 0.5);
+    RunFrames(20);
+    EXPECT_THAT(events, ElementsAre("open")) << path << ": too soon";
+    app.Step(1);
+    EXPECT_THAT(UntilClosed(), ElementsAre("open", "error " + std::string(cause), "1006 " + std::string(cause)))
+        << path;
+  }
+}
+
+TEST_F(WebSockets, ASocketThatIsDroppedWhileOpenClosesAsTheProtocolAsks) {
+  const GameServer server;
+  auto socket = Watched(server.Url("ws", "/mirror"));
+  socket->ConnectAsync();
+  socket->SendAsync("hello");
+  UntilSeen("text hello");
+  socket.reset();
+  const auto asking = Watched(server.Url("ws", "/last-close"));
+  asking->ConnectAsync();
+  UntilSeen("text 1000 Normal Closure");
+}
+
 TEST_F(WebSockets, TheClientBatchesAndReadsFragmentedReplies) {
   const GameServer server;
   WireletWebsocketClient client;

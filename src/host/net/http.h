@@ -10,7 +10,7 @@
 #include "base/bytes.h"
 #include "base/delegate.h"
 #include "base/ordered_map.h"
-#include "host/system/clock.h"
+#include "host/net/pace.h"
 
 /// HTTP and HTTPS, with three faces on one set of kept-alive connections: Transfer is polled, Send calls back, and
 /// Stream blocks. Certificates are always verified, redirects are followed, and a body that ends early is a failure.
@@ -33,6 +33,9 @@ struct Request {
   Clock::Duration timeout{};        ///< For the whole exchange.
   Clock::Duration headerTimeout{};  ///< Until the status is known.
   Clock::Duration stallTimeout{};   ///< Without a byte received.
+  /// For the body, from the status on: this, and a second more for each kSlowestPace bytes that have come. Time in
+  /// which the reader of pieces holds the body back does not count.
+  Clock::Duration bodyTimeout{};
 
   /// The most body bytes that the answer may bring. Past it, and at once for a stated length above it, the exchange
   /// fails with TooLarge before the bytes are held. Without it, a body collected whole may reach kLargestWholeBody and

@@ -99,19 +99,15 @@ class Job {
     if (!m_paused || !m_exchange->HasRoom()) return CURLE_OK;
     m_paused = false;
     m_lastByte = Clock::Monotonic();
+    m_heldBack += m_lastByte - m_pausedAt;
     return curl_easy_pause(m_easy, CURLPAUSE_CONT);
   }
 
-  Clock::Duration Deadline() const {
-    const Request& request = m_exchange->Asked();
-    Clock::Duration deadline = Clock::Duration::max();
-    const auto limit = [&](Clock::Duration from, Clock::Duration allowed) {
-      if (allowed > Clock::Duration::zero()) deadline = std::min(deadline, from + allowed);
-    };
-    limit(m_start, request.timeout);
-    if (!m_hasHeaders) limit(m_start, request.headerTimeout);
-    if (!m_paused) limit(m_lastByte, request.stallTimeout);
-    return deadline;
+  Clock::Duration Deadline() const { return std::min(OwnDeadline(), BodyDeadline()); }
+
+  /// What a time-out is put down to.
+  const char* LateCause() const {
+    return BodyDeadline() <= OwnDeadline() ? "the body came too slowly" : "the request timed out";
   }
 
   void Finish(Failure failure, std::string error) {
@@ -172,6 +168,7 @@ class Job {
     curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
     const bool redirects = status / 100 == 3 && !m_head.Header("Location").value_or("").empty();
     m_hasHeaders = status >= 200 && !redirects;
+    m_headersAt = Clock::Monotonic();
     if (m_hasHeaders) m_refused = !m_exchange->SetHeaders(static_cast<int>(status), std::move(m_head.headers));
     m_head.headers.clear();
   }
@@ -180,7 +177,27 @@ class Job {
     job->m_lastByte = Clock::Monotonic();
     const Exchange::Room room = job->m_exchange->Offer(AsBytes({data, size}));
     job->m_paused = room == Exchange::Room::Later;
+    if (job->m_paused) job->m_pausedAt = job->m_lastByte;
+    if (room == Exchange::Room::Enough) job->m_bodyBytes += size;
     return job->m_paused ? CURL_WRITEFUNC_PAUSE : room == Exchange::Room::Enough ? size : 0;
+  }
+
+  Clock::Duration OwnDeadline() const {
+    const Request& request = m_exchange->Asked();
+    Clock::Duration deadline = Clock::Duration::max();
+    const auto limit = [&](Clock::Duration from, Clock::Duration allowed) {
+      if (allowed > Clock::Duration::zero()) deadline = std::min(deadline, from + allowed);
+    };
+    limit(m_start, request.timeout);
+    if (!m_hasHeaders) limit(m_start, request.headerTimeout);
+    if (!m_paused) limit(m_lastByte, request.stallTimeout);
+    return deadline;
+  }
+
+  Clock::Duration BodyDeadline() const {
+    const Clock::Duration allowed = m_exchange->Asked().bodyTimeout;
+    if (!m_hasHeaders || m_paused || allowed <= Clock::Duration::zero()) return Clock::Duration::max();
+    return m_headersAt + m_heldBack + AllowedTime(allowed, m_bodyBytes);
   }
 
   std::shared_ptr<Exchange> m_exchange;
@@ -194,6 +211,10 @@ class Job {
   bool m_paused = false;
   Clock::Duration m_start = Clock::Monotonic();
   Clock::Duration m_lastByte = m_start;
+  Clock::Duration m_headersAt{};
+  Clock::Duration m_pausedAt{};
+  Clock::Duration m_heldBack{};
+  uint64_t m_bodyBytes = 0;
 };
 
 /// The thread that moves every exchange. It sleeps until a socket, a face or the clock has news.
@@ -273,7 +294,7 @@ class Carrier {
       } else if (const CURLcode code = job->ResumeIfRoom(); code != CURLE_OK) {
         End(job, code);
       } else if (job->Deadline() <= now) {
-        End(job, Failure::Timeout, "the request timed out");
+        End(job, Failure::Timeout, job->LateCause());
       } else {
         wait = std::min(wait, job->Deadline() - now);
       }

@@ -25,6 +25,8 @@ using boost::system::error_code;
 
 constexpr size_t kLargestMessage = 64 << 20;
 constexpr uint16_t kNoStatus = 1005;
+constexpr uint16_t kNormalClosure = 1000;
+constexpr auto kAbandonedClose = std::chrono::seconds(5);
 
 struct Address {
   bool secure;
@@ -144,8 +146,13 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
     std::optional<websocket::close_reason> close;
   };
 
-  Connection(asio::io_context& context, std::weak_ptr<Listener> listener)
-      : m_context(context), m_resolver(context), m_stream(context), m_timer(context), m_listener(std::move(listener)) {
+  Connection(asio::io_context& context, std::weak_ptr<Listener> listener, const Limits& limits)
+      : m_context(context),
+        m_resolver(context),
+        m_stream(context),
+        m_timer(context),
+        m_listener(std::move(listener)),
+        m_limits(limits) {
     m_stream.read_message_max(kLargestMessage);
     m_stream.auto_fragment(false);
     m_stream.write_buffer_bytes(m_buffer.size());
@@ -153,9 +160,10 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
 
   asio::io_context& Context() const { return m_context; }
 
-  /// Fails at `deadline` on the host's clock unless open by then; zero is no deadline.
-  void Connect(const std::string& text, Clock::Duration deadline) {
-    if (deadline > Clock::Duration::zero()) WatchDeadline(deadline);
+  /// Fails at `openBy` on the host's clock unless open by then.
+  void Connect(const std::string& text, Clock::Duration openBy) {
+    m_openBy = openBy;
+    Watch();
     const std::optional<Address> address = ParseAddress(text);
     if (!address) return Fail("the address is no ws:// or wss:// address");
     m_address = *address;
@@ -184,8 +192,26 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
   void Enqueue(Outgoing outgoing) {
     if (!m_writable) return;
     m_writable = !outgoing.close;
+    m_closeQueued = outgoing.close.has_value();
     m_outgoing.push_back(std::move(outgoing));
     if (m_open && m_outgoing.size() == 1) WriteNext();
+  }
+
+  /// The owner has gone. An open connection is closed as the protocol asks, and one that is not is cut.
+  void Abandon() {
+    m_listener.reset();
+    if (m_ended) return;
+    if (!m_open || (!m_writable && !m_closeQueued)) return void(Cut());
+    // Counted from now, as the close may wait behind messages that the peer does not take.
+    m_abandoned = true;
+    if (m_closeBy == Clock::Duration::zero()) {
+      const bool limited = m_limits.close > Clock::Duration::zero();
+      m_closeBy = Clock::Monotonic() + (limited ? m_limits.close : kAbandonedClose);
+    }
+    Watch();
+    if (!m_closeQueued)
+      Enqueue({.close = websocket::close_reason(websocket::close_code{kNormalClosure}, "Normal Closure")});
+    CheckDeadline();
   }
 
   /// Ends the connection; returns the listener, when one is still to be told.
@@ -216,20 +242,30 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
   }
 
   // A test steps the clock instead of waiting, so a step looks again as well as the timer.
-  void WatchDeadline(Clock::Duration deadline) {
-    m_deadline = deadline;
+  void Watch() {
+    const bool limited = m_openBy > Clock::Duration::zero() || m_closeBy > Clock::Duration::zero() ||
+                         m_limits.message > Clock::Duration::zero() || m_limits.close > Clock::Duration::zero();
+    if (!limited || m_clockMoved) return;
     m_clockMoved = [weak = weak_from_this()] {
       if (const auto self = weak.lock()) asio::post(self->m_context, std::bind_front(&Connection::CheckDeadline, self));
     };
     Clock::AddAdvanceListener(m_clockMoved);
-    CheckDeadline();
+  }
+
+  /// The limit of the stage that the connection is in, and what passing it means; a zero time for none.
+  std::pair<Clock::Duration, const char*> Deadline() const {
+    if (!m_open) return {m_openBy, "the connection did not open in time"};
+    if (m_closing || m_abandoned) return {m_closeBy, "the closing handshake did not end in time"};
+    if (m_messageStart == Clock::Duration::zero() || m_limits.message <= Clock::Duration::zero()) return {};
+    return {m_messageStart + AllowedTime(m_limits.message, m_messageBytes), "the message came too slowly"};
   }
 
   void CheckDeadline() {
-    if (m_open || m_ended) return;
+    const auto [deadline, cause] = Deadline();
+    if (m_ended || deadline <= Clock::Duration::zero()) return;
     const Clock::Duration now = Clock::Monotonic();
-    if (now >= m_deadline) return Fail("the connection did not open in time");
-    m_timer.expires_after(m_deadline - now);
+    if (now >= deadline) return Fail(cause);
+    m_timer.expires_after(deadline - now);
     m_timer.async_wait([self = shared_from_this()](error_code error) {
       if (!error) self->CheckDeadline();
     });
@@ -259,7 +295,7 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
 
   void OnUpgraded() {
     m_open = true;
-    StopWatching();
+    m_timer.cancel();
     Read();
     if (!m_outgoing.empty()) WriteNext();
     if (const auto listener = m_listener.lock()) listener->OnOpened();
@@ -274,11 +310,21 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
     // Our own closing handshake takes over the reading, and reports the end.
     if (m_ended || (error == asio::error::operation_aborted && m_closing)) return;
     if (error) return Fail(error.message());
+    const bool done = m_stream.is_message_done();
     if (const auto listener = m_listener.lock()) {
       const Kind kind = m_stream.got_text() ? Kind::Text : Kind::Binary;
-      listener->OnReceived(kind, {m_buffer.data(), count}, m_stream.is_message_done());
+      listener->OnReceived(kind, {m_buffer.data(), count}, done);
     }
+    TimeMessage(count, done);
     Read();
+  }
+
+  void TimeMessage(size_t count, bool done) {
+    const bool begins = !done && m_messageStart == Clock::Duration::zero();
+    if (begins) m_messageStart = Clock::Monotonic();
+    m_messageBytes = done ? 0 : m_messageBytes + count;
+    if (done) m_messageStart = {};
+    if (begins) CheckDeadline();
   }
 
   void ReportClosed() {
@@ -290,6 +336,10 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
     const Outgoing& next = m_outgoing.front();
     if (next.close) {
       m_closing = true;
+      if (m_limits.close > Clock::Duration::zero() && m_closeBy == Clock::Duration::zero()) {
+        m_closeBy = Clock::Monotonic() + m_limits.close;
+      }
+      CheckDeadline();
       return m_stream.async_close(*next.close, Then(&Connection::ReportClosed));
     }
     m_stream.text(next.kind == Kind::Text);
@@ -310,9 +360,13 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
   tcp::resolver m_resolver;
   websocket::stream<Transport, false> m_stream;
   asio::steady_timer m_timer;
-  Clock::Duration m_deadline{};
   Tessaroc::Action m_clockMoved;
   std::weak_ptr<Listener> m_listener;
+  Limits m_limits;
+  Clock::Duration m_openBy{};
+  Clock::Duration m_closeBy{};
+  Clock::Duration m_messageStart{};
+  uint64_t m_messageBytes = 0;
   Address m_address;
   std::deque<Outgoing> m_outgoing;
   std::mutex m_outboxMutex;  ///< Guards the outbox, the one member that other threads touch.
@@ -321,21 +375,23 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
   bool m_open = false;
   bool m_writable = true;
   bool m_closing = false;
+  bool m_closeQueued = false;
+  bool m_abandoned = false;
   bool m_ended = false;
 };
 
-WebSocket::WebSocket(std::string address, std::weak_ptr<Listener> listener, Clock::Duration openTimeout) {
+WebSocket::WebSocket(std::string address, std::weak_ptr<Listener> listener, Limits limits) {
   const std::shared_ptr<asio::io_context> context = Detail::IoContext();
   m_context = context;
-  m_connection = std::make_shared<Connection>(*context, std::move(listener));
-  const Clock::Duration deadline =
-      openTimeout > Clock::Duration::zero() ? Clock::Monotonic() + openTimeout : openTimeout;
-  asio::post(*context, std::bind_front(&Connection::Connect, m_connection, std::move(address), deadline));
+  m_connection = std::make_shared<Connection>(*context, std::move(listener), limits);
+  const Clock::Duration openBy =
+      limits.open > Clock::Duration::zero() ? Clock::Monotonic() + limits.open : Clock::Duration::zero();
+  asio::post(*context, std::bind_front(&Connection::Connect, m_connection, std::move(address), openBy));
 }
 
 WebSocket::~WebSocket() {
   asio::io_context& context = m_connection->Context();
-  asio::post(context, std::bind_front(&Connection::Cut, std::move(m_connection)));
+  asio::post(context, std::bind_front(&Connection::Abandon, std::move(m_connection)));
 }
 
 void WebSocket::Send(Kind kind, Tessaroc::Bytes message) { m_connection->Post({kind, std::move(message)}); }

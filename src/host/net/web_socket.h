@@ -4,12 +4,13 @@
 #include <string>
 
 #include "base/bytes.h"
-#include "host/system/clock.h"
+#include "host/net/pace.h"
 
 namespace Host {
 
 /// One client connection to a ws:// or wss:// address, usable from any thread. It verifies TLS and answers pings.
-/// Destroying it cuts the connection.
+/// Destroying it closes the connection as the protocol asks, by the close limit or else within 5 s, or cuts one that is
+/// not open yet.
 class WebSocket {
  public:
   enum class Kind { Text, Binary };
@@ -32,9 +33,16 @@ class WebSocket {
     ~Listener() = default;
   };
 
-  /// Starts connecting. A bad address is reported like any other failure, and so is a connection that is not open
-  /// `openTimeout` after this call, on the host's clock; zero waits for ever.
-  WebSocket(std::string address, std::weak_ptr<Listener> listener, Clock::Duration openTimeout = {});
+  /// Time limits on the host's clock; zero waits for ever. Passing one fails the connection. Pings neither count as a
+  /// message nor put off a limit.
+  struct Limits {
+    Clock::Duration open{};     ///< From the construction, until the connection is open.
+    Clock::Duration message{};  ///< For a message in pieces, from its first; a second more for each kSlowestPace bytes.
+    Clock::Duration close{};    ///< For the closing handshake, from the sending of our close.
+  };
+
+  /// Starts connecting. A bad address is reported like any other failure.
+  WebSocket(std::string address, std::weak_ptr<Listener> listener, Limits limits);
   WebSocket(const WebSocket&) = delete;
   WebSocket& operator=(const WebSocket&) = delete;
   ~WebSocket();

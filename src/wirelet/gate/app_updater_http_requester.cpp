@@ -173,11 +173,17 @@ void AppUpdaterHttpRequester::Conclude(VersionQuery::Answer answer) {
   m_state = m_answer ? InnerState::RequestCompleted : InnerState::RequestFailure;
 }
 
+// The requester is cleared after the callback, which must therefore not ask again from inside itself.
 void AppUpdaterHttpRequester::CallBack() {
   m_answer ? kLog->Info("Request to http server complted!") : kLog->Error("Request getVersiion failure!");
+  const Tessaroc::LifeToken life = Life();
+  const Callback callback = m_callback;
+  callback(m_answer);
+  if (!life) return;
   m_state = InnerState::Idle;
   m_query.reset();
-  std::exchange(m_callback, nullptr)(std::exchange(m_answer, std::nullopt));
+  m_callback = nullptr;
+  m_answer.reset();
 }
 
 }  // namespace WireletHelper::AppUpdaterRequester

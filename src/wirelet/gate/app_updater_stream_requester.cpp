@@ -80,10 +80,20 @@ void Self::Update() {
       return m_query->HasNextUrl() ? ConnectToNextUrl() : Conclude(std::nullopt);
     case InnerState::RequestCompleted:
     case InnerState::RequestFailure:
-      SetState(InnerState::Idle);
-      m_query.reset();
-      return std::exchange(m_callback, nullptr)(std::exchange(m_answer, std::nullopt));
+      return CallBack();
   }
+}
+
+// Cleared after the callback, as the HTTP requester is.
+void Self::CallBack() {
+  const Tessaroc::LifeToken life = Life();
+  const Callback callback = m_callback;
+  callback(m_answer);
+  if (!life) return;
+  SetState(InnerState::Idle);
+  m_query.reset();
+  m_callback = nullptr;
+  m_answer.reset();
 }
 
 void Self::ConnectToNextUrl() {

@@ -57,6 +57,7 @@ class AppUpdaterStreamRequester final : public IAppUpdaterRequester, public Tess
   void OnReply(const msg::GetResourceVersionResponse& reply);
   bool FollowRedirect(const std::string& redirect);
   void Conclude(VersionQuery::Answer answer);
+  void CallBack();
 
   const std::shared_ptr<WireletClient> m_client;
   TextMap m_handshakeMetadata;

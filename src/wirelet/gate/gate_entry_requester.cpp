@@ -7,6 +7,7 @@ namespace WireletHelper {
 namespace {
 
 constexpr Tessaroc::LazyLogger<"GateEntryRequester"> kLog;
+constexpr auto kSlowBody = std::chrono::seconds(15);
 
 }  // namespace
 
@@ -57,7 +58,8 @@ void GateEntryRequester::Update() {
 void GateEntryRequester::StartAttempt() {
   m_stall = {};
   kLog->DebugFormat("Start Request {0}", m_url);
-  m_transfer = std::make_unique<Host::Http::Transfer>(Host::Http::Request{m_url});
+  // Besides the stall, which runs on the game's time: a body that trickles, and so never stalls, ends too.
+  m_transfer = std::make_unique<Host::Http::Transfer>(Host::Http::Request{.url = m_url, .bodyTimeout = kSlowBody});
   m_state = InnerState::Requesting;
 }
 

@@ -58,10 +58,12 @@ void HttpProtoClient::SwitchSchemeMorvaWebRequest(Host::Ref<Host::Component> com
   Scheme = HttpScheme::MorvaWebRequest;
 }
 
-TextMap HttpProtoClient::StandardHeaders(const HttpProtoRequest& request, HttpScheme scheme) const {
+TextMap HttpProtoClient::StandardHeaders(const HttpProtoRequest& request, HttpScheme scheme,
+                                         bool warnOfRefusals) const {
   TextMap headers;
   const auto add = [&](const std::string& name, const std::string& value) {
     if (!Host::Http::IsValidHeader(name, value)) {
+      if (!warnOfRefusals) return;
       const bool secret = EqualsIgnoringCase(name, WireletUtil::kTokenHeader);
       return Tessaroc::OrSilent(Logger()).WarnFormat("add http header failed. key={0}, value={1}", name,
                                                      secret ? "***" : value);
@@ -91,11 +93,13 @@ void HttpProtoClient::Send(const RequestPtr& request, HttpScheme scheme) {
   Host::Http::Request post{request->Url, "POST", PrepareHeaders(*request, scheme), request->SendData};
   const HttpChannel::Callback done{this, [=, this](Response& response) { Finish(request, scheme, response); }};
   if (scheme == HttpScheme::HttpClient) {
-    if (!HttpAgent) return FailSoon(request, "the client has had no Init");
-    post.headerTimeout = post.stallTimeout = std::chrono::milliseconds(m_timeOutms);
+    if (!HttpAgent) return FailSoon(request, "InvalidOperation", "the client has had no Init");
+    // The send would be cancelled before it began; the host reads 0 as no limit.
+    if (m_timeOutms <= 0) return FailSoon(request, "RequestTimeout", Format("a time-out of {0} ms", m_timeOutms));
+    post.headerTimeout = post.stallTimeout = post.bodyTimeout = std::chrono::milliseconds(m_timeOutms);
     HttpAgent->Send(std::move(post), done);
   } else {
-    if (!m_routineHost) return FailSoon(request, "there is no component to run the request");
+    if (!m_routineHost) return FailSoon(request, "InvalidOperation", "there is no component to run the request");
     post.timeout = std::chrono::seconds(m_timeOutms / 1000);
     post.expectContinue = UseHttpContinue;
     m_routineHost->StartRoutine(Poll(std::move(post), done));
@@ -129,8 +133,12 @@ void HttpProtoClient::FailByTable(const RequestPtr& request, const Response& res
   Fail(request, cancelled ? "RequestTimeout" : Tessaroc::EnumName(response.failure), response.error);
 }
 
-void HttpProtoClient::FailSoon(const RequestPtr& request, const std::string& description) {
-  Host::MainThread::Post({this, [=, this] { Fail(request, "InvalidOperation", description); }});
+void HttpProtoClient::FailSoon(const RequestPtr& request, const std::string& statusName,
+                               const std::string& description) {
+  Host::MainThread::Post({this, [=, this] {
+                            if (statusName == "RequestTimeout") request->ResultCode = kRequestTimeout;
+                            Fail(request, statusName, description);
+                          }});
 }
 
 void HttpProtoClient::Fail(const RequestPtr& request, const std::string& statusName, const std::string& description) {
@@ -142,8 +150,11 @@ void HttpProtoClient::Fail(const RequestPtr& request, const std::string& statusN
 }
 
 void HttpProtoClient::ReportFailure(const HttpProtoRequest& request, const SendFailure& failure) const {
-  Tessaroc::OrSilent(Logger()).Warn(failure.warning);
+  // The logger is the class's, so it outlives a listener that destroys us.
+  Tessaroc::ILogger& log = Tessaroc::OrSilent(Logger());
+  const std::string warning = failure.warning;
   OnResponseFailed(request.ResultCode, failure.statusName);
+  log.Warn(warning);
 }
 
 }  // namespace WireletHelper

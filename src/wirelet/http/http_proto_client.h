@@ -9,7 +9,9 @@
 namespace WireletHelper {
 
 enum class HttpScheme {
-  HttpClient = 1,       ///< Through an HttpChannel. The time-out is for the headers, and then for each silence.
+  /// Through an HttpChannel. The time-out is for the headers, and then for each silence; the body may take as long
+  /// again and a second more for each Host::kSlowestPace bytes.
+  HttpClient = 1,
   MorvaWebRequest = 2,  ///< Polled by a routine. The time-out, in whole seconds, is for the whole request.
 };
 
@@ -27,7 +29,7 @@ struct HttpRawProto {
 class HttpProtoClient : public Tessaroc::Trackable {
  public:
   void SetHttpToken(std::string token) { HttpToken = std::move(token); }
-  /// 0 means no limit.
+  /// A limit of 0 or less fails each send of HttpClient at once with 408, and gives MorvaWebRequest none.
   void SetTimeOut(int ms) { m_timeOutms = ms; }
   /// After how many seconds a request counts as slow.
   void SetExpectTime(float time) { m_timeExpect = time; }
@@ -74,9 +76,9 @@ class HttpProtoClient : public Tessaroc::Trackable {
   bool TurnsSlow(HttpProtoRequest& request) const;
 
   /// The common headers for this request, then its own, less those that cannot be sent.
-  TextMap StandardHeaders(const HttpProtoRequest& request, HttpScheme scheme) const;
+  TextMap StandardHeaders(const HttpProtoRequest& request, HttpScheme scheme, bool warnOfRefusals = true) const;
 
-  /// Raises Evt_RspFailed and logs.
+  /// Raises Evt_RspFailed, then logs.
   void ReportFailure(const HttpProtoRequest& request, const SendFailure& failure) const;
 
   /// Calls the game's code; an exception from it is logged.
@@ -100,7 +102,7 @@ class HttpProtoClient : public Tessaroc::Trackable {
 
   void Finish(const RequestPtr& request, HttpScheme scheme, Host::Http::Response& response);
   void FailByTable(const RequestPtr& request, const Host::Http::Response& response);
-  void FailSoon(const RequestPtr& request, const std::string& description);
+  void FailSoon(const RequestPtr& request, const std::string& statusName, const std::string& description);
   void Fail(const RequestPtr& request, const std::string& statusName, const std::string& description);
 
   int m_timeOutms = 15000;

@@ -96,7 +96,6 @@ TextMap SequentialHttpClient::PrepareHeaders(const HttpProtoRequest& request, Ht
 }
 
 void SequentialHttpClient::OnAnswered(const RequestPtr& request, TextMap headers, Bytes body) {
-  if (m_lastFailed == request) m_lastFailed.reset();
   const LifeToken life = Life();
   Contain([&] { Evt_RecvHeader(request->SequenceId, headers); });
   if (life) Contain([&] { Evt_RecvResponse(body); });
@@ -105,11 +104,10 @@ void SequentialHttpClient::OnAnswered(const RequestPtr& request, TextMap headers
 
 void SequentialHttpClient::OnFailed(const RequestPtr& request, const SendFailure& failure) {
   const bool mayBeRefusal = EnableCheckGateEntryUpdate && request->ResultCode == kServiceUnavailable;
-  const std::optional<std::string> version = mayBeRefusal ? NewEntryVersion(failure.body) : std::nullopt;
-  if (!version) return ReportFailure(*request, failure);
-  // Nothing may go to the old address any more: the game fetches the new entry list and stops us.
+  if (!mayBeRefusal || !GateHttpErrorBody::JsonOf(failure.body)) return ReportFailure(*request, failure);
+  // Held in flight, with the queue behind it, until the game has dealt with the gate and stops us.
   request->State = Reqeusting;
-  BroadcastEntryVersion(*version);
+  CheckGateError(failure.body);
 }
 
 bool SequentialHttpClient::CheckGateError(ByteView recvData) const {

@@ -22,8 +22,8 @@ class SequentialHttpClient : public HttpProtoClient {
 
   void Update();
 
-  /// Sends the request that last failed for good once more. False, with a warning, when there is none or another is in
-  /// flight.
+  /// Sends the request that last failed for good once more; it stays the last failed one until Stop, also once
+  /// answered. False, with a warning, when there is none or another is in flight.
   bool Retry();
 
   /// Drops all requests, and cancels those of HttpAgent, which then report 408.
@@ -36,7 +36,7 @@ class SequentialHttpClient : public HttpProtoClient {
 
   bool EnableAutoRetry;
   int MaxRetry = 3;
-  /// Lets the refusal "EntranceUpdated" hold the queue until Stop, instead of failing the request.
+  /// Lets a gate's refusal hold the request in flight, and the queue behind it, until Stop, instead of failing it.
   bool EnableCheckGateEntryUpdate = false;
 
   /// Before each send.

@@ -98,7 +98,7 @@ void WireLetHttpClientDisorder::Stop() {
 
 TextMap WireLetHttpClientDisorder::PrepareHeaders(const HttpProtoRequest& request, HttpScheme scheme) {
   if (PipelineState == NoSession) PipelineState = CreateSession;
-  TextMap headers = StandardHeaders(request, scheme);
+  TextMap headers = StandardHeaders(request, scheme, /*warnOfRefusals=*/false);
   if (scheme == HttpScheme::HttpClient && HttpToken.empty()) headers.Set(WireletUtil::kTokenHeader, "");
   headers.Set("x-pipeline-sequence-id", std::to_string(request.SequenceId));
   headers.Set("x-pipeline-session-key", m_sessionKey);

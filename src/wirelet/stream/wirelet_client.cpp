@@ -5,6 +5,11 @@
 #include "wirelet/codec/packet_builder.h"
 
 namespace WireletHelper {
+namespace {
+
+constexpr int kHandShakeSeconds = 15;
+
+}  // namespace
 
 class WireletClient::WireletMsgProcessor final : public LengthPrefixedProcessor {
  public:
@@ -25,6 +30,7 @@ void WireletClient::Init(bool enableQueue, int batchLimit, TransProtocolType pro
 void WireletClient::StartConnect(const std::string& host, int port, Action onConnected, Action onConnectFailed) {
   if (!Inited()) Init(false);
   m_useGate = false;
+  m_handShakeDue = {};
   m_connectSuccessHandler = std::move(onConnected);
   m_connectFailedHandler = std::move(onConnectFailed);
   Open(host, port);
@@ -39,6 +45,8 @@ void WireletClient::StartConnectGate(const std::string& host, int port, const st
   m_handShakeReq = std::move(handshakeReq);
   m_useGate = true;
   m_handShakeComplete = false;
+  m_handShakeDue = {};
+  m_gateAddress = Tessaroc::Format("{0}:{1}", host, port);
 
   const auto add = [&](std::string_view key, const std::string& value) {
     if (m_handShakeMetaData.TryAdd(key, value)) return;
@@ -67,6 +75,7 @@ void WireletClient::Dispose() {
   m_handShakeFailedHandler = nullptr;
   m_stickinessCookie.clear();
   m_handShakeReq.reset();
+  m_handShakeDue = {};
   m_resend.Stop();
   DisposeSession();
   Evt_RecvMsg.Clear();
@@ -88,6 +97,7 @@ void WireletClient::OnConnectFailed() {
 
 void WireletClient::OnDisconnect(Session::SessionCloseReason reason) {
   m_handShakeComplete = false;
+  m_handShakeDue = {};
   ClearMsgQueue();
   Evt_Disconnect(Tessaroc::EnumName(reason));
 }
@@ -95,11 +105,23 @@ void WireletClient::OnDisconnect(Session::SessionCloseReason reason) {
 void WireletClient::SendHandShake() {
   const std::shared_ptr<const msg::Handshake> prepared = std::exchange(m_handShakeReq, nullptr);
   if (!IsKnown(m_packetType)) return;
-  m_metadataHandlers.Add(Enqueue(prepared ? *prepared : msg::Handshake::default_instance(), m_handShakeMetaData),
-                         {this, &WireletClient::RecvHandShakeResp});
+  m_handShakePassthrough = Enqueue(prepared ? *prepared : msg::Handshake::default_instance(), m_handShakeMetaData);
+  m_metadataHandlers.Add(m_handShakePassthrough, {this, &WireletClient::RecvHandShakeResp});
+  m_handShakeDue = Host::Clock::Monotonic() + std::chrono::seconds(kHandShakeSeconds);
+}
+
+void WireletClient::CheckHandShake() {
+  if (m_handShakeDue == Host::Clock::Duration::zero() || Host::Clock::Monotonic() < m_handShakeDue) return;
+  m_handShakeDue = {};
+  m_metadataHandlers.Take(m_handShakePassthrough);
+  const std::string desc =
+      Tessaroc::Format("the gate {0} did not answer the handshake within {1} s", m_gateAddress, kHandShakeSeconds);
+  kLog->Warn(desc);
+  m_handShakeFailedHandler(ErrorCode_Connect::ConnectError, {}, desc);
 }
 
 void WireletClient::RecvHandShakeResp(const Message& message, const std::optional<TextMap>& metadata) {
+  m_handShakeDue = {};
   const auto* reply = dynamic_cast<const msg::HandshakeResp*>(&message);
   if (!reply) return m_handShakeFailedHandler(ErrorCode_Connect::Error_InternalServerError, {}, "");
   if (reply->code() != msg::GSuccess) {

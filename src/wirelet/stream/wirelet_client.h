@@ -33,7 +33,9 @@ class WireletClient final : public SessionOwner {
   void StartConnect(const std::string& host, int port, Action onConnected = {}, Action onConnectFailed = {});
 
   /// Connects and shakes hands with the gate; messages still queued are dropped. Without a cookie, the one from the
-  /// last accepted handshake is sent. Throws ArgumentError when `metadata` repeats one of the gate's keys.
+  /// last accepted handshake is sent. A gate that has not answered 15 s after the connection was made, on the host's
+  /// clock, fails the handshake with ConnectError and a text that names it; a later answer is not heard. Throws
+  /// ArgumentError when `metadata` repeats one of the gate's keys.
   void StartConnectGate(const std::string& host, int port, const std::string& version, const std::string& channel,
                         const std::string& gateEntry, Action onHandShakeSuccess,
                         DelegateHandShakeResp onHandShakeFailed, const TextMap& metadata = {},
@@ -116,6 +118,7 @@ class WireletClient final : public SessionOwner {
   void OnDisconnect(Session::SessionCloseReason reason) override;
   void SendHandShake();
   void RecvHandShakeResp(const Message& message, const std::optional<TextMap>& metadata);
+  void CheckHandShake();
 
   // wirelet_client_traffic.cpp
   bool CanSend() const;
@@ -128,6 +131,7 @@ class WireletClient final : public SessionOwner {
   void LogSent(const ProtoRequest& request) const;
   bool LogsTraffic(const std::string& name, Tessaroc::LoggerModule::Runtime::Level level) const;
   void RecvFrame(ByteView data);
+  void CheckVersion(const TextMap& metadata) const;
   std::optional<ReceivedPacket> ParsePacket(ByteView data) const;
   void RecvMsg(const ReceivedMessage& received, const std::optional<TextMap>& metadata);
   void CallHandlers(const ReceivedMessage& received, const Message& message, const std::optional<TextMap>& metadata);
@@ -156,6 +160,9 @@ class WireletClient final : public SessionOwner {
   TextMap m_handShakeMetaData;
   std::shared_ptr<const msg::Handshake> m_handShakeReq;
   std::string m_stickinessCookie;
+  std::string m_gateAddress;
+  std::string m_handShakePassthrough;
+  Host::Clock::Duration m_handShakeDue{};  ///< Zero while no answer is awaited.
 
   Queue m_queues[2];  // One for each packet form.
   PushHandlers<> m_pushHandlers;

@@ -24,7 +24,7 @@ void WireletClient::CheckWaitingRequest() {
 
   const LifeToken life = Life();
   if (m_retry.filter(request->Protos)) return kLog->DebugFormat("消息包:{0} 已被过滤, 放弃重发", request->SequenceID);
-  if (!life || !Inited()) return;
+  if (!life) return;
   ClearMsgQueue();
   if (request->RetryCount >= m_retry.maxTimes) return GiveUp(*request);
 

@@ -37,7 +37,8 @@ void WireletClient::Update() {
   SendQueued();
   if (!UpdateSession()) return;
   const LifeToken life = Life();
-  CheckWaitingRequest();
+  CheckHandShake();
+  if (life) CheckWaitingRequest();
   if (life) Evt_Update();
 }
 
@@ -112,13 +113,20 @@ void WireletClient::RecvFrame(ByteView data) {
   const std::optional<ReceivedPacket> packet = ParsePacket(data);
   if (!packet) return;
   const LifeToken life = Life();
-  if (packet->metadata && EnableCheckMetadataVersion) {
-    WireletUtil::Instance().CheckMetadataVersion(*packet->metadata, kPacketLog.Get());
-  }
+  if (packet->metadata && EnableCheckMetadataVersion) CheckVersion(*packet->metadata);
   for (const ReceivedPacket::Entry& entry : packet->entries) {
     if (life) RecvMsg(ReceivedMessage(*packet, entry), packet->metadata);
   }
   if (life) FinishRecvSequence(packet->sequenceId);
+}
+
+// The check fails while the updater has not read the app info; the packet's messages are still delivered.
+void WireletClient::CheckVersion(const TextMap& metadata) const {
+  try {
+    WireletUtil::Instance().CheckMetadataVersion(metadata, kPacketLog.Get());
+  } catch (const Tessaroc::Error& error) {
+    kPacketLog->ErrorFormat("check metadata version throw exception : {0}", error.what());
+  }
 }
 
 std::optional<ReceivedPacket> WireletClient::ParsePacket(ByteView data) const {

@@ -9,8 +9,10 @@
 namespace Tessaroc::MorvaWebSocket::Runtime::NoWebGL {
 namespace {
 
-// As long as the HTTP clients wait for an answer.
-constexpr auto kOpenTimeout = std::chrono::seconds(15);
+// The opening and a message in pieces take as long as the HTTP clients wait for an answer, the latter a second more
+// for each 4 KiB; a peer has 5 s to answer our close.
+constexpr Host::WebSocket::Limits kLimits{
+    .open = std::chrono::seconds(15), .message = std::chrono::seconds(15), .close = std::chrono::seconds(5)};
 
 struct Settings {
   std::atomic<bool> runOnMainThread = false;
@@ -81,7 +83,7 @@ void WebSocket::ConnectAsync() {
   m_state = WebSocketState::Connecting;
   ++m_closeEventsToCome;
   m_connection = std::make_shared<Connection>(weak_from_this());
-  m_connection->wire.emplace(m_address, m_connection, kOpenTimeout);
+  m_connection->wire.emplace(m_address, m_connection, kLimits);
 }
 
 void WebSocket::CloseAsync() {

@@ -18,7 +18,8 @@ class WebSocket final : public IWebSocket, public std::enable_shared_from_this<W
   /// Makes the connections that start from now on raise their events on the main thread, as posted work.
   static void SetRunOnMainThread(bool runOnMainThread);
 
-  /// A connection that is not open 15 s later, on the host's clock, fails like any other.
+  /// A connection fails like any other when it is not open 15 s later, on the host's clock, when a message in pieces
+  /// takes longer than 15 s and a second for each 4 KiB, and when the peer has not answered our close after 5 s.
   void ConnectAsync() override;
   void CloseAsync() override;
   void SendAsync(Bytes bytes) override { Send(Kind::Binary, std::move(bytes)); }

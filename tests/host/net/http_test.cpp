@@ -1,5 +1,8 @@
 #include "host/net/http.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <future>
 
 #include "base/format.h"
@@ -143,6 +146,32 @@ TEST_F(HttpTest, EachLimitRunsOnTheHostsClock) {
   server.Release();
   ASSERT_TRUE(app.StepUntil([&] { return answered.IsDone(); }));
   EXPECT_FALSE(answered.Result().IsError());
+}
+
+TEST_F(HttpTest, ABodyMayComeSlowlyButNotByTheByte) {
+  constexpr size_t kLength = 10 * Host::kSlowestPace;
+  // Bytes for each second of the host's clock: the slowest pace that passes, and a trickle.
+  for (const size_t pace : {Host::kSlowestPace, size_t{1}}) {
+    const int listener = Loopback::Listen();
+    Transfer transfer({.url = Format("http://127.0.0.1:{0}/", Loopback::PortOf(listener)), .bodyTimeout = 5s});
+    const int connection = accept(listener, nullptr, nullptr);
+    std::string head;
+    for (char c; !head.ends_with("\r\n\r\n") && recv(connection, &c, 1, 0) == 1;) head += c;
+    Loopback::SendAll(connection, Format("HTTP/1.1 200 OK\r\nContent-Length: {0}\r\n\r\n", kLength));
+    for (size_t sent = 0; sent < kLength && !transfer.IsDone(); app.Step(1)) {
+      Loopback::SendAll(connection, std::string(pace, 'x'));
+      sent += pace;
+      ASSERT_TRUE(app.StepUntil([&] { return transfer.ReceivedBytes() == sent || transfer.IsDone(); }));
+    }
+    ASSERT_TRUE(app.StepUntil([&] { return transfer.IsDone(); }));
+    const Response& response = transfer.Result();
+    EXPECT_EQ(response.failure, pace == 1 ? Failure::Timeout : Failure::None) << pace;
+    if (pace == 1) {
+      EXPECT_THAT(response.error, testing::EndsWith("/: the body came too slowly"));
+    }
+    close(connection);
+    close(listener);
+  }
 }
 
 TEST_F(HttpTest, FortyRequestsAreOpenAtOnceAndCanBeCancelled) {
