@@ -145,6 +145,12 @@ class ProfilerRenderGraphBuilder : public TypedPassBuilder<PassData, RenderGraph
   void SetBegin() { this->m_pass->profiler.isBegin = true; }
   void SetEnd() { this->m_pass->profiler.isBegin = false; }
   void SetGroupName(std::string_view name) { this->m_pass->profiler.groupName = name; }
+
+ private:
+  // A profiler pass declares no resources.
+  using Base::DependsOn;
+  using Base::ReadBuffer;
+  using Base::ReadTexture;
 };
 
 template <class PassData>

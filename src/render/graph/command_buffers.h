@@ -80,6 +80,15 @@ class BufferSetupCommandBuffer : public SetupCommandBuffer {
     const ByteView bytes(reinterpret_cast<const uint8_t*>(items.data()), items.size_bytes());
     m_cmd.Upload(buffer.Part(destinationStart * sizeof items[0], bytes.size()), bytes);
   }
+  /// Copies `count` elements of `data` from `sourceStart` on. Throws ArgumentOutOfRangeError if they are not all there.
+  template <std::ranges::contiguous_range Data>
+  void SetBufferData(Host::BufferRange buffer, const Data& data, int sourceStart, int destinationStart, int count) {
+    const std::span items(std::ranges::data(data), std::ranges::size(data));
+    if (sourceStart < 0 || count < 0 || std::ssize(items) - sourceStart < count) {
+      throw ArgumentOutOfRangeError("the elements to copy lie outside the data");
+    }
+    SetBufferData(buffer, items.subspan(sourceStart, count), destinationStart);
+  }
 
   void SetBufferCounterValue(Host::BufferRange buffer, uint32_t value) { m_cmd.SetCounter(buffer, value); }
   void CopyCounterValue(Host::BufferRange source, Host::BufferRange destination, uint32_t byteOffset) {

@@ -11,6 +11,7 @@ void PassRunner::Run(CompiledPassInfo& info) const {
   for (const RenderGraphResourceType type : kResourceTypes) {
     for (const int slot : info.resourceCreateList[type]) resources.CreatePooled(type, slot, cmd);
   }
+  Submit(cmd);
   BeginAttachments(cmd, info, parameters);
   Submit(cmd);
 

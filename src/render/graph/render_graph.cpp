@@ -168,13 +168,13 @@ void RenderGraph::CompileAndRun() {
   Host::CommandBuffer& cmd = *m_parameters.commandBuffer;
   Log("Frame {0}: {1} passes", m_parameters.currentFrameIndex, m_passes.Size());
   if (m_debug.disablePassCulling) Log("- Pass Culling Disabled -");
+  cmd.BeginSample("ExecuteRenderGraph");
   cmd.BeginSample("CompileRenderGraph");
   m_compiled.Compile(m_passes, m_parameters);
   if (m_debug.enableLogging) LogRendererLists();
   cmd.EndSample();
 
   m_resources.BeginExecute();
-  cmd.BeginSample("ExecuteRenderGraph");
   for (int i = 0; i < m_compiled.PassCount(); ++i) RunPass(m_compiled.Pass(i));
   cmd.EndSample();
 }

@@ -24,21 +24,6 @@ namespace {
 
 constexpr int kGroupSide = 8;
 
-struct ClusterCullMobilePassData {
-  void Release() { decals = {}; }
-
-  int LightCount() const { return directionalLightCount + spotLightCount + pointLightCount; }
-  bool NeedsCulling() const { return spotLightCount + pointLightCount > 0 || decals.enableDecal; }
-
-  ClusterInfo clusterInfo;
-  TextureHandle clusterGrid;
-  int directionalLightCount;
-  int spotLightCount;
-  int pointLightCount;
-  AdditionalLightArrays lights;
-  DecalPassData decals;
-};
-
 VerifiedGraphicsFormat::Optional GridFormat() {
   return VerifiedGraphicsFormat::TryVerify(Host::PixelFormat::R32G32B32A32_UInt, Host::FormatUsage::LoadStore);
 }
@@ -64,16 +49,16 @@ Vec4 SliceScaleAndBias(const ClusterInfo& info) {
 void CullLights(ClusterCullMobilePassData& data, ComputeGraphContext& context) {
   ComputeCommandBuffer& cmd = context.cmd;
   const ClusterInfo& info = data.clusterInfo;
-  DecalManager::Instance().UpdateDecalDatas(cmd, data.decals);
+  DecalManager::Instance().UpdateDecalDatas(cmd, data.decalPassData);
   cmd.SetGlobalVector("Cluster_Z_S", SliceScaleAndBias(info));
   cmd.SetGlobalVector("Cluster_Screen_Params",
                       Vec4(info.screenDeltaX, info.screenDeltaY, info.screenWidth, info.screenHeight));
   cmd.SetGlobalVector("Cluster_Res_Params", Vec4(info.xRes, info.yRes, info.screenDeltaX, info.screenDeltaY));
-  cmd.SetGlobalVector("_AdditionalLightsCount",
-                      Vec4(data.LightCount(), data.directionalLightCount, data.spotLightCount, data.pointLightCount));
+  cmd.SetGlobalVector("_AdditionalLightsCount", Vec4(data.additionalLightCount, data.directionalLightCount,
+                                                     data.spotLightCount, data.pointLightCount));
   cmd.SetGlobalTexture("_clusterGrid", data.clusterGrid);
-  cmd.SetShaderKeyword("_ADDITIONAL_LIGHTS", data.LightCount() > 0);
-  if (data.LightCount() > 0) data.lights.Publish(cmd);
+  cmd.SetShaderKeyword("_ADDITIONAL_LIGHTS", data.additionalLightCount > 0);
+  if (data.additionalLightCount > 0) data.lights.Publish(cmd);
   cmd.EnableShaderKeyword("BIT32_LIGHT");
 
   cmd.SetComputeTextureParam("_clusterGrid", data.clusterGrid);
@@ -83,28 +68,6 @@ void CullLights(ClusterCullMobilePassData& data, ComputeGraphContext& context) {
     cmd.SetComputeVectorParam("Cluster_Z_Info", {info.zNear, info.zFar, info.zStart, info.zEnd});
   }
   cmd.SetDispatchThread(XRes / kGroupSide, YRes / kGroupSide, ZRes);
-}
-
-ClusterEnvironmentInfo CullClusterLightsMobile(RenderGraph& graph, std::span<const VisibleLightInfo> lights,
-                                               const ClusterInfo& clusterInfo, DecalPassData decals) {
-  const Host::Ref<Host::Shader> shader = KeshRenderPipelineAsset::Shared().Resources().shaders.clusterCullCS;
-  if (!shader) throw NullReferenceError("the pipeline resources have no clusterCullCS");
-  const TextureHandle grid = graph.CreateTexture(GridDesc());
-  const TextureHandle atlas = DecalManager::Instance().UpdateDecalMaterials(graph, decals);
-
-  auto builder = graph.AddComputePass<ClusterCullMobilePassData>("Cull Cluster Light");
-  ClusterCullMobilePassData& data = builder.Data();
-  data.clusterInfo = clusterInfo;
-  data.clusterGrid = builder.WriteTexture(grid);
-  data.directionalLightCount = CommonLightEnvironment::CountOf(Host::LightType::Directional, lights);
-  data.spotLightCount = CommonLightEnvironment::CountOf(Host::LightType::Spot, lights);
-  data.pointLightCount = CommonLightEnvironment::CountOf(Host::LightType::Point, lights);
-  data.lights.Pack(lights);
-  data.decals = std::move(decals);
-  builder.SetComputeShader(shader);
-  builder.SetKernel(shader->FindPass(data.NeedsCulling() ? "ClusterCull" : "ClusterClear"));
-  builder.SetRenderFunc(&CullLights);
-  return {.clusterGrid = grid, .decalAtlas = atlas};
 }
 
 int Divide(int size, int parts) {
@@ -132,9 +95,39 @@ ClusterEnvironmentInfo Add(RenderGraph& graph, const Host::Camera& camera, Host:
   if (parameters.additionalLights.empty() && !decals.enableDecal) return {};
 
   const auto [zStart, zEnd] = std::minmax(cullParameters.zStart, cullParameters.zEnd);
-  return CullClusterLightsMobile(graph, CommonLightEnvironment::WithinLimit(parameters.additionalLights),
-                                 CalcClusterInfo(camera, zStart, zEnd, parameters.screenWidth, parameters.screenHeight),
-                                 std::move(decals));
+  const ClusterInfo info = CalcClusterInfo(camera, zStart, zEnd, parameters.screenWidth, parameters.screenHeight);
+  const TextureHandle grid = graph.CreateTexture(GridDesc());
+  return CullClusterLightsMobile(graph, camera, parameters.additionalLights, info, grid, std::move(decals));
+}
+
+ClusterEnvironmentInfo CullClusterLightsMobile(RenderGraph& graph, const Host::Camera&,
+                                               std::span<const VisibleLightInfo> additionalLights,
+                                               const ClusterInfo& clusterInfo, TextureHandle clusterGrid,
+                                               DecalPassData decals) {
+  const Host::Ref<Host::Shader> shader = KeshRenderPipelineAsset::Shared().Resources().shaders.clusterCullCS;
+  if (!shader) throw NullReferenceError("the pipeline resources have no clusterCullCS");
+  const TextureHandle atlas = DecalManager::Instance().UpdateDecalMaterials(graph, decals);
+
+  auto builder = graph.AddComputePass<ClusterCullMobilePassData>("Cull Cluster Light");
+  ClusterCullMobilePassData& data = builder.Data();
+  data.clusterInfo = clusterInfo;
+  data.clusterGrid = builder.WriteTexture(clusterGrid);
+  SetupAdditionalLights(additionalLights, data, data.directionalLightCount, data.spotLightCount, data.pointLightCount);
+  data.additionalLightCount = data.LightCount();
+  data.decalPassData = std::move(decals);
+  builder.SetComputeShader(shader);
+  builder.SetKernel(shader->FindPass(data.NeedsCulling() ? "ClusterCull" : "ClusterClear"));
+  builder.SetRenderFunc(&CullLights);
+  return {.clusterGrid = clusterGrid, .decalAtlas = atlas};
+}
+
+void SetupAdditionalLights(std::span<const VisibleLightInfo> additionalLights, ClusterCullMobilePassData& passData,
+                           int& directionalLightCount, int& spotLightCount, int& pointLightCount) {
+  const std::span<const VisibleLightInfo> packed = CommonLightEnvironment::WithinLimit(additionalLights);
+  passData.lights.Pack(packed);
+  directionalLightCount = CommonLightEnvironment::CountOf(Host::LightType::Directional, packed);
+  spotLightCount = CommonLightEnvironment::CountOf(Host::LightType::Spot, packed);
+  pointLightCount = CommonLightEnvironment::CountOf(Host::LightType::Point, packed);
 }
 
 ClusterInfo CalcClusterInfo(const Host::Camera& camera, float zStart, float zEnd, int screenWidth, int screenHeight) {

@@ -2,7 +2,9 @@
 
 #include "host/gfx/culling.h"
 #include "render/data/environment_records.h"
+#include "render/decals/decal_manager.h"
 #include "render/graph/handles.h"
+#include "render/lights/common_light_environment.h"
 
 namespace Tessaroc::Rendering {
 
@@ -47,6 +49,23 @@ struct ClusterInfo {
   int yRes;
 };
 
+/// The data of the pass that culls into the grid. Its light arrays are refilled in every frame.
+struct ClusterCullMobilePassData {
+  void Release() { decalPassData = {}; }
+
+  int LightCount() const { return directionalLightCount + spotLightCount + pointLightCount; }
+  bool NeedsCulling() const { return spotLightCount + pointLightCount > 0 || decalPassData.enableDecal; }
+
+  ClusterInfo clusterInfo;
+  TextureHandle clusterGrid;
+  int additionalLightCount;
+  int directionalLightCount;
+  int spotLightCount;
+  int pointLightCount;
+  AdditionalLightArrays lights;
+  DecalPassData decalPassData;
+};
+
 /// Whether the device can run it.
 bool Valid();
 
@@ -57,6 +76,17 @@ ClusterEnvironmentInfo Add(RenderGraph& graph, const Host::Camera& camera, Host:
                            const EnvironmentPassDecalParameters& decalParameters);
 
 ClusterInfo CalcClusterInfo(const Host::Camera& camera, float zStart, float zEnd, int screenWidth, int screenHeight);
+
+/// Records the pass that culls the lights and the decals that TryCullDecals picked into `clusterGrid`. Returns the grid
+/// and the decal atlas.
+ClusterEnvironmentInfo CullClusterLightsMobile(RenderGraph& graph, const Host::Camera& camera,
+                                               std::span<const VisibleLightInfo> additionalLights,
+                                               const ClusterInfo& clusterInfo, TextureHandle clusterGrid,
+                                               DecalPassData decals);
+
+/// Packs the lights that the shaders have room for, and counts them by type. Other types are packed, not counted.
+void SetupAdditionalLights(std::span<const VisibleLightInfo> additionalLights, ClusterCullMobilePassData& passData,
+                           int& directionalLightCount, int& spotLightCount, int& pointLightCount);
 
 // Offered to the game. The first two round to a power of two, and give 1 below 1.
 int Log2ShiftUp(int number);

@@ -37,21 +37,11 @@ struct ForwardCPULightPassData {
 
 using Builder = BufferSetupRenderGraphBuilder<ForwardCPULightPassData>;
 
-/// Makes the per-object lists name a light by its place among the additional lights, and leave out all others.
-void SetupPerObjectLightIndices(Host::CullingResults& culling, std::span<const VisibleLightInfo> lights) {
-  const std::span<int> map = culling.LightIndexMap();
-  std::ranges::fill(map, -1);
-  for (int i = 0; i < std::ssize(lights); ++i) {
-    if (lights[i].index >= 0 && lights[i].index < std::ssize(map)) map[lights[i].index] = i;
-  }
-}
-
 /// A mobile device gets arrays, any other gets buffers.
 void SetupAdditionalLights(RenderGraph& graph, Builder& builder, Host::CullingResults& culling,
                            std::span<const VisibleLightInfo> lights) {
   ForwardCPULightPassData& data = builder.Data();
-  SetupPerObjectLightIndices(culling, lights);
-  data.additionalLightCount = static_cast<int>(lights.size());
+  data.additionalLightCount = SetupPerObjectLightIndices(culling, lights);
   data.additionalDirectionalLightCount = CommonLightEnvironment::CountOf(Host::LightType::Directional, lights);
   if (GraphicUtil::IsMobile() || lights.empty()) return data.lightArrays.Pack(lights);
 
@@ -120,6 +110,16 @@ void SetupLightsProperties(ForwardCPULightPassData& data, BufferSetupGraphContex
 }
 
 }  // namespace
+
+int SetupPerObjectLightIndices(Host::CullingResults& culling, std::span<const VisibleLightInfo> additionalLights) {
+  const std::span<int> map = culling.LightIndexMap();
+  std::ranges::fill(map, -1);
+  for (int i = 0; i < std::ssize(additionalLights); ++i) {
+    const int index = additionalLights[i].index;
+    if (index >= 0 && index < std::ssize(map)) map[index] = i;
+  }
+  return static_cast<int>(additionalLights.size());
+}
 
 ForwardEnvironmentInfo Add(RenderGraph& graph, const Host::Camera& camera, Host::CullingResults& culling,
                            const EnvironmentPassParameters& parameters, const ForwardCullParameters&,

@@ -31,5 +31,9 @@ ForwardEnvironmentInfo Add(RenderGraph& graph, const Host::Camera& camera, Host:
                            const EnvironmentPassParameters& parameters, const ForwardCullParameters& cullParameters,
                            const EnvironmentPassDecalParameters& decalParameters);
 
+/// Makes the per-object lists name a light by its place among `additionalLights`, and leave out all others. Returns
+/// the number of additional lights.
+int SetupPerObjectLightIndices(Host::CullingResults& culling, std::span<const VisibleLightInfo> additionalLights);
+
 }  // namespace ForwardEnvironment
 }  // namespace Tessaroc::Rendering

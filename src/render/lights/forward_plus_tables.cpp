@@ -66,7 +66,7 @@ Jobs::Handle ForwardPlusTables::ScheduleBinning(const Host::Camera& camera, cons
 Jobs::Handle ForwardPlusTables::ScheduleTiling(const Host::Camera& camera, const Host::Mat4& worldToView) {
   // Each item's ranges fill whole cache lines, so that workers share none.
   constexpr int kRangeBytes = sizeof(InclusiveRange);
-  const int rangesPerItem = AlignByteCount((1 + tileResolution.y) * kRangeBytes, 128) / kRangeBytes;
+  const int rangesPerItem = ForwardEnvironment::AlignByteCount((1 + tileResolution.y) * kRangeBytes, 128) / kRangeBytes;
   m_tileRanges.resize(rangesPerItem * layout.ItemCount());
 
   // From the projection, because the render size is rounded away from the camera's aspect.

@@ -52,7 +52,9 @@ class ForwardPlusTables {
   Host::Jobs::Handle m_cullingHandle;
 };
 
+namespace ForwardEnvironment {
 /// Rounds up to a multiple of `align`.
 inline int AlignByteCount(int count, int align) { return (count + align - 1) / align * align; }
+}  // namespace ForwardEnvironment
 
 }  // namespace Tessaroc::Rendering

@@ -454,4 +454,25 @@ TEST_F(Graph, AsynchronousWorkIsFencedAndKeepsItsResourcesUntilAwaited) {
   EXPECT_THAT(device.created, Contains("Meanwhile"));
 }
 
+TEST_F(Graph, ABufferSetupPassUploadsAPartOfItsData) {
+  struct UploadData {
+    BufferHandle buffer;
+  };
+  const auto buffer = std::make_shared<const Host::Buffer>(Host::BufferKind::Structured, 2, 4, "Part");
+  Frame([&] {
+    auto builder = graph.AddBufferSetupPass<UploadData>("Upload");
+    builder.Data().buffer = builder.WriteBuffer(graph.ImportBuffer(buffer));
+    builder.SetSetupFunc([](UploadData& data, BufferSetupGraphContext& pass) {
+      const uint32_t values[] = {1, 2, 3, 4};
+      EXPECT_THROW(pass.cmd.SetBufferData(data.buffer, values, 3, 0, 2), Tessaroc::ArgumentOutOfRangeError);
+      pass.cmd.SetBufferData(data.buffer, values, 1, 0, 2);
+    });
+  });
+  uint32_t uploaded[2];
+  const Tessaroc::ByteView bytes = device.ContentOf(*buffer);
+  ASSERT_EQ(bytes.size(), sizeof uploaded);
+  std::memcpy(uploaded, bytes.data(), sizeof uploaded);
+  EXPECT_THAT(uploaded, ElementsAre(2, 3));
+}
+
 }  // namespace
