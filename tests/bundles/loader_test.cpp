@@ -82,10 +82,10 @@ TEST_F(LoaderTest, ARequestForAPathThatIsStillCancellingIsServed) {
   bundle.AddTask(noteBundle, true);
   LoadingSets sets;
   const auto request = std::make_shared<LoadAssetRequest>("ui/shop/c", sets);
-  request->AddRequestTask({}, Note());
-  request->StartRequest(bundle, true);
+  request->AddRequestTask(true, {}, Note());
+  bundle.StartRequest(*request, true);
   request->Unload();
-  request->AddRequestTask({}, Note());
+  request->AddRequestTask(true, {}, Note());
   for (int frame = 0; frame < 3; ++frame, app.Step()) sets.requests.Step(sets.disposed);
   EXPECT_THAT(heard, ElementsAre("ui/shop", "ui/shop", "c"));
 }
