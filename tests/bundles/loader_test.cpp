@@ -135,6 +135,19 @@ TEST_F(LoaderTest, OnlyAdditiveScenesAreUnloadedAndTheirBundleAlwaysGoes) {
   EXPECT_TRUE(TownIsUp() && !IsOpen("maps"));
 }
 
+TEST_F(LoaderTest, ACallbackThatThrowsLosesNoOtherCallback) {
+  ASSERT_EQ(StartUp(app, false), "ready");
+  const auto fail = [](auto&&...) { throw Tessaroc::Error("the game's own"); };
+  Loader::Load("ui/a", false, fail);
+  Loader::Load("font/f", false, Note());
+  for (const auto& callback : {Tessaroc::Action(fail), NoteScene()}) {
+    Loader::LoadScene("maps/Town", true, LoadMode::Additive, callback);
+  }
+  app.StepFrames(3);
+  EXPECT_THAT(heard, ElementsAre("f", "scene"));
+  EXPECT_TRUE(app.Logged("the game's own"));
+}
+
 TEST_F(LoaderTest, DisposeFromACallbackSilencesTheRestAndUnloadsEverything) {
   ASSERT_EQ(StartUp(app, false), "ready");
   Loader::Load("ui/b", false, [](const auto&) { Loader::Dispose(); });
