@@ -1,6 +1,5 @@
 #include "boot/boot.h"
 
-#include "boot/game_loading.h"
 #include "core/events/aot_event_manager.h"
 #include "core/locale/localization_manager.h"
 #include "core/prefs/setting_manager.h"
@@ -50,16 +49,6 @@ void RegisterLoadScenes(const Host::CodeClass& originClass, const Host::SceneObj
 
 void ReportLoginProgress(float progress) {
   AOTEventManager::BroadCast(AOTEventType::Loading_Scene_Progress, ValueList{kLoginScene, progress});
-}
-
-Routine LoadingLogic(Ref<Host::SceneObject> updatePanel) {
-  // The loading view must be on screen before the panel goes.
-  for (int i = 0; i < 3; ++i) co_await Host::EndOfFrame();
-  updatePanel->SetActive(false);
-  AOTEventManager::BroadCast(AOTEventType::SDK_TraceEvent_GameInitLoad, Tessaroc::Value("start"));
-  XSceneManager::Create()->LoadScene(
-      kLoginScene, [](Ref<Host::Scene>) { ReportLoginProgress(1); }, &ReportLoginProgress, false);
-  Log("[module] EnterGame fini");
 }
 
 }  // namespace
@@ -137,8 +126,7 @@ void Boot::FinishUpdate() {
 
 Routine Boot::HandOver() {
   co_await WarmUpShader();
-  co_await ToLoadDLL();
-  co_await EnterGame();
+  co_await ToLoadDLL([this] { StartRoutine(EnterGame()); });
 }
 
 Routine Boot::EnterGame() {
@@ -171,6 +159,16 @@ bool Boot::ConfigureGame() const {
   SetIfPresent(config, "_tempServerURL", _tempServerURL());
   Log("[module] EnterGame end set boot config " + config.Name());
   return config.Call("JumpLogin").Get<bool>();
+}
+
+Routine Boot::LoadingLogic(Ref<Host::SceneObject> updatePanel) {
+  // The loading view must be on screen before the panel goes.
+  for (int i = 0; i < 3; ++i) co_await Host::EndOfFrame();
+  updatePanel->SetActive(false);
+  AOTEventManager::BroadCast(AOTEventType::SDK_TraceEvent_GameInitLoad, Tessaroc::Value("start"));
+  XSceneManager::Create()->LoadScene(
+      kLoginScene, [](Ref<Host::Scene>) { ReportLoginProgress(1); }, &ReportLoginProgress, false);
+  Log("[module] EnterGame fini");
 }
 
 }  // namespace Boot

@@ -18,7 +18,8 @@ using ServerTable = std::vector<std::vector<std::string>>;
 class HotUpdate final : public Host::Component {};
 
 /// In the first scene: updates the content, loads the downloaded module "Game", hands it its configuration and loads
-/// its login scene. An exception ends the sequence where it is, and the screen stays as it was.
+/// its login scene. An exception, such as a missing or malformed asset, ends the sequence where it is, and the screen
+/// stays as it was.
 class Boot final : public Host::Component {
  public:
   /// With the endpoints of the package's settings; one that these lack is empty.
@@ -47,8 +48,15 @@ class Boot final : public Host::Component {
   static void CreateAOTMonoSingleton();
   void FinishUpdate();
   Host::Routine HandOver();
+  /// Compiles the shader variants labelled "all_shader", which stay loaded.
+  static Host::Routine WarmUpShader();
+  /// Loads the metadata of "aot_list.json" and then the code modules of "hotfix_list.json", in order and each list once
+  /// a process, then calls `onLoadComplete`. They come through the addressable asset system, and so from bundles that
+  /// match the signed catalogue.
+  static Host::Routine ToLoadDLL(Tessaroc::Action onLoadComplete);
   Host::Routine EnterGame();
   bool ConfigureGame() const;
+  static Host::Routine LoadingLogic(Host::Ref<Host::SceneObject> updatePanel);
 
   XErrorProcessor m_errorProcessor;
   Host::Ref<Host::SceneObject> m_updatePanel;

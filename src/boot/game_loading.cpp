@@ -1,4 +1,4 @@
-#include "boot/game_loading.h"
+#include "boot/boot.h"
 
 #include "core/logging/xlog.h"
 #include "host/code/code_runtime.h"
@@ -6,6 +6,7 @@
 #include "host/gfx/shader.h"
 #include "host/system/console.h"
 
+// What Boot does between the update and the hand-over. A missing or malformed asset throws.
 namespace Boot {
 namespace {
 
@@ -54,7 +55,7 @@ void LoadModule(const std::string& address, Tessaroc::ByteView image) {
 
 }  // namespace
 
-Routine WarmUpShader() {
+Routine Boot::WarmUpShader() {
   Log("[module] Boot.WarmUpShader");
   Log("[module] start load shader variant");
   const auto loading = Host::Stowables::Load<Host::ShaderVariants>("all_shader");
@@ -66,15 +67,16 @@ Routine WarmUpShader() {
   Log("[module] end load shader variant");
 }
 
-Routine ToLoadDLL() {
+Routine Boot::ToLoadDLL(Tessaroc::Action onLoadComplete) {
   LoadedLists& loaded = Tessaroc::Global<LoadedLists>();
   XLog::Info("[module] start ToLoadDLL _isAotLoaded:{0} _isLoadedDll:{1}", loaded._isAotLoaded, loaded._isLoadedDll);
-  if (loaded._isLoadedDll) co_return;
+  if (loaded._isLoadedDll) co_return onLoadComplete();
   if (!loaded._isAotLoaded) co_await ForEachListed("aot_list.json", &AddMetadata);
   loaded._isAotLoaded = true;
   co_await ForEachListed("hotfix_list.json", &LoadModule);
   loaded._isLoadedDll = true;
   XLog::Info("[module] end ToLoadDLL _isAotLoaded:{0} _isLoadedDll:{1}", loaded._isAotLoaded, loaded._isLoadedDll);
+  onLoadComplete();
 }
 
 }  // namespace Boot

@@ -340,6 +340,18 @@ TEST_F(Booting, ALaterRunDemandsARestartOnlyWhenCodeChanged) {
   EXPECT_TRUE(Host::Lifecycle::QuitRequested());
 }
 
+TEST_F(Booting, AVersionFileThatCannotBeWrittenIsAWarningAndTheGameStarts) {
+  Install();
+  Start();
+  Tessaroc::SetFileSeam([](Tessaroc::FileOperation, const std::string& path) {
+    return Tessaroc::Contains(path, "AssetsVersion.txt") ? ENOSPC : 0;
+  });
+  EXPECT_EQ(Result(), "login");
+  Tessaroc::SetFileSeam({});
+  EXPECT_FALSE(Tessaroc::FileExists(app.PersistentFolder() + "/AssetsVersion.txt"));
+  EXPECT_TRUE(app.Logged("the version 1.0.1 is not recorded"));
+}
+
 class Rolling : public Booting, public testing::WithParamInterface<bool> {};
 
 // With a master host that begins the backup's name, as port 1 begins port 18437, an update published on the backup

@@ -82,10 +82,10 @@ TEST_F(LoaderTest, ARequestForAPathThatIsStillCancellingIsServed) {
   bundle.AddTask(noteBundle, true);
   LoadingSets sets;
   const auto request = std::make_shared<LoadAssetRequest>("ui/shop/c", sets);
-  request->AddRequestTask({}, Note());
-  request->StartRequest(bundle, true);
+  request->AddRequestTask(true, {}, Note());
+  bundle.StartRequest(*request, true);
   request->Unload();
-  request->AddRequestTask({}, Note());
+  request->AddRequestTask(true, {}, Note());
   for (int frame = 0; frame < 3; ++frame, app.Step()) sets.requests.Step(sets.disposed);
   EXPECT_THAT(heard, ElementsAre("ui/shop", "ui/shop", "c"));
 }
@@ -133,6 +133,19 @@ TEST_F(LoaderTest, OnlyAdditiveScenesAreUnloadedAndTheirBundleAlwaysGoes) {
   Loader::LoadScene("maps/Town", false, LoadMode::Single, [] { Loader::UnLoadScene("maps/Town"); });
   app.StepFrames(2);
   EXPECT_TRUE(TownIsUp() && !IsOpen("maps"));
+}
+
+TEST_F(LoaderTest, ACallbackThatThrowsLosesNoOtherCallback) {
+  ASSERT_EQ(StartUp(app, false), "ready");
+  const auto fail = [](auto&&...) { throw Tessaroc::Error("the game's own"); };
+  Loader::Load("ui/a", false, fail);
+  Loader::Load("font/f", false, Note());
+  for (const auto& callback : {Tessaroc::Action(fail), NoteScene()}) {
+    Loader::LoadScene("maps/Town", true, LoadMode::Additive, callback);
+  }
+  app.StepFrames(3);
+  EXPECT_THAT(heard, ElementsAre("f", "scene"));
+  EXPECT_TRUE(app.Logged("the game's own"));
 }
 
 TEST_F(LoaderTest, DisposeFromACallbackSilencesTheRestAndUnloadsEverything) {

@@ -1,6 +1,7 @@
 #include "bundles/loader/load_asset_item.h"
 
 #include "bundles/loader/load_helper.h"
+#include "bundles/loader/load_scene_request.h"
 #include "core/logging/logger.h"
 
 namespace Tessaroc::AssetBundleManager::Runtime::LoadHelp {
@@ -27,6 +28,17 @@ void LoadAssetItem::AddTask(LoadAssetItemCallback task, bool asyncLoad) {
   for (LoadAssetItem* dependency : DependencyItems) {
     dependency->AddTask([this](LoadAssetItem*) { OnDependItemLoaded(); }, asyncLoad);
   }
+}
+
+// Each task holds its request strongly: a cancelled request is in no cache, yet must give its reference back.
+void LoadAssetItem::StartRequest(LoadAssetRequest& request, bool asyncLoad) {
+  request.m_state = LoadAssetRequestState::WaitBundle;
+  AddTask([held = request.shared_from_this()](LoadAssetItem* loaded) { held->OnItemLoaded(loaded); }, asyncLoad);
+}
+
+void LoadAssetItem::StartRequestScene(LoadSceneRequest& request, bool asyncLoad) {
+  request.m_state = LoadSceneRequest::RequestState::WaitBundle;
+  AddTask([held = request.shared_from_this()](LoadAssetItem* loaded) { held->OnItemLoaded(loaded); }, asyncLoad);
 }
 
 // A dependency that failed counts as answered.

@@ -36,6 +36,9 @@ class LoadAssetItem {
   /// Takes a reference, and calls `task` once the bundle is there, which may be at once. The task that starts the load
   /// chooses its method.
   void AddTask(LoadAssetItemCallback task, bool asyncLoad);
+  /// Sets the request waiting for this bundle, with a reference on it, until the bundle answers it.
+  void StartRequest(LoadAssetRequest& request, bool asyncLoad);
+  void StartRequestScene(LoadSceneRequest& request, bool asyncLoad);
 
   /// Gives a reference back, and unloads after the last.
   void Release();

@@ -11,16 +11,16 @@ constexpr LazyLogger<"LoadAssetRequest"> kLog;
 LoadAssetRequest::LoadAssetRequest(std::string assetPath, LoadingSets& sets)
     : m_assetPath(std::move(assetPath)), m_sets(sets) {}
 
-void LoadAssetRequest::AddRequestTask(const AssetType& type, LoadAssetRequestCallback callback) {
+void LoadAssetRequest::AddRequestTask(bool, const AssetType& type, LoadAssetRequestCallback callback) {
   AddTask({AssetRequestTask::RequestType::Request, type,
            [callback](const AssetList& assets) { callback(assets.empty() ? AssetRef() : assets.front()); }});
 }
 
-void LoadAssetRequest::AddRequestAllTask(const AssetType& type, LoadMultiAssetsRequestCallback callback) {
+void LoadAssetRequest::AddRequestAllTask(bool, const AssetType& type, LoadMultiAssetsRequestCallback callback) {
   AddTask({AssetRequestTask::RequestType::RequestAll, type, std::move(callback)});
 }
 
-void LoadAssetRequest::AddRequestSubTask(const AssetType& type, LoadMultiAssetsRequestCallback callback) {
+void LoadAssetRequest::AddRequestSubTask(bool, const AssetType& type, LoadMultiAssetsRequestCallback callback) {
   AddTask({AssetRequestTask::RequestType::RequestSub, type, std::move(callback)});
 }
 
@@ -29,12 +29,6 @@ void LoadAssetRequest::AddTask(AssetRequestTask task) {
   ++m_referenceCount;
   m_waitingTasks.push_back(std::move(task));
   if (m_state == Complete) StartServing();
-}
-
-void LoadAssetRequest::StartRequest(LoadAssetItem& item, bool asyncLoad) {
-  m_state = WaitBundle;
-  // Held strongly: a cancelled request is in no cache, yet must give its reference back.
-  item.AddTask([self = shared_from_this()](LoadAssetItem* loaded) { self->OnItemLoaded(loaded); }, asyncLoad);
 }
 
 void LoadAssetRequest::OnItemLoaded(LoadAssetItem* item) {
@@ -63,7 +57,7 @@ void LoadAssetRequest::UpdateLoading() {
 void LoadAssetRequest::ExcuteSyncRequestTask(const AssetRequestTask& task) const {
   const AssetList assets = task.Type == AssetRequestTask::RequestType::RequestAll
                                ? m_item->LoadAllAsset(task.AssetType)
-                               : m_item->LoadAssetWithSubAssets(LastSegmentOf(m_assetPath), task.AssetType);
+                               : m_item->LoadAssetWithSubAssets(LoadPath(), task.AssetType);
   if (assets.empty()) {
     kLog->WarnFormat(
         task.AssetType.IsAny() ? "request asset {0} failed." : "request asset {0} failed, asset type is {1}",

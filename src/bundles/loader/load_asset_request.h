@@ -23,15 +23,18 @@ class LoadAssetRequest : public std::enable_shared_from_this<LoadAssetRequest> {
 
   /// As the caller wrote it.
   const std::string& AssetPath() const { return m_assetPath; }
+  /// The asset's name in its bundle: the path's last segment, in the caller's letter case.
+  std::string LoadPath() const { return LastSegmentOf(m_assetPath); }
+  int ReferenceCount() const { return m_referenceCount; }
+  LoadAssetRequestState State() const { return m_state; }
   /// The bundle, from its answer until the request gives its reference back.
   LoadAssetItem* LoadItem() const { return m_item; }
 
-  // Each adds a reference to the request.
-  void AddRequestTask(const AssetType& type, LoadAssetRequestCallback callback);
-  void AddRequestAllTask(const AssetType& type, LoadMultiAssetsRequestCallback callback);
-  void AddRequestSubTask(const AssetType& type, LoadMultiAssetsRequestCallback callback);
-
-  void StartRequest(LoadAssetItem& item, bool asyncLoad);
+  // Each adds a reference to the request. How the bundle opens was chosen when the request started, so `asyncLoad`
+  // changes nothing here.
+  void AddRequestTask(bool asyncLoad, const AssetType& type, LoadAssetRequestCallback callback);
+  void AddRequestAllTask(bool asyncLoad, const AssetType& type, LoadMultiAssetsRequestCallback callback);
+  void AddRequestSubTask(bool asyncLoad, const AssetType& type, LoadMultiAssetsRequestCallback callback);
 
   /// Gives a reference back; true when none is left.
   bool RemoveRef() { return (m_referenceCount = std::max(m_referenceCount - 1, 0)) == 0; }
@@ -43,6 +46,8 @@ class LoadAssetRequest : public std::enable_shared_from_this<LoadAssetRequest> {
   bool IsActive() const { return m_state == LoadAssetRequestState::Loading; }
 
  private:
+  friend class LoadAssetItem;  // Which starts the request on itself.
+
   struct AssetRequestTask {
     enum class RequestType { Request, RequestAll, RequestSub };
 

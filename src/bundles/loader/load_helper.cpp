@@ -81,7 +81,7 @@ void Request(const std::string& path, bool asyncLoad, const auto& addTask) {
   if (!item) return;
   const auto request = session->requests[path] = std::make_shared<LoadAssetRequest>(path, session->sets);
   addTask(*request);
-  request->StartRequest(*item, asyncLoad);
+  item->StartRequest(*request, asyncLoad);
 }
 
 }  // namespace
@@ -112,11 +112,13 @@ LoadAssetItem* LoadHelper::GetRequestAssetItem(std::string_view assetPath) {
 
 void LoadHelper::Load(const std::string& assetPath, bool asyncLoad, const AssetType& type,
                       LoadAssetRequestCallback requestCallback) {
-  Request(assetPath, asyncLoad, [&](LoadAssetRequest& request) { request.AddRequestTask(type, requestCallback); });
+  Request(assetPath, asyncLoad,
+          [&](LoadAssetRequest& request) { request.AddRequestTask(asyncLoad, type, requestCallback); });
 }
 
 void LoadHelper::LoadAll(const std::string& assetPath, bool asyncLoad, LoadMultiAssetsRequestCallback requestCallback) {
-  Request(assetPath, asyncLoad, [&](LoadAssetRequest& request) { request.AddRequestAllTask({}, requestCallback); });
+  Request(assetPath, asyncLoad,
+          [&](LoadAssetRequest& request) { request.AddRequestAllTask(asyncLoad, {}, requestCallback); });
 }
 
 void LoadHelper::Unload(const std::string& assetPath) {
@@ -137,7 +139,7 @@ void LoadHelper::LoadScene(const std::string& scenePath, bool asyncLoad, Host::L
   const auto request = session->scenes[scenePath] =
       std::make_shared<LoadSceneRequest>(scenePath, asyncLoad, mode, session->sets);
   request->AddCallback(std::move(requestCallback));
-  request->StartRequestScene(*item);
+  item->StartRequestScene(*request, asyncLoad);
 }
 
 void LoadHelper::UnLoadScene(const std::string& scenePath) {

@@ -19,11 +19,6 @@ void LoadSceneRequest::AddCallback(Action callback) {
   m_loadTasks.push_back(std::move(callback));
 }
 
-void LoadSceneRequest::StartRequestScene(LoadAssetItem& item) {
-  m_state = WaitBundle;
-  item.AddTask([self = shared_from_this()](LoadAssetItem* loaded) { self->OnItemLoaded(loaded); }, m_async);
-}
-
 void LoadSceneRequest::OnItemLoaded(LoadAssetItem* item) {
   if (!item) return kLog->ErrorFormat("scene request {0} can't load asset item", m_assetPath);
   m_item = item;

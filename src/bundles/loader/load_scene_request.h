@@ -22,7 +22,6 @@ class LoadSceneRequest : public std::enable_shared_from_this<LoadSceneRequest> {
 
   /// Called once the scene is loaded, which may be at once.
   void AddCallback(Action callback);
-  void StartRequestScene(LoadAssetItem& item);
   /// The bundle's answer: null when it failed, and then no callback comes.
   void OnItemLoaded(LoadAssetItem* item);
 
@@ -33,6 +32,8 @@ class LoadSceneRequest : public std::enable_shared_from_this<LoadSceneRequest> {
   bool IsActive() const { return m_state == RequestState::LoadingScene || m_state == RequestState::UnloadingScene; }
 
  private:
+  friend class LoadAssetItem;  // Which starts the request on itself.
+
   void OnSceneLoaded(Host::Ref<Host::Scene> scene);
   void Dispose();
 

@@ -119,7 +119,6 @@ Routine HotDownload::Attempt(bool& succeeded) {
     co_await Host::NextFrame();
   }
   succeeded = download.Succeeded();
-  if (!succeeded) m_hotContext.Info("HotDownload", download.Error());
 }
 
 Routine HotDownload::CheckDownload() {
