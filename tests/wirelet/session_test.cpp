@@ -137,7 +137,7 @@ TEST_F(Sessions, KcpGoesOnWhenItsClockWraps) {
   }
 }
 
-TEST_F(Sessions, KcpDropsAFrameThatMeetsAFullWindowWithAWarning) {
+TEST_F(Sessions, KcpDropsAFrameThatMeetsAFullWindowSilently) {
   const KcpPeer echo;
   client.Init(KCP, SessionSendMode::WaitFrame);
   Connect(echo.port);
@@ -148,7 +148,7 @@ TEST_F(Sessions, KcpDropsAFrameThatMeetsAFullWindowWithAWarning) {
   client.SendRawBytes(ToBytes("later"));
   UntilSeen("later");
   EXPECT_EQ(events.size(), 2u);
-  EXPECT_THAT(app.Lines(Host::Console::Kind::Warning), ElementsAre(testing::HasSubstr("frame dropped. length = 11")));
+  EXPECT_THAT(app.Lines(Host::Console::Kind::Warning), IsEmpty());
 }
 
 using namespace Tessaroc::Framework;
