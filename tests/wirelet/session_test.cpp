@@ -1,8 +1,10 @@
 #include <random>
 
+#include "core/messenger/messenger.h"
 #include "fixtures.h"
 #include "support/loopback.h"
 #include "wirelet/framework/network_manager.h"
+#include "wirelet/session/session.h"
 #include "wirelet/stream/raw_bytes_client.h"
 
 namespace WireletHelper {
@@ -122,6 +124,27 @@ TEST_F(Sessions, EachConnectionEndsWithOneEventForItsOwnClient) {
   client.Dispose();
   peer.AwaitClose();
   EXPECT_THAT(events, IsEmpty());
+}
+
+TEST_F(Sessions, ASessionConnectedAgainSaysSoInsteadOfCarryingNothing) {
+  using namespace Session;
+  using Tessaroc::Core::MessengerSystem::Messenger;
+  TcpSession session;
+  session.Init(std::make_shared<RawBytesProcessor>());
+  Messenger::AddListener<uint64_t>(SessionEventDef::ConnectSuccess, [this](uint64_t) { events.push_back("up"); });
+  Messenger::AddListener<uint64_t>(SessionEventDef::ConnectFailed, [this](uint64_t) { events.push_back("failed"); });
+  Messenger::AddListener<uint64_t, SessionCloseReason>(
+      SessionEventDef::Disconnect,
+      [this](uint64_t, SessionCloseReason reason) { events.push_back(Tessaroc::EnumName(reason)); });
+  eachFrame = [&] { session.Update(); };
+  session.Connect(kHere, peer.Port());
+  peer.Accept();
+  UntilSeen("up");
+  session.Connect(kHere, peer.Port());
+  UntilSeen("failed");
+  EXPECT_THAT(TakeEvents(), ElementsAre("up", "Active", "failed"));
+  EXPECT_FALSE(session.IsConnected());
+  EXPECT_TRUE(app.Logged("a closed connection cannot be used again"));
 }
 
 TEST_F(Sessions, KcpGoesOnWhenItsClockWraps) {
