@@ -1,8 +1,10 @@
 #include <random>
 
+#include "core/messenger/messenger.h"
 #include "fixtures.h"
 #include "support/loopback.h"
 #include "wirelet/framework/network_manager.h"
+#include "wirelet/session/session.h"
 #include "wirelet/stream/raw_bytes_client.h"
 
 namespace WireletHelper {
@@ -124,6 +126,27 @@ TEST_F(Sessions, EachConnectionEndsWithOneEventForItsOwnClient) {
   EXPECT_THAT(events, IsEmpty());
 }
 
+TEST_F(Sessions, ASessionConnectedAgainSaysSoInsteadOfCarryingNothing) {
+  using namespace Session;
+  using Tessaroc::Core::MessengerSystem::Messenger;
+  TcpSession session;
+  session.Init(std::make_shared<RawBytesProcessor>());
+  Messenger::AddListener<uint64_t>(SessionEventDef::ConnectSuccess, [this](uint64_t) { events.push_back("up"); });
+  Messenger::AddListener<uint64_t>(SessionEventDef::ConnectFailed, [this](uint64_t) { events.push_back("failed"); });
+  Messenger::AddListener<uint64_t, SessionCloseReason>(
+      SessionEventDef::Disconnect,
+      [this](uint64_t, SessionCloseReason reason) { events.push_back(Tessaroc::EnumName(reason)); });
+  eachFrame = [&] { session.Update(); };
+  session.Connect(kHere, peer.Port());
+  peer.Accept();
+  UntilSeen("up");
+  session.Connect(kHere, peer.Port());
+  UntilSeen("failed");
+  EXPECT_THAT(TakeEvents(), ElementsAre("up", "Active", "failed"));
+  EXPECT_FALSE(session.IsConnected());
+  EXPECT_TRUE(app.Logged("a closed connection cannot be used again"));
+}
+
 TEST_F(Sessions, KcpGoesOnWhenItsClockWraps) {
   const KcpPeer echo;
   client.Init(KCP, SessionSendMode::WaitFrame);
@@ -137,7 +160,7 @@ TEST_F(Sessions, KcpGoesOnWhenItsClockWraps) {
   }
 }
 
-TEST_F(Sessions, KcpDropsAFrameThatMeetsAFullWindowWithAWarning) {
+TEST_F(Sessions, KcpDropsAFrameThatMeetsAFullWindowSilently) {
   const KcpPeer echo;
   client.Init(KCP, SessionSendMode::WaitFrame);
   Connect(echo.port);
@@ -148,7 +171,7 @@ TEST_F(Sessions, KcpDropsAFrameThatMeetsAFullWindowWithAWarning) {
   client.SendRawBytes(ToBytes("later"));
   UntilSeen("later");
   EXPECT_EQ(events.size(), 2u);
-  EXPECT_THAT(app.Lines(Host::Console::Kind::Warning), ElementsAre(testing::HasSubstr("frame dropped. length = 11")));
+  EXPECT_THAT(app.Lines(Host::Console::Kind::Warning), IsEmpty());
 }
 
 using namespace Tessaroc::Framework;

@@ -135,7 +135,7 @@ void Link::Send(ByteView payload) {
 
 void Link::SendThroughKcp(ByteView frame) {
   const auto isFull = [&] { return m_kcp->WaitingCount() >= std::min(Kcp::kWindow, m_kcp->RemoteWindow()); };
-  if (isFull()) return Log(Level::Warn, "kcp send window is full, frame dropped. length = {0}", frame.size());
+  if (isFull()) return;
   m_kcp->Send(frame);
   if (isFull()) m_kcp->Flush(KcpTime());
 }

@@ -54,7 +54,7 @@ class Link final : public Host::Socket::Listener, public std::enable_shared_from
   /// Why the connect failed, with the address: for the owner, once it has heard of the failure.
   std::string ConnectFailure() const;
 
-  /// For one thread at a time. Over KCP, a frame that meets a full window is dropped with a warning.
+  /// For one thread at a time. Over KCP, a frame that meets a full window is dropped without a word.
   void Send(ByteView payload);
 
   /// Drives KCP's timers.

@@ -24,8 +24,6 @@ class SessionOwner : public Tessaroc::Trackable {
 
   /// Follows the socket, so it may change before the callback comes.
   bool Connected() const;
-  /// 0 without a session.
-  uint64_t SessionId() const;
 
   /// The event comes with the next Update. Does nothing while connecting.
   void Disconnect();
@@ -35,6 +33,9 @@ class SessionOwner : public Tessaroc::Trackable {
 
   SessionOwner();
   ~SessionOwner();
+
+  /// 0 without a session.
+  uint64_t SessionId() const;
 
   void InitTransport(TransProtocolType protocolType, SessionSendMode sendMode);
 

@@ -76,6 +76,7 @@ class WireletClient final : public SessionOwner {
   void SetProtoPacketType(ProtoPacketType packetType) { m_packetType = packetType; }
   void SetProtoLogFilter(MessageUriFilter logFilter) { m_protoLogFilter = std::move(logFilter); }
 
+  using SessionOwner::SessionId;
   ProtoPacketType PacketType() const { return m_packetType; }
   bool EnableBatchRequest() const { return m_enableBatchRequest; }
   int MaxBatchCount() const { return m_maxBatchCount; }
