@@ -1,5 +1,7 @@
 #include "autopilot.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <iostream>
 
@@ -76,7 +78,8 @@ void Autopilot::Photograph(const std::string& name) {
 
 void Autopilot::OnLogged(const Host::Console::Entry& entry) {
   using Kind = Host::Console::Kind;
-  if (entry.kind != Kind::Plain && entry.kind != Kind::Warning) Fail(entry.text);
+  if (entry.kind != Kind::Plain && entry.kind != Kind::Warning)
+    Fail(Host::Console::RenderMarkup(entry.text, isatty(STDOUT_FILENO) != 0));
 }
 
 void Autopilot::Fail(const std::string& line) {
