@@ -71,7 +71,10 @@ Host::Routine Autopilot::PhotographUpdate() {
 
 void Autopilot::Photograph(const std::string& name) {
   if (m_plan.pictureFolder.empty()) return;
-  const std::string path = m_plan.pictureFolder + "/" + name + ".png";
+  // Two clicks in one scene would otherwise save the second picture over the first.
+  const int taken = ++m_picturesTaken[name];
+  const std::string path =
+      Tessaroc::Format("{0}/{1}{2}.png", m_plan.pictureFolder, name, taken == 1 ? "" : Tessaroc::Format(" {0}", taken));
   SavePicture(path);
   std::cout << "Saved " << path << std::endl;
 }

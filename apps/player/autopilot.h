@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ class Autopilot final : public Host::Component {
   struct Plan {
     std::vector<std::string> clicks;
     std::string lastScene;
-    /// Gets a picture of the update, and of each scene as it is left. Empty for none.
+    /// Gets a picture of the update, and of each scene at each click and as it is left: "Login.png", then
+    /// "Login 2.png". Empty for none.
     std::string pictureFolder;
     /// Of real time, from the start of the flight.
     double limitSeconds = kDefaultLimitSeconds;
@@ -35,5 +37,6 @@ class Autopilot final : public Host::Component {
   Plan m_plan;
   double m_deadline = 0;
   std::string m_awaited;
+  std::map<std::string, int> m_picturesTaken;
   bool m_failed = false;
 };
