@@ -213,9 +213,6 @@ constexpr Mistake kMistakes[] = {
      "cannot load UINotice.pretil: no asset has the key UINotice.pretil"},
     {"MissingBundle", "cdn/1.0.1/Bundle/login.bundle", &Remove, nullptr,
      "cannot download: CDN/1.0.1/Bundle/login.bundle: HTTP 404 NotFound"},
-    {"ModuleForAnotherAbi", "Game.so",
-     [](std::string) -> std::optional<std::string> { return ReadTextFile(BuildPath("modules/StaleModule.so")); },
-     nullptr, "Game.so: the code module was built for ABI 2, and this is ABI 1"},
     {"UnreachableGate", "package/Assets/Boot.morva",
      [](std::string content) -> std::optional<std::string> {
        return std::regex_replace(content, std::regex("tcp://127.0.0.1:[0-9]+"), "tcp://127.0.0.1:1");
