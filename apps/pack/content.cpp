@@ -7,6 +7,7 @@
 #include "base/file.h"
 #include "base/format.h"
 #include "base/text.h"
+#include "host/code/code_runtime.h"
 #include "host/scene/fields.h"
 #include "shell/hot_update/content_steps.h"
 
@@ -73,6 +74,8 @@ BundleSource CodeBundle(const std::vector<std::string>& modules) {
     const Tessaroc::Bytes& image = bundle.files[addresses.emplace_back(fs::path(path).filename())] =
         Tessaroc::ReadFile(path);
     if (!Tessaroc::AsText(image).starts_with("\177ELF")) throw FormatError(path + ": is no shared object");
+    // As the device would load it, so that a module that it would refuse is refused here, with the same line.
+    Host::CodeRuntime::Load(image, addresses.back());
   }
   bundle.files["hotfix_list.json"] = Tessaroc::ToBytes(nlohmann::json(addresses).dump());
   bundle.files["aot_list.json"] = Tessaroc::ToBytes("[]");

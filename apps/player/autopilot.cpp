@@ -80,14 +80,18 @@ Host::Routine Autopilot::PhotographUpdate() {
 
 void Autopilot::Photograph(const std::string& name) {
   if (m_plan.pictureFolder.empty()) return;
-  const std::string path = m_plan.pictureFolder + "/" + name + ".png";
+  // Two clicks in one scene would otherwise save the second picture over the first.
+  const int taken = ++m_picturesTaken[name];
+  const std::string path =
+      Tessaroc::Format("{0}/{1}{2}.png", m_plan.pictureFolder, name, taken == 1 ? "" : Tessaroc::Format(" {0}", taken));
   SavePicture(path);
   std::cout << "Saved " << path << std::endl;
 }
 
 void Autopilot::OnLogged(const Host::Console::Entry& entry) {
   using Kind = Host::Console::Kind;
-  if (entry.kind != Kind::Plain && entry.kind != Kind::Warning) Fail(entry.text);
+  if (entry.kind != Kind::Plain && entry.kind != Kind::Warning)
+    Fail(Host::Console::RenderMarkup(entry.text, isatty(STDOUT_FILENO) != 0));
 }
 
 void Autopilot::Note(std::string& field, std::string value) {

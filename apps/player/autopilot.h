@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,7 +22,8 @@ class Autopilot final : public Host::Component {
   struct Plan {
     std::vector<std::string> clicks;
     std::string lastScene;
-    /// Gets a picture of the update, and of each scene as it is left. Empty for none.
+    /// Gets a picture of the update, and of each scene at each click and as it is left: "Login.png", then
+    /// "Login 2.png". Empty for none.
     std::string pictureFolder;
     /// Of real time, from the start of the flight.
     double limitSeconds = kDefaultLimitSeconds;
@@ -48,6 +50,7 @@ class Autopilot final : public Host::Component {
 
   Plan m_plan;
   double m_deadline = 0;
+  std::map<std::string, int> m_picturesTaken;
   bool m_failed = false;
   std::mutex m_whereaboutsLock;  // Guards the watchdog's reading of m_whereabouts against the main thread's writes.
   Whereabouts m_whereabouts;

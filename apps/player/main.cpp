@@ -46,7 +46,12 @@ int Play(const Options& options) {
   OpenScreen(application, options);
   if (!options.plan.lastScene.empty()) AddKept<Autopilot>("__Autopilot")->Fly(options.plan);
 
-  application.AddStartupHook(&Log4Net::Morva::RuntimeInitializer::InitLog4Net);
+  // Before anything logs, since a library's logger that is fetched while there is no provider stays silent.
+  application.AddStartupHook([] {
+    Tessaroc::LoggerManager::SetCurrentLoggerProvider(
+        std::make_shared<Tessaroc::Log4NetForMorva::Runtime::Log4NetLoggerProvider>());
+    Log4Net::Morva::RuntimeInitializer::InitLog4Net();
+  });
   application.Start();
   const int exitCode = application.Run(options.frames);
   if (!options.screenshot.empty()) SavePicture(options.screenshot);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/global.h"
 #include "base/type_name.h"
@@ -34,6 +35,14 @@ class TypeRegistry {
     const auto& factories = Global<Table<Base>>().factories;
     const auto found = factories.find(name);
     return found == factories.end() ? nullptr : found->second;
+  }
+
+  /// Of every kind of Base, in order.
+  template <class Base>
+  static std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : Global<Table<Base>>().factories) names.push_back(name);
+    return names;
   }
 
   /// Null when no kind of Base has that name.

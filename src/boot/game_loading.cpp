@@ -45,13 +45,7 @@ void AddMetadata(const std::string& address, Tessaroc::ByteView image) {
   }
 }
 
-void LoadModule(const std::string& address, Tessaroc::ByteView image) {
-  try {
-    Host::CodeRuntime::Load(image);
-  } catch (const Tessaroc::FormatError& error) {
-    throw Tessaroc::FormatError(Tessaroc::Format("{0}: {1}", address, error.what()));
-  }
-}
+void LoadModule(const std::string& address, Tessaroc::ByteView image) { Host::CodeRuntime::Load(image, address); }
 
 }  // namespace
 

@@ -104,6 +104,24 @@ TEST_F(Pack, ResourcesRefuseAFileThatNoDeviceTakesAndPublishWhatItHolds) {
   EXPECT_FALSE(Tessaroc::FolderExists(folder / "out/cdn/data"));
 }
 
+TEST_F(Pack, AModuleIsLoadedAsTheDeviceWouldAndRefusedWithTheDevicesLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"EntrylessModule.so", "pack: EntrylessModule.so: the code module has no entry\n"},
+      {"StaleModule.so", "pack: StaleModule.so: the code module was built for ABI 2, and this is ABI 1\n"},
+      {"Game.so", "Packed 2 bundles"},
+  };
+  for (const auto& [module, line] : cases) {
+    const Outcome outcome = RunProgram({BuildPath("bin/pack"), "release", "--content", folder / "content", "--module",
+                                        BuildPath("modules/" + module), "--version", "1.0.1", "--key", folder / "key",
+                                        "--address", "http://cdn.example", "--cdn", folder / "out/cdn"});
+    const bool taken = line.starts_with("Packed");
+    EXPECT_EQ(outcome.exitCode, taken ? 0 : 1);
+    EXPECT_THAT(outcome.output, testing::StartsWith(line));
+    EXPECT_EQ(std::ranges::count(outcome.output, '\n'), 1) << outcome.output;
+    EXPECT_EQ(Tessaroc::FolderExists(folder / "out/cdn/1.0.1"), taken);
+  }
+}
+
 TEST_F(Pack, NeitherAKeyNorAPublishedVersionIsOverwritten) {
   EXPECT_EQ(std::filesystem::status(folder / "key").permissions(), std::filesystem::perms(0600));
   EXPECT_EQ(RunProgram({BuildPath("bin/pack"), "keys", folder / "key"}).exitCode, 1);

@@ -29,6 +29,16 @@ TEST_F(Player, RunsAPackageAndRefusesBadArguments) {
   EXPECT_EQ(RunProgram({BuildPath("bin/player")}).exitCode, 2);
 }
 
+TEST_F(Player, TakesAddressesOfEachForm) {
+  const std::string path = folder / "package/settings.json";
+  WriteFile(path, Tessaroc::ReplaceAll(Tessaroc::ReadTextFile(path), "\"layers\"",
+                                       R"("cdn": {"master": "[::1]:8080", "backup": "cdn-2.example"},
+                                          "servers": {"dev3": "tcp://127.0.0.1:7100", "qa0": "tcp://[::1]:1"},
+                                          "layers")"));
+  const Outcome outcome = Play();
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+}
+
 TEST_F(Player, ATourThatRunsOutOfTimeSaysWhatItWasWaitingFor) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--click", "Set sail"}, R"(waiting for the text "Set sail"; the scene First is active)"},
@@ -55,6 +65,17 @@ TEST_F(Player, ABrokenPackageGivesOneLineThatNamesTheFault) {
       {"settings.json", "\"layers\"", "\"layer\"", "settings.json: layer: there is no such setting"},
       {"settings.json", "First.morva", "Gone.morva", "Gone.morva"},
       {"Assets/First.morva", "[]", "[7]", "First.morva: objects[0]: expected an object"},
+      {"settings.json", "\"layers\"", R"("cdn": {"master": "127.0.0.1:8080/cdn", "backup": "b"}, "layers")",
+       R"(settings.json: cdn.master: expected a host and an optional port, as "cdn.example:8080", not "127.0.0.1:8080/cdn")"},
+      {"settings.json", "\"layers\"", R"("cdn": {"master": "a", "backup": "http://b"}, "layers")",
+       R"(cdn.backup: expected a host and an optional port)"},
+      {"settings.json", "\"layers\"", R"("cdn": {"master": "a:0", "backup": "b"}, "layers")", "cdn.master: expected"},
+      {"settings.json", "\"layers\"", R"("servers": {"dev3": "127.0.0.1:7100"}, "layers")",
+       R"(settings.json: servers.dev3: expected "tcp://host:port", not "127.0.0.1:7100")"},
+      {"settings.json", "\"layers\"", R"("servers": {"dev3": "tcp://a"}, "layers")", "servers.dev3: expected"},
+      {"settings.json", "com.tessaroc.test", "tessaroc", "settings.json: applicationId: expected names joined by dots"},
+      {"settings.json", "com.tessaroc.test", "com.9lives", "applicationId: expected names joined by dots"},
+      {"settings.json", "First.morva", "../First.morva", "firstScene: expected a scene's path inside Assets"},
   };
   for (const auto& [file, from, to, message] : cases) {
     WritePackage(folder / "package");

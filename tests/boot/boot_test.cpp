@@ -232,9 +232,6 @@ constexpr Mistake kMistakes[] = {
      "cannot load UINotice.pretil: no asset has the key UINotice.pretil"},
     {"MissingBundle", "cdn/1.0.1/Bundle/login.bundle", &Remove, nullptr,
      "cannot download: CDN/1.0.1/Bundle/login.bundle: HTTP 404 NotFound"},
-    {"ModuleForAnotherAbi", "Game.so",
-     [](std::string) -> std::optional<std::string> { return ReadTextFile(BuildPath("modules/StaleModule.so")); },
-     nullptr, "Game.so: the code module was built for ABI 2, and this is ABI 1"},
     {"UnreachableGate", "package/Assets/Boot.morva",
      [](std::string content) -> std::optional<std::string> {
        return std::regex_replace(content, std::regex("tcp://127.0.0.1:[0-9]+"), "tcp://127.0.0.1:1");
@@ -393,14 +390,15 @@ TEST_F(Booting, OneFailedUpdateSendsTheAnalyticsEventsInOrder) {
                           R"(rssloading_start {"game_ver":"1.0.1"})", R"(rssloading_success {"game_ver":"1.0.1"})"));
 }
 
-TEST_F(Booting, AModuleThatIsNoneEndsTheSequenceWithAnExceptionThatIsReported) {
+// A module that is none never gets this far, as pack refuses it with the line that the device would log.
+TEST_F(Booting, AnExceptionInTheSequenceEndsItAndIsReported) {
   Install();
-  WriteFile(folder + "/Game.so", "\177ELF and nothing more");
+  Tessaroc::RemoveFile(folder + "/content/login/GameOrigin.pretil");
   Publish("1.0.2");
   Start();
   SDK::SDKController::InitLogTrack();
   Host::Console::Error("only an error");
-  EXPECT_THAT(Result(), HasSubstr("cannot load a code module"));
+  EXPECT_THAT(Result(), HasSubstr("cannot load GameOrigin.pretil"));
   Boot::XErrorProcessor::UnhandledException(std::make_exception_ptr(7));
   const auto record = [](const char* text) {
     return testing::Field(&Host::CrashReporter::Record::text, HasSubstr(text));

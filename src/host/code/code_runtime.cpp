@@ -58,6 +58,14 @@ const CodeModule& Load(ByteView image) {
   return Tessaroc::Global<Loaded>().modules.emplace_back(std::move(module));
 }
 
+const CodeModule& Load(ByteView image, std::string_view address) {
+  try {
+    return Load(image);
+  } catch (const FormatError& error) {
+    throw FormatError(Format("{0}: {1}", address, error.what()));
+  }
+}
+
 const CodeModule& Module(std::string_view name) {
   for (const CodeModule& module : Tessaroc::Global<Loaded>().modules | std::views::reverse) {
     if (module.Name() == name) return module;

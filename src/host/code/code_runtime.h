@@ -13,6 +13,9 @@ namespace Host::CodeRuntime {
 /// second load of the same bytes only calls its entry again. Throws FormatError for what is no module of our ABI.
 const CodeModule& Load(Tessaroc::ByteView image);
 
+/// The same, with the FormatError beginning with `address`, the module's file: "Game.so: the code module has no entry".
+const CodeModule& Load(Tessaroc::ByteView image, std::string_view address);
+
 /// The module of that name which was loaded last. Throws KeyNotFoundError when there is none.
 const CodeModule& Module(std::string_view name);
 

@@ -108,6 +108,7 @@ struct AssetReference {
   std::string address;
 
   void Read(const Tessaroc::DataNode& node, const FieldLinks&) { address = node.Text(); }
+  static std::string_view FileForm() { return "an asset's address"; }
 };
 
 }  // namespace Host::Stowables

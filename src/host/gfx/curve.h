@@ -35,6 +35,7 @@ class Curve {
   float Evaluate(float time) const;
 
   void Read(const Tessaroc::DataNode& node, const FieldLinks& links);
+  static std::string_view FileForm() { return "list of keys {time, value, inTangent, outTangent}"; }
 
  private:
   std::vector<CurveKey> m_keys;
@@ -55,6 +56,7 @@ class TextureCurve {
   const Texture& GetTexture() const;
 
   void Read(const Tessaroc::DataNode& node, const FieldLinks& links);
+  static std::string_view FileForm() { return Curve::FileForm(); }
 
  private:
   struct Shape {

@@ -78,6 +78,9 @@ class PropertyBlock {
 
   /// An object whose members are numbers, lists of up to four numbers, or textures: "white", "black" or an asset.
   void Read(const Tessaroc::DataNode& node, const FieldLinks& links);
+  static std::string_view FileForm() {
+    return "object of numbers, lists of up to 4 numbers, or textures: \"white\", \"black\" or a Host.Texture asset";
+  }
 
  private:
   struct Entry {
@@ -106,6 +109,7 @@ class KeywordSet {
 
   /// A list of names.
   void Read(const Tessaroc::DataNode& node, const FieldLinks& links);
+  static std::string_view FileForm() { return "list of keyword names"; }
 
  private:
   std::vector<Keyword> m_enabled;

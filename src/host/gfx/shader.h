@@ -41,6 +41,7 @@ struct ShaderBinding {
   std::optional<FilterMode> filter;  ///< A sampler of the pass's own, which clamps, in place of the texture's.
 
   void Read(const Tessaroc::DataNode& node, const FieldLinks& links);
+  static std::string_view FileForm() { return "text, or {name, anyOf, noneOf, filter}"; }
 };
 
 /// A pass of a shader that draws, or a kernel of one that computes. A slot that is not in use has no source.

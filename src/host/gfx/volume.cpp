@@ -19,6 +19,13 @@ void VolumeComponent::Read(const DataNode& node, const FieldLinks& links) {
   }
 }
 
+std::vector<FieldForm> VolumeComponent::Forms() {
+  std::vector<FieldForm> forms;
+  for (const VolumeParameters::Entry& entry : Parameters())
+    forms.push_back(entry.parameter->Form(std::string(entry.name)));
+  return forms;
+}
+
 void VolumeComponent::CopyFrom(VolumeComponent& other) {
   for (size_t i = 0; i < Parameters().size(); ++i) {
     Parameters()[i].parameter->BlendTowards(*other.Parameters()[i].parameter, 1);

@@ -45,6 +45,7 @@ class VolumeComponent {
   virtual void Describe(VolumeParameters& parameters) = 0;
 
   void Read(const Tessaroc::DataNode& node, const FieldLinks& links);
+  std::vector<FieldForm> Forms();
 
   // `other` has this component's type.
   void CopyFrom(VolumeComponent& other);
@@ -85,6 +86,7 @@ class VolumeProfile final : public DataAsset {
     Tessaroc::Factory<VolumeComponent> factory = nullptr;
 
     void Read(const Tessaroc::DataNode& node, const FieldLinks& links);
+    static std::string_view FileForm() { return "{\"type\": a volume component, \"fields\": its parameters}"; }
   };
 
   std::vector<Entry> m_components;

@@ -19,6 +19,9 @@ class VolumeParameterBase {
   /// `other` is the same parameter of another instance. A weight of 1 copies it.
   virtual void BlendTowards(const VolumeParameterBase& other, float weight) = 0;
 
+  /// How a file gives it, with the value that it holds now.
+  virtual FieldForm Form(std::string name) const = 0;
+
  protected:
   ~VolumeParameterBase() = default;
 };
@@ -36,6 +39,7 @@ class VolumeParameter final : public VolumeParameterBase {
   }
 
   const T& Value() const { return m_value; }
+  static std::string FileForm() { return Detail::TypeText<T>(); }
 
   void SetValue(const T& value) {
     if constexpr (std::is_arithmetic_v<T>) {
@@ -54,6 +58,10 @@ class VolumeParameter final : public VolumeParameterBase {
     T value = m_value;
     Detail::ReadField(value, node, links);
     Override(value);
+  }
+
+  FieldForm Form(std::string name) const override {
+    return {std::move(name), Detail::TypeText<T>(), Detail::InitialText(m_value), Detail::AllowedNames<T>()};
   }
 
   void BlendTowards(const VolumeParameterBase& other, float weight) override {

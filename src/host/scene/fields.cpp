@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/text.h"
 #include "host/scene/asset_files.h"
 
 namespace Host {
@@ -37,6 +38,25 @@ void Fields::CopyFrom(const Fields& original) const {
 
 void Fields::Remap(const Counterparts& counterparts) const {
   for (const Entry& entry : m_entries) entry.remap(entry.field, counterparts);
+}
+
+std::vector<FieldForm> Fields::Forms() const {
+  std::vector<FieldForm> forms;
+  for (const Entry& entry : m_entries) entry.form(entry.field, std::string(entry.name), forms);
+  return forms;
+}
+
+std::string Detail::Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+std::string Detail::JoinForms(const std::vector<std::string>& items, std::string_view open, std::string_view close) {
+  return Tessaroc::Format("{0}{1}{2}", open, Tessaroc::Join(items, ", "), close);
 }
 
 std::vector<DataNode> Detail::ItemsOfSize(const DataNode& node, size_t size) {

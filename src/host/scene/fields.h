@@ -11,7 +11,9 @@
 #include "base/data_node.h"
 #include "base/delegate.h"
 #include "base/enum_name.h"
+#include "base/format.h"
 #include "base/ordered_map.h"
+#include "base/text.h"
 #include "base/type_name.h"
 #include "host/scene/asset.h"
 #include "host/scene/scene_object.h"
@@ -28,6 +30,14 @@ struct FieldLinks {
 
   /// A template gives its root. Fails at `node` when there is no such thing.
   Object& Resolve(const Tessaroc::DataNode& node, bool wantsSceneObject) const;
+};
+
+/// How a file gives one field, for a reference of the types that files name.
+struct FieldForm {
+  std::string name;  ///< A record's fields follow it as "name.field", and those of a list's records as "name[].field".
+  std::string type;  ///< As "number", "list of text" or "CameraClear"; a value of its own says what it takes.
+  std::string initial;               ///< As a file would write it; "" where it is no short text.
+  std::vector<std::string> allowed;  ///< The names of an enumeration.
 };
 
 /// From each object and component of a tree to its counterpart in a copy.
@@ -57,6 +67,9 @@ class Fields {
   void CopyFrom(const Fields& original) const;
   void Remap(const Counterparts& counterparts) const;
 
+  /// With the values that the fields hold now, which on a new object are their defaults.
+  std::vector<FieldForm> Forms() const;
+
  private:
   struct Entry {
     std::string_view name;
@@ -64,6 +77,7 @@ class Fields {
     void (*read)(void*, const Tessaroc::DataNode&, const FieldLinks&);
     void (*copy)(void*, const void*);
     void (*remap)(void*, const Counterparts&);
+    void (*form)(const void*, const std::string& name, std::vector<FieldForm>& forms);
   };
 
   std::vector<Entry> m_entries;
@@ -83,7 +97,11 @@ Enum ReadEnum(const Tessaroc::DataNode& node) {
   using Limits = std::numeric_limits<std::underlying_type_t<Enum>>;
   if (!node.IsText()) return static_cast<Enum>(node.Integer(Limits::min(), Limits::max()));
   if (const std::optional<Enum> value = Tessaroc::ParseEnum<Enum>(node.Text())) return *value;
-  node.Fail("is no " + Tessaroc::SimpleTypeName(typeid(Enum)));
+  std::vector<std::string> names;
+  Tessaroc::ForEachEnumerator<Enum>([&](const char* name, Enum) { names.emplace_back(name); });
+  const std::string type = Tessaroc::SimpleTypeName(typeid(Enum));
+  if (names.empty()) node.Fail(Tessaroc::Format("\"{0}\" is no {1}, which takes a number", node.Text(), type));
+  node.Fail(Tessaroc::Format("\"{0}\" is no {1}, which is one of {2}", node.Text(), type, Tessaroc::Join(names, ", ")));
 }
 
 template <class T>
@@ -150,6 +168,136 @@ void RemapField(T& field, const Counterparts& counterparts) {
   }
 }
 
+template <class T>
+inline constexpr bool kIsRecord = !requires(T & field, const Tessaroc::DataNode& node, const FieldLinks& links) {
+  field.Read(node, links);
+}
+&&requires(T& field, Fields& fields) { field.Describe(fields); };
+
+std::string Quoted(std::string_view text);
+std::string JoinForms(const std::vector<std::string>& items, std::string_view open, std::string_view close);
+
+template <class T>
+std::string TypeText() {
+  if constexpr (requires { T::FileForm(); }) {
+    return std::string(T::FileForm());
+  } else if constexpr (std::same_as<T, bool>) {
+    return "bool";
+  } else if constexpr (std::integral<T>) {
+    return "integer";
+  } else if constexpr (std::floating_point<T>) {
+    return "number";
+  } else if constexpr (std::is_enum_v<T> && !boost::describe::has_describe_enumerators<T>::value) {
+    return "integer";  // A set of flags.
+  } else if constexpr (std::is_enum_v<T>) {
+    return Tessaroc::SimpleTypeName(typeid(T));
+  } else if constexpr (kIsRecord<T>) {
+    const std::string name = Tessaroc::SimpleTypeName(typeid(T));
+    return name.find('<') == std::string::npos ? name : "record";
+  } else if constexpr (std::same_as<T, std::string>) {
+    return "text";
+  } else if constexpr (std::same_as<T, Quat>) {
+    return "[x, y, z] in degrees";
+  } else if constexpr (kIsA<T, Ref>) {
+    using Target = std::remove_pointer_t<decltype(std::declval<T>().Get())>;
+    const std::string name = Tessaroc::FullTypeName(typeid(Target));
+    if constexpr (std::derived_from<Target, Asset>) return Tessaroc::Format("{0} asset", name);
+    if constexpr (std::same_as<Target, SceneObject>) return "object by #id";
+    return Tessaroc::Format("{0} by #id", name);
+  } else if constexpr (kIsA<T, std::optional>) {
+    return Tessaroc::Format("{0}, or null", TypeText<typename T::value_type>());
+  } else if constexpr (kIsA<T, std::vector>) {
+    return Tessaroc::Format("list of {0}", TypeText<typename T::value_type>());
+  } else if constexpr (kIsA<T, Tessaroc::OrderedMap>) {
+    return Tessaroc::Format("object of {0}",
+                            TypeText<std::remove_cvref_t<decltype(std::declval<T>().begin()->second)>>());
+  } else if constexpr (requires(T & field) { field[0]; }) {
+    using Item = std::remove_cvref_t<decltype(std::declval<T&>()[0])>;
+    const std::string item = TypeText<Item>();
+    if (item == "number" || item == "integer")
+      return Tessaroc::Format("list of {0} {1}s", sizeof(T) / sizeof(Item), item);
+    return Tessaroc::Format("list of {0}: {1}", sizeof(T) / sizeof(Item), item);
+  } else {
+    return Tessaroc::SimpleTypeName(typeid(T));
+  }
+}
+
+template <class T>
+std::string InitialText(const T& value) {
+  if constexpr (std::same_as<T, bool>) {
+    return value ? "true" : "false";
+  } else if constexpr (std::is_arithmetic_v<T>) {
+    return Tessaroc::Format("{0}", +value);
+  } else if constexpr (std::is_enum_v<T> && !boost::describe::has_describe_enumerators<T>::value) {
+    return Tessaroc::Format("{0}", +static_cast<std::underlying_type_t<T>>(value));
+  } else if constexpr (std::is_enum_v<T>) {
+    return Quoted(Tessaroc::EnumName(value));
+  } else if constexpr (std::same_as<T, std::string>) {
+    return Quoted(value);
+  } else if constexpr (std::same_as<T, Quat>) {
+    return InitialText(ToEuler(value));
+  } else if constexpr (kIsA<T, Ref>) {
+    if (!value) return "null";
+    if constexpr (std::derived_from<std::remove_pointer_t<decltype(value.Get())>, Asset>) return Quoted(value->Name());
+    return "";
+  } else if constexpr (kIsA<T, std::optional>) {
+    return value ? InitialText(*value) : "null";
+  } else if constexpr (kIsRecord<T> || requires { T::FileForm(); }) {
+    return "";
+  } else if constexpr (kIsA<T, std::vector>) {
+    if constexpr (kIsRecord<typename T::value_type>) {
+      return value.empty() ? "[]" : "";
+    } else {
+      std::vector<std::string> items;
+      for (const auto& item : value) items.push_back(InitialText(item));
+      return JoinForms(items, "[", "]");
+    }
+  } else if constexpr (kIsA<T, Tessaroc::OrderedMap>) {
+    std::vector<std::string> items;
+    for (const auto& [key, item] : value) items.push_back(Tessaroc::Format("{0}: {1}", Quoted(key), InitialText(item)));
+    return JoinForms(items, "{", "}");
+  } else if constexpr (requires(T & field) { field[0]; }) {
+    T& field = const_cast<T&>(value);  // Some give their items only to a writer.
+    std::vector<std::string> items;
+    for (size_t i = 0; i < sizeof(T) / sizeof(field[0]); ++i) items.push_back(InitialText(field[i]));
+    return JoinForms(items, "[", "]");
+  } else {
+    return "";
+  }
+}
+
+template <class T>
+std::vector<std::string> AllowedNames() {
+  if constexpr (std::is_enum_v<T>) {
+    std::vector<std::string> names;
+    Tessaroc::ForEachEnumerator<T>([&](const char* name, T) { names.emplace_back(name); });
+    return names;
+  } else if constexpr (kIsA<T, std::optional> || kIsA<T, std::vector>) {
+    return AllowedNames<typename T::value_type>();
+  } else {
+    return {};
+  }
+}
+
+template <class T>
+void AddForms(const T& field, const std::string& name, std::vector<FieldForm>& forms) {
+  forms.push_back({name, TypeText<T>(), InitialText(field), AllowedNames<T>()});
+  if constexpr (kIsRecord<T>) {
+    for (FieldForm& form : Fields::Of(const_cast<T&>(field)).Forms()) {
+      form.name = Tessaroc::Format("{0}.{1}", name, form.name);
+      forms.push_back(std::move(form));
+    }
+  } else if constexpr (kIsA<T, std::vector> || kIsA<T, std::optional>) {
+    if constexpr (kIsRecord<typename T::value_type>) {
+      typename T::value_type item{};
+      for (FieldForm& form : Fields::Of(item).Forms()) {
+        form.name = Tessaroc::Format("{0}{1}{2}", name, kIsA<T, std::vector> ? "[]." : ".", form.name);
+        forms.push_back(std::move(form));
+      }
+    }
+  }
+}
+
 }  // namespace Detail
 
 template <class T>
@@ -162,6 +310,9 @@ Fields& Fields::operator()(std::string_view name, T& field) {
       },
       [](void* to, const void* from) { *static_cast<T*>(to) = *static_cast<const T*>(from); },
       [](void* to, const Counterparts& counterparts) { Detail::RemapField(*static_cast<T*>(to), counterparts); },
+      [](const void* from, const std::string& name, std::vector<FieldForm>& forms) {
+        Detail::AddForms(*static_cast<const T*>(from), name, forms);
+      },
   });
   return *this;
 }

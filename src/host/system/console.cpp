@@ -1,8 +1,13 @@
 #include "host/system/console.h"
 
+#include <unistd.h>
+
 #include <atomic>
+#include <charconv>
 #include <cstdio>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "base/event.h"
 #include "base/format.h"
@@ -16,6 +21,7 @@ using Listeners = Tessaroc::Event<void(const Entry&)>;
 
 struct Audience {
   std::atomic<bool> printing = true;
+  const bool terminal = isatty(STDERR_FILENO) != 0;
   std::mutex mutex;
   Listeners mainThread;
   Listeners anyThread;
@@ -25,17 +31,25 @@ struct Audience {
 
 Audience& TheAudience() { return Tessaroc::Global<Audience>(); }
 
-/// Entries may be wrapped in colour markup, which a terminal has no use for.
-std::string_view WithoutColor(std::string_view text) {
-  constexpr std::string_view kEnd = "</color>";
-  if (!text.starts_with("<color=") || !text.ends_with(kEnd)) return text;
-  text.remove_suffix(kEnd.size());
-  return text.substr(text.find('>') + 1);
+/// The colour of an opening tag such as "<color=#b57d1d>" or "<color=#b57d1dff>", as "38;2;181;125;29".
+std::optional<std::string> ColourOf(std::string_view tag) {
+  constexpr std::string_view kOpen = "<color=#";
+  if (!tag.starts_with(kOpen) || !tag.ends_with('>')) return std::nullopt;
+  const std::string_view digits = tag.substr(kOpen.size(), tag.size() - kOpen.size() - 1);
+  if (digits.size() != 6 && digits.size() != 8) return std::nullopt;
+  std::string code = "38;2";
+  for (size_t at = 0; at < 6; at += 2) {
+    unsigned channel = 0;
+    const char* end = digits.data() + at + 2;
+    if (std::from_chars(digits.data() + at, end, channel, 16).ptr != end) return std::nullopt;
+    code += Tessaroc::Format(";{0}", channel);
+  }
+  return code;
 }
 
-void Print(const Entry& entry) {
+void Print(const Entry& entry, bool terminal) {
   std::string line = entry.kind == Kind::Plain ? "" : Tessaroc::Format("{0}: ", entry.kind);
-  line.append(WithoutColor(entry.text));
+  line.append(RenderMarkup(entry.text, terminal));
   if (!line.ends_with('\n')) line += '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
@@ -51,7 +65,7 @@ void Deliver(Source source, const Entry& entry) {
 
 void Write(Kind kind, std::string text) {
   const Entry entry{kind, std::move(text)};
-  if (TheAudience().printing) Print(entry);
+  if (TheAudience().printing) Print(entry, TheAudience().terminal);
 
   thread_local bool delivering = false;
   if (delivering) return;
@@ -84,5 +98,29 @@ void RemoveListener(Source source, const Listener& listener) {
 }
 
 void SetPrinting(bool printing) { TheAudience().printing = printing; }
+
+std::string RenderMarkup(std::string_view text, bool inColour) {
+  const auto code = [](std::string_view colour) { return Tessaroc::Format("\x1b[{0}m", colour); };
+  std::string rendered;
+  std::vector<std::string> open;  // The colours of the tags that are still open, innermost last.
+  while (!text.empty()) {
+    const size_t tagEnd = text.starts_with('<') ? text.find('>') : std::string_view::npos;
+    const std::string_view tag = text.substr(0, tagEnd == std::string_view::npos ? 0 : tagEnd + 1);
+    if (const auto colour = ColourOf(tag)) {
+      open.push_back(*colour);
+      if (inColour) rendered += code(open.back());
+    } else if (tag == "</color>" && !open.empty()) {
+      open.pop_back();
+      if (inColour) rendered += code(open.empty() ? "0" : open.back());
+    } else {
+      rendered += text.front();
+      text.remove_prefix(1);
+      continue;
+    }
+    text.remove_prefix(tag.size());
+  }
+  if (inColour && !open.empty()) rendered += code("0");
+  return rendered;
+}
 
 }  // namespace Host::Console

@@ -3,6 +3,7 @@
 #include <boost/describe/enum.hpp>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "base/delegate.h"
 
@@ -47,7 +48,11 @@ using Listener = Tessaroc::Delegate<void(const Entry&)>;
 void AddListener(Source source, Listener listener);
 void RemoveListener(Source source, const Listener& listener);
 
-/// Whether entries go to the standard error stream, as they do at first.
+/// Whether entries go to the standard error stream, as they do at first. There, colour markup such as
+/// "<color=#b57d1d>late</color>" is shown in its colour on a terminal, and left out elsewhere.
 void SetPrinting(bool printing);
+
+/// `text` with its colour markup as a terminal's colour codes, or without it. Markup of another form stays as it is.
+std::string RenderMarkup(std::string_view text, bool inColour);
 
 }  // namespace Host::Console

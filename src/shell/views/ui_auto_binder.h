@@ -18,6 +18,9 @@ struct UIOpElement {
   /// A file names each component by its type.
   void Read(const Tessaroc::DataNode& node, const Host::FieldLinks& links);
   void Describe(Host::Fields& fields);
+  static std::string_view FileForm() {
+    return "{m_Target: \"#id\" of an object, m_ComponentList: its components' types}";
+  }
 
   Host::Ref<Host::SceneObject> target;
   std::vector<Host::Ref<Host::Component>> componentList;

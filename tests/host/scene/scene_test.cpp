@@ -147,12 +147,33 @@ TEST_F(SceneTest, ABadFileNamesThePlaceAndLeavesTheOldScene) {
       {R"({"name": "a", "components": [{"type": "Host.Probe", "fields": {"wen": ""}}]})",
        R"(fields.wen: there is no such field (object "a"))"},
       {R"({"name": "a", "components": [{"type": "Host.Probe", "fields": {"friends": ["#x"]}}]})", "friends[0]: no obj"},
+      {R"({"name": "a", "components": [{"type": "Host.Camera", "fields": {"clear": "Skybx"}}]})",
+       R"(fields.clear: "Skybx" is no CameraClear, which is one of Skybox, SolidColor, Depth, Nothing (object "a"))"},
   };
   for (const auto& [object, message] : cases) {
     EXPECT_THAT([&] { Testing::LoadScene("{\"objects\": [" + object + "]}"); },
                 ThrowsMessage<Tessaroc::FormatError>(HasSubstr(message)));
   }
   EXPECT_TRUE(survivor);
+}
+
+TEST_F(SceneTest, FieldsDescribeWhatAFileGivesAndTheirDefaults) {
+  const auto form = [](std::string_view type, std::string_view field) {
+    const auto made = Tessaroc::TypeRegistry::Create<Component>(type);
+    const auto asset = made ? nullptr : Tessaroc::TypeRegistry::Create<DataAsset>(type);
+    const std::vector<FieldForm> forms = made ? Fields::Of(*made).Forms() : Fields::Of(*asset).Forms();
+    const auto found = std::ranges::find(forms, field, &FieldForm::name);
+    return found == forms.end()
+               ? "no field"
+               : Tessaroc::Format("{0} = {1} {2}", found->type, found->initial, Tessaroc::Join(found->allowed, ","));
+  };
+  EXPECT_EQ(form("Host.Camera", "clear"), R"(CameraClear = "Skybox" Skybox,SolidColor,Depth,Nothing)");
+  EXPECT_EQ(form("Host.Camera", "viewport"), "list of 4 numbers = [0, 0, 1, 1] ");
+  EXPECT_EQ(form("Host.Camera", "target"), "Host.Texture asset = null ");
+  EXPECT_EQ(form("Host.Slider", "fill"), "Host.UiRect by #id = null ");
+  EXPECT_EQ(form("Host.Image", "bottomColor"), "list of 4 numbers, or null = null ");
+  EXPECT_EQ(form("Host.Light", "baking.type"), R"(BakeType = "Realtime" Realtime,Mixed,Baked)");
+  EXPECT_EQ(form("Host.AnimationClip", "tracks[].keys"), "list of list of 3 numbers = [] ");
 }
 
 TEST_F(SceneTest, ASingleLoadReplacesAllButKeptObjects) {

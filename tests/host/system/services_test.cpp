@@ -53,6 +53,23 @@ TEST_F(Services, ConsoleListenersHearTheirThreadsButNotThemselves) {
   EXPECT_THAT(app.Lines(Console::Kind::Plain), ElementsAre("main", "worker"));
 }
 
+TEST(ConsoleMarkup, IsShownInColourOnATerminalAndLeftOutElsewhere) {
+  const struct {
+    std::string_view text, coloured, plain;
+  } cases[] = {
+      {"<color=#b57d1d>[HotUpdate]:late</color>", "\x1b[38;2;181;125;29m[HotUpdate]:late\x1b[0m", "[HotUpdate]:late"},
+      {"a <color=#ff000080>b <color=#00ff00>c</color> d</color> e",
+       "a \x1b[38;2;255;0;0mb \x1b[38;2;0;255;0mc\x1b[38;2;255;0;0m d\x1b[0m e", "a b c d e"},
+      {"<color=#b57d1d>never closed", "\x1b[38;2;181;125;29mnever closed\x1b[0m", "never closed"},
+      {"<color=red>x</color> </color> 1 < 2 <b>", "<color=red>x</color> </color> 1 < 2 <b>",
+       "<color=red>x</color> </color> 1 < 2 <b>"},
+  };
+  for (const auto& [text, coloured, plain] : cases) {
+    EXPECT_EQ(Console::RenderMarkup(text, true), coloured) << text;
+    EXPECT_EQ(Console::RenderMarkup(text, false), plain) << text;
+  }
+}
+
 TEST_F(Services, SteppingTheClockWakesASleeperWhoCanPostBack) {
   bool woke = false;
   const std::jthread worker([&](std::stop_token stop) {
