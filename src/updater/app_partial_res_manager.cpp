@@ -41,7 +41,7 @@ void AppPartialResManager::StartDownPartialRes(std::string_view modulename_str) 
   }
   if (m_packs.downloading || m_waiting.empty()) return;
   DoStartDownLoad();
-  m_responseAction({STARTDOWNLOAD});
+  Notify(STARTDOWNLOAD);
 }
 
 void AppPartialResManager::Clear() {
@@ -74,6 +74,12 @@ std::string AppPartialResManager::PendingNames() const {
   return Join(names, ",");
 }
 
+void AppPartialResManager::Notify(CheckResponseErrorCode code) {
+  m_response.Clear();
+  m_response.errCode = code;
+  m_responseAction(m_response.Clone());
+}
+
 bool AppPartialResManager::IsUnderWay(const PartialFileDescInfoPtr& pack) const {
   return pack == m_packs.downloading || std::ranges::count(m_waiting, pack) > 0;
 }
@@ -99,7 +105,7 @@ void AppPartialResManager::DoDownLoadFinish() {
   if (!m_waiting.empty()) return DoStartDownLoad();
 
   Clear();
-  Host::Console::Guard([&] { m_responseAction({DOWNLOADFINISH}); });
+  Host::Console::Guard([&] { Notify(DOWNLOADFINISH); });
   if (m_packs.pending.empty() && m_packs.deferringRoundCompleted) AppUpdaterManager::ProcessSaveCurrentConfig();
 }
 

@@ -13,6 +13,9 @@ enum class CheckResponseErrorCode { CANENTER, NEEDDOWNLOAD, HAVEDOWNLOADING, STA
 struct CheckResponse {
   CheckResponseErrorCode errCode = CheckResponseErrorCode::CANENTER;
   std::string tips;  ///< With NEEDDOWNLOAD, the size as text.
+
+  CheckResponse Clone() const { return *this; }
+  void Clear() { *this = {}; }
 };
 
 /// Downloads the packs that update runs have deferred, one run for each, and records the new version after the last.
@@ -62,11 +65,14 @@ class AppPartialResManager {
   bool IsUnderWay(const PartialFileDescInfoPtr& pack) const;
   void DoStartDownLoad();
   void DoDownLoadFinish();
+  /// Tells the batch's listener, if any, of `code`.
+  void Notify(CheckResponseErrorCode code);
 
   DeferredPacks& m_packs = DeferredPacks::Instance();
   std::deque<PartialFileDescInfoPtr> m_waiting;
   OrderedMap<std::string, PartialFileDescInfoPtr> m_finished;
   ResponseAction m_responseAction;
+  CheckResponse m_response;  ///< Listeners get a copy.
   uint64_t m_haveDownSize = 0;
   uint64_t m_totalDownSize = 0;
 };

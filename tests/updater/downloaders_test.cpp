@@ -1,3 +1,4 @@
+#include "core/threads/thread_pool.h"
 #include "host/scene/scene.h"
 #include "updater/download/mt_remote_file_download_service.h"
 #include "updater/download/remote_file_download_service.h"
@@ -227,6 +228,40 @@ TEST_F(DownloadTest, AnAbandonedListNeitherReportsNorCounts) {
   EXPECT_EQ(Fetch(old[0], true), "abc");
   EXPECT_EQ(cdn.Requests().size(), 6u);
   EXPECT_EQ(progress->CurrentRealTimeFileDownloadSize, 0u);
+}
+
+TEST_F(DownloadTest, EachDownloaderDeletesTheOthersTemporaryFileOfTheSameFile) {
+  for (const bool inSegments : {false, true}) {
+    const FileDesc file = Serve(Format("{0}.x", inSegments), content);
+    const std::string stem = Format("{0}_{1}", inSegments, file.H);
+    const std::string other =
+        rig.Stored(inSegments ? Format("g_caches/{0}_tmp", stem) : Format("g_caches/{0}_{1}_tmp", stem, file.H));
+    WriteFile(other, content.substr(0, 1000));
+    EXPECT_TRUE(Fetch(file, inSegments) == content);
+    EXPECT_FALSE(FileExists(other)) << inSegments;
+  }
+}
+
+TEST_F(DownloadTest, ACallbackThatAbandonsItsListClosesThePoolAndOneThatStartsAnotherKeepsItOpen) {
+  using Pool = ThreadPool::Runtime::ThreadPool;
+  const FileDesc first = Serve("first.x", "abc");
+  const FileDesc next = Serve("next.x", "def");
+  segmented->SetDownloadCallBack([&](bool result, const FileDescPtr& file) {
+    results.push_back(result);
+    if (file->N == first.N) segmented->ResetService();
+  });
+  StartAll({first});
+  ASSERT_TRUE(rig.StepUntil([&] { return !results.empty(); }));
+  EXPECT_TRUE(Pool::Instance().IsClose());
+
+  results.clear();
+  segmented->SetDownloadCallBack([&](bool result, const FileDescPtr& file) {
+    results.push_back(result);
+    if (file->N == first.N) StartAll({next});
+  });
+  StartAll({first});
+  ASSERT_TRUE(rig.StepUntil([&] { return results.size() == 2; }));
+  EXPECT_THAT(results, ElementsAre(true, true));
 }
 
 TEST(ProgressDataTest, NeverStepsBackAndMeasuresSpeedBySeconds) {

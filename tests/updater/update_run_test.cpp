@@ -1,5 +1,7 @@
 #include "host/scene/scene.h"
 #include "host/system/platform.h"
+#include "host/system/screen.h"
+#include "host/ui/input.h"
 #include "updater/app_updater_debug_view.h"
 #include "updater_fixture.h"
 
@@ -373,6 +375,18 @@ TEST_F(UpdaterTest, ASkippedUpdaterCompletesWithoutWritingAndTheDebugViewShowsIt
   EXPECT_THAT(view->Items(), testing::Contains(testing::Field(&Host::DrawItem::text, "state : AppUpdateFinalState")));
   EXPECT_THAT(view->Items(),
               testing::Contains(testing::Field(&Host::DrawItem::text, "组件版本 : 0.0.1-PreAlpha-1.0.0")));
+  // A window of 0.8 of the screen each way, in its middle.
+  const Host::Vec2 screen(Host::Screen::Size());
+  EXPECT_EQ(view->Items().front().frame.size, 0.8f * screen);
+  EXPECT_EQ(view->Items().front().frame.CentreOnScreen(), 0.5f * screen);
+  EXPECT_EQ(view->Items()[2].text, "AppUpdater Debug Window");
+
+  const auto close = std::ranges::find(view->Items(), "关闭调试窗口", &Host::DrawItem::text);
+  ASSERT_NE(close, view->Items().end());
+  Host::Input::Click(close->frame.CentreOnScreen());
+  rig.app.Step();
+  rig.app.Step();
+  EXPECT_THAT(view->Items(), testing::IsEmpty());
   EXPECT_FALSE(Host::SceneObject::Create("Alone")->AddComponent<AppUpdaterDebugView>()->Enabled());
 }
 

@@ -12,4 +12,9 @@ std::vector<Segment> SegmentCalculator::GetSegments(int segmentCount, int64_t re
   return segments;
 }
 
+void FileSegment::SetLastError(std::exception_ptr error) {
+  m_lastErrorTime = error ? Host::Clock::Monotonic() : Host::Clock::Duration{};
+  m_lastError = std::move(error);
+}
+
 }  // namespace Tessaroc::AppUpdaterLib::Runtime::MTDownload

@@ -2,7 +2,6 @@
 
 #include "base/text.h"
 #include "host/system/frame_time.h"
-#include "updater/records/app_updater_progress_data.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime::Download {
 
@@ -43,12 +42,19 @@ void HttpDownloadComponent::Abandon() {
 
 void HttpDownloadComponent::OnUpdate() {
   UpdateState();
-  if (m_state == DownloadState::Downloading) {
-    AppUpdaterProgressData::Current()->AddSpeedTime(Host::FrameTime::UnscaledDelta());
+  UpdateDownload();
+}
+
+void HttpDownloadComponent::UpdateDownload() {
+  if (m_state == DownloadState::Downloading && m_progressData) {
+    m_progressData->AddSpeedTime(Host::FrameTime::UnscaledDelta());
   }
 }
 
-void HttpDownloadComponent::StartAttempt() { StartRoutine(DownloadInternal()); }
+void HttpDownloadComponent::StartAttempt() {
+  m_progressData = AppUpdaterProgressData::Current();
+  StartRoutine(DownloadInternal());
+}
 
 Host::Routine HttpDownloadComponent::DownloadInternal() {
   Transfer headRequest({.url = m_url, .method = "HEAD", .stallTimeout = kSilenceLimit});
@@ -122,9 +128,8 @@ Host::Http::Request HttpDownloadComponent::ResumingRequest(uint64_t fileLength, 
 void HttpDownloadComponent::Store(File& file, ByteView bytes, uint64_t totalLength) {
   file.Write(bytes);
   const uint64_t fileLength = file.Size();
-  AppUpdaterProgressData& progress = *AppUpdaterProgressData::Current();
-  progress.AddSpeedSize(bytes.size());
-  progress.CurrentRealTimeFileDownloadSize = fileLength;
+  m_progressData->AddSpeedSize(bytes.size());
+  m_progressData->CurrentRealTimeFileDownloadSize = fileLength;
   m_progress = static_cast<float>(fileLength) / static_cast<float>(totalLength);
 }
 

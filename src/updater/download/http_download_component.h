@@ -5,6 +5,7 @@
 #include "host/scene/component.h"
 #include "updater/download/attempt_series.h"
 #include "updater/download/background_digest.h"
+#include "updater/records/app_updater_progress_data.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime::Download {
 
@@ -26,6 +27,8 @@ class HttpDownloadComponent final : public Host::Component, public AttemptSeries
 
  private:
   void OnUpdate() override;
+  /// Counts the frame's time towards the download speed.
+  void UpdateDownload();
   void StartAttempt() override;
 
   Host::Routine DownloadInternal();
@@ -37,6 +40,7 @@ class HttpDownloadComponent final : public Host::Component, public AttemptSeries
 
   float m_progress = 0;
   std::optional<uint64_t> m_size;
+  std::shared_ptr<AppUpdaterProgressData> m_progressData;  ///< Taken at each attempt's start.
 };
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime::Download

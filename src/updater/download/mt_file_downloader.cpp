@@ -5,7 +5,13 @@ namespace Tessaroc::AppUpdaterLib::Runtime::MTDownload {
 constexpr LazyLogger<"MTFileDownloader"> kLog;
 
 MTFileDownloader::MTFileDownloader(std::unique_ptr<IMTHttpDownloadComponent> downloadCore)
-    : DownloadDriver(OrSilent(kLog.Get())), m_core(std::move(downloadCore)) {}
+    : DownloadDriver(OrSilent(kLog.Get())), m_core(std::move(downloadCore)) {
+  AppUpdaterConfig();
+}
+
+const Runtime::AppUpdaterConfig& MTFileDownloader::AppUpdaterConfig() {
+  return AppUpdaterConfigManager::AppUpdaterConfig();
+}
 
 void MTFileDownloader::PreDownload(const FileDesc& fileDesc, std::string cdnUrl, std::string ossUrl) {
   Prepare(fileDesc, std::move(cdnUrl), std::move(ossUrl), "_" + fileDesc.H);

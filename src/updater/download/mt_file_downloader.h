@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/app_updater_config.h"
 #include "updater/download/download_driver.h"
 #include "updater/download/download_services.h"
 #include "updater/download/mt_http_download_component.h"
@@ -9,7 +10,11 @@ namespace Tessaroc::AppUpdaterLib::Runtime::MTDownload {
 /// Serves one file: PreDownload on the main thread, then Download on a worker.
 class MTFileDownloader final : public Runtime::Download::DownloadDriver {
  public:
+  /// Main thread. The first one reads the updater's configuration.
   explicit MTFileDownloader(std::unique_ptr<IMTHttpDownloadComponent> downloadCore);
+
+  /// Any thread, once a downloader has been made.
+  static const Runtime::AppUpdaterConfig& AppUpdaterConfig();
 
   /// The callback runs once, on the worker, with a copy of the entry.
   void SetDownloadCallback(Runtime::Download::MTFileDownloadCallback callback) { m_callback = std::move(callback); }

@@ -89,11 +89,11 @@ float MTHttpDownloadComponent::GetProgress() const {
 bool MTHttpDownloadComponent::RunAttempt() {
   try {
     const TemporaryPathClaim claim(m_temporaryPath, m_stop);
-    Stream first = Connect(FileSegment(0, 0));
+    Stream first = Connect(FileSegment(0, 0, 0));
     PrepareTemporaryFile();
     File file(m_temporaryPath, File::Mode::Update);
-    Download::RunningDigest digest(m_temporaryPath);
-    FetchSegments(std::move(first), {file, digest});
+    Digest digest(m_temporaryPath);
+    FetchSegments(std::move(first), file, digest);
     file.Close();
     if (!SegmentsAreSound() || !VerifyAndInstall([&] { return digest.Finish(); })) return false;
   } catch (const std::exception& error) {
@@ -106,61 +106,64 @@ bool MTHttpDownloadComponent::RunAttempt() {
   return true;
 }
 
-void MTHttpDownloadComponent::FetchSegments(Stream first, Output output) {
+void MTHttpDownloadComponent::FetchSegments(Stream first, File& file, Digest& digest) {
   {
     const std::lock_guard lock(m_segmentsMutex);
     m_segments.clear();
     for (const auto [start, end] : SegmentCalculator::GetSegments(MaxThreadCount, m_size)) {
-      m_segments.emplace_back(start, end);
+      m_segments.emplace_back(static_cast<int>(m_segments.size()), start, end);
     }
   }
+  m_segments.front().SetInputStream(std::move(first));
   std::vector<std::jthread> threads;
   for (FileSegment& segment : m_segments) {
-    threads.emplace_back([this, &segment, output, input = std::exchange(first, nullptr)]() mutable {
-      FetchSegment(segment, std::move(input), output);
-    });
+    segment.SetOutputStream(&file);
+    threads.emplace_back([this, &segment, &digest] { FetchSegment(segment, digest); });
   }
   do {
     threads.clear();  // Joins them: failed segments start again only once every segment thread has ended.
-  } while (RestartFailedSegments(threads, output));
+  } while (RestartFailedSegments(threads, digest));
 }
 
-bool MTHttpDownloadComponent::RestartFailedSegments(std::vector<std::jthread>& threads, Output output) {
+bool MTHttpDownloadComponent::RestartFailedSegments(std::vector<std::jthread>& threads, Digest& digest) {
   std::vector<FileSegment*> failed;
   Host::Clock::Duration due{};
   for (FileSegment& segment : m_segments) {
-    if (segment.State != SegmentState::Error || !segment.CanRetry()) continue;
+    if (segment.State() != SegmentState::Error || !segment.LastError() || !segment.CanRetry()) continue;
     failed.push_back(&segment);
-    due = std::max(due, segment.LastErrorTime + FileSegment::RetryDelay);
+    due = std::max(due, segment.LastErrorTime() + FileSegment::RetryDelay);
   }
   if (failed.empty() || due >= m_deadline || !Host::Clock::SleepUntil(due, m_stop)) return false;
   for (FileSegment* segment : failed) {
-    ++segment->RetriedCount;
-    threads.emplace_back([this, segment, output] { FetchSegment(*segment, nullptr, output); });
+    segment->SetRetriedCount(segment->RetriedCount() + 1);
+    threads.emplace_back([this, segment, &digest] { FetchSegment(*segment, digest); });
   }
   return true;
 }
 
-void MTHttpDownloadComponent::FetchSegment(FileSegment& segment, Stream input, Output output) {
+void MTHttpDownloadComponent::FetchSegment(FileSegment& segment, Digest& digest) {
+  segment.SetLastError(nullptr);
   try {
-    CopySegment(segment, std::move(input), output);
-    segment.State = SegmentState::Finished;
+    CopySegment(segment, digest);
+    segment.SetState(SegmentState::Finished);
   } catch (const std::exception& error) {
-    segment.State = SegmentState::Error;
-    segment.LastErrorTime = Host::Clock::Monotonic();
+    segment.SetState(SegmentState::Error);
+    segment.SetLastError(std::current_exception());
     NoteError(error.what());
     if (!m_stop.stop_requested()) kLog->WarnFormat("{0}", error);
   }
+  segment.SetInputStream(nullptr);
 }
 
-void MTHttpDownloadComponent::CopySegment(FileSegment& segment, Stream input, Output output) {
-  segment.State = SegmentState::Connecting;
-  if (!input) input = Connect(segment);
-  segment.RangeIgnored |= segment.StartPos() > 0 && input->Status() != 206;
-  segment.State = SegmentState::Downloading;
+void MTHttpDownloadComponent::CopySegment(FileSegment& segment, Digest& digest) {
+  segment.SetState(SegmentState::Connecting);
+  if (!segment.InputStream()) segment.SetInputStream(Connect(segment));
+  Host::Http::Stream& input = *segment.InputStream();
+  segment.SetRangeIgnored(segment.RangeIgnored() || (segment.StartPos() > 0 && input.Status() != 206));
+  segment.SetState(SegmentState::Downloading);
   // The segment that ends the file reads on to the body's end, since a body that goes on past it is not the file.
   const bool endsFile = segment.EndPos() >= m_size;
-  for (ByteView bytes; !(segment.IsComplete() && !endsFile) && !(bytes = input->Read()).empty();) {
+  for (ByteView bytes; !(segment.IsComplete() && !endsFile) && !(bytes = input.Read()).empty();) {
     const auto room = static_cast<size_t>(std::max<int64_t>(segment.LeftSize(), 0));
     if (endsFile && bytes.size() > room) {
       throw IoError(Format("{0} sends more than the {1} bytes of the file", m_url, std::max(m_size, 0)));
@@ -169,18 +172,18 @@ void MTHttpDownloadComponent::CopySegment(FileSegment& segment, Stream input, Ou
     const int64_t offset = segment.StartPos();
     {
       const std::lock_guard lock(m_fileMutex);
-      output.file.Seek(offset);
-      output.file.Write(bytes);
+      segment.OutputStream()->Seek(offset);
+      segment.OutputStream()->Write(bytes);
     }
     segment.IncreaseStartPos(std::ssize(bytes));
-    AdvanceDigest(output.digest, offset, bytes);
+    AdvanceDigest(digest, offset, bytes);
     m_progressData->AddSpeedSize(bytes.size());
     m_progressData->CurrentRealTimeFileDownloadSize += bytes.size();
     m_haveDownSize += bytes.size();
   }
 }
 
-void MTHttpDownloadComponent::AdvanceDigest(Download::RunningDigest& digest, int64_t offset, ByteView bytes) {
+void MTHttpDownloadComponent::AdvanceDigest(Digest& digest, int64_t offset, ByteView bytes) {
   // A thread that finds the digest busy goes on fetching: the bytes it wrote are read back later.
   const std::unique_lock lock(m_digestMutex, std::try_to_lock);
   if (!lock) return;
@@ -208,8 +211,8 @@ MTHttpDownloadComponent::Stream MTHttpDownloadComponent::Connect(const FileSegme
 bool MTHttpDownloadComponent::SegmentsAreSound() const {
   return std::ranges::all_of(m_segments, [&](const FileSegment& segment) {
     // A digest catches short and misplaced bytes; without one, nothing else would.
-    const bool vouchedFor = !m_md5.empty() || (segment.LeftSize() == 0 && !segment.RangeIgnored);
-    return segment.State == SegmentState::Finished && vouchedFor;
+    const bool vouchedFor = !m_md5.empty() || (segment.LeftSize() == 0 && !segment.RangeIgnored());
+    return segment.State() == SegmentState::Finished && vouchedFor;
   });
 }
 

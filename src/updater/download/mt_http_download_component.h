@@ -56,22 +56,18 @@ class MTHttpDownloadComponent final : public IMTHttpDownloadComponent, public Do
 
  private:
   using Stream = std::unique_ptr<Host::Http::Stream>;
-
-  /// Where the segments' bytes go: the temporary file, and its digest as it grows.
-  struct Output {
-    File& file;
-    Download::RunningDigest& digest;
-  };
+  using Digest = Download::RunningDigest;
 
   void StartAttempt() override {}
   bool RunAttempt();
-  void FetchSegments(Stream first, Output output);
+  /// Fetches the segments into `file`, the first from the response `first`, and follows their bytes with `digest`.
+  void FetchSegments(Stream first, File& file, Digest& digest);
   /// Starts the segments that failed with restarts left, at least a delay after the last of their errors. False when
   /// there are none, or the download was stopped first.
-  bool RestartFailedSegments(std::vector<std::jthread>& threads, Output output);
-  void FetchSegment(FileSegment& segment, Stream input, Output output);
-  void CopySegment(FileSegment& segment, Stream input, Output output);
-  void AdvanceDigest(Download::RunningDigest& digest, int64_t offset, ByteView bytes);
+  bool RestartFailedSegments(std::vector<std::jthread>& threads, Digest& digest);
+  void FetchSegment(FileSegment& segment, Digest& digest);
+  void CopySegment(FileSegment& segment, Digest& digest);
+  void AdvanceDigest(Digest& digest, int64_t offset, ByteView bytes);
   Stream Connect(const FileSegment& segment) const;
   bool SegmentsAreSound() const;
   bool IsPastDeadline() const { return Host::Clock::Monotonic() >= m_deadline; }

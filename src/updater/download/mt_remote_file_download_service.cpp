@@ -79,7 +79,8 @@ void MTRemoteFileDownloadService::OnFileDownloaded(bool result, const FileDescPt
 
 void MTRemoteFileDownloadService::OnUpdate() {
   Pool::Instance().Update();
-  AppUpdaterProgressData::Current()->AddSpeedTime(Host::FrameTime::UnscaledDelta());
+  if (!m_progressData) m_progressData = AppUpdaterProgressData::Current();
+  m_progressData->AddSpeedTime(Host::FrameTime::UnscaledDelta());
 }
 
 void MTRemoteFileDownloadService::OnDestroy() {

@@ -64,6 +64,7 @@ class MTRemoteFileDownloadService : public Host::Component, public Download::IMT
   std::shared_ptr<FileDescList> m_fileList;
   std::optional<Batch> m_batch;
   size_t m_downloaded = 0;
+  std::shared_ptr<AppUpdaterProgressData> m_progressData;  ///< Taken on the first frame, and kept.
   std::string m_cdnUrl;
   std::string m_ossUrl;
   std::string m_failureCause;

@@ -12,8 +12,8 @@ void DataResManifestParser::WriteToAppInfo(const std::string& resVersion, const 
 
 void MorvaResManifestParser::WriteToAppInfo(const std::string& resVersion, const std::string& resVersionNum) const {
   AppInfoManifest& info = AppVersionManager::RequireAppInfo();
-  if (!resVersionNum.empty()) info.version = WithRevision(info.version, resVersionNum);
   info.morvaDataResVersion = resVersion;
+  if (!resVersionNum.empty()) info.version = WithRevision(info.version, resVersionNum);
   AppVersionManager::SaveCurrentAppInfo();
 }
 

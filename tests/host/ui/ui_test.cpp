@@ -120,5 +120,40 @@ TEST_F(Ui, AnImmediateWindowScrollsAndAnswersItsButton) {
   EXPECT_EQ(BuildDrawList().back().text, "c");
 }
 
+TEST_F(Ui, AWindowHoldsItsRowsAndFollowsADrag) {
+  struct Window final : ImmediateWindow {
+    void OnLayOut() override {
+      rect = ImmediateWindow::Window(1, rect, "Title", [&](int) {
+        BeginBox();
+        Label("inside");
+        EndBox();
+        Label("a\nb\nc\nd\ne");  // Only three of these fit.
+        DragWindow({0, 0, 2560, 1440});
+      });
+    }
+    WindowRect rect{100, 200, 300, 140};
+  };
+  const Ref<Window> window = SceneObject::Create("Window")->AddComponent<Window>();
+  app.Step();
+  std::vector<std::string> texts;
+  for (const DrawItem& item : window->Items()) {
+    if (!item.text.empty()) texts.push_back(item.text);
+  }
+  EXPECT_THAT(texts, ElementsAre("Title", "inside", "a", "b", "c"));
+  // The window, then its title bar, then the box behind its label.
+  const DrawItem& paper = window->Items()[0];
+  EXPECT_EQ(paper.frame.size, Vec2(300, 140));
+  EXPECT_EQ(paper.frame.CentreOnScreen(), Vec2(250, 1440 - 270));
+  EXPECT_EQ(window->Items()[3].frame.size, Vec2(292, 32));
+
+  Input::Feed({Change::PointerDown, {150, 1440 - 250}});
+  Input::Feed({Change::PointerMove, {200, 1440 - 280}});
+  app.Step();
+  Input::Feed({Change::PointerUp, {210, 1440 - 290}});
+  Input::Feed({Change::PointerMove, {900, 100}});  // Released: no longer dragged.
+  app.Step();
+  EXPECT_EQ(window->rect, (WindowRect{160, 240, 300, 140}));
+}
+
 }  // namespace
 }  // namespace Host
