@@ -2,7 +2,7 @@
 
 #include "host/gfx/render_context.h"
 #include "host/system/screen.h"
-#include "render/lights/forward_plus_tables.h"
+#include "render/lights/detail/forward_plus_jobs.h"
 #include "support/compare.h"
 #include "support/test_app.h"
 #include "support/test_assets.h"
@@ -48,10 +48,10 @@ Bench::Body ForwardPlusChain(bool runInline) {
   return [runInline](benchmark::State& state) {
     LitView view;
     Host::Jobs::SetInline(runInline);
-    ForwardPlusTables tables;
+    ForwardPlusPassData tables;
     const auto build = [&] {
-      tables.Schedule(*view.camera, {2400, 1080}, view.lights, view.spheres, view.sizes);
-      tables.Complete();
+      tables = Detail::ScheduleForwardPlusJobs(*view.camera, {2400, 1080}, view.lights, view.spheres, view.sizes);
+      tables.cullingHandle.Complete();
     };
     build();
     const Bench::AllocationCounter allocations(state);

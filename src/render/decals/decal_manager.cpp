@@ -120,10 +120,10 @@ void DecalManager::UpdateDecalMaterials() {
 std::optional<int> DecalManager::TryCullDecals(bool enabled, const Host::Camera& camera, RenderImportance importance,
                                                float drawDistance, DecalPassData& data) {
   data = {};
+  Rent(data.decalBoundingSpheres, data.decalWorldToDecals, data.decalUVTillingOffsets, data.decalParams,
+       data.decalBoundingSizes);
   if (!enabled || m_decals.empty()) return std::nullopt;
   ResolveUpdateJob();
-  Rent(data.decalWorldToDecals, data.decalBoundingSpheres, data.decalBoundingSizes, data.decalUVTillingOffsets,
-       data.decalParams);
   for (const auto tier : {RenderImportance::Important, RenderImportance::Default, RenderImportance::NotImportant}) {
     FetchTier(tier, camera.Owner().Position(), drawDistance, data);
     if (tier <= importance) break;

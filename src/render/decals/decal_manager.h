@@ -71,7 +71,7 @@ class DecalManager {
   void ResolveUpdateJob() { std::exchange(m_updateJob, {}).Complete(); }
 
   /// Picks decals by distance alone: the most important first, and among equals the newest. Nothing when decals are off
-  /// or none is registered.
+  /// or none is registered. The five arrays of the picked decals are handed out in every case.
   std::optional<int> TryCullDecals(bool enabled, const Host::Camera& camera, RenderImportance importance,
                                    float drawDistance, DecalPassData& data);
   /// Gives the picked decals their material slots. Returns the imported atlas, or the null handle without decals.

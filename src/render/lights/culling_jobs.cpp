@@ -64,15 +64,25 @@ void ZBinningJob::Execute(int jobIndex) const {
   const int view = jobIndex / batchCount();
   const int binStart = jobIndex % batchCount() * batchSize;
   const int binEnd = std::min(binStart + batchSize, binCount) - 1;
+  const int lights = layout.lightCount;
+  const int decals = layout.decalCount;
+  FillZBins(binStart, binEnd, 0, lights, lights * view, binCount * view, 0);
+  FillZBins(binStart, binEnd, lights, lights + decals, view * decals + lights * (viewCount - 1), binCount * view,
+            layout.lightWordsPerTile());
+}
+
+void ZBinningJob::FillZBins(int binStart, int binEnd, int itemStart, int itemEnd, int itemOffset, int binOffset,
+                            int wordOffset) const {
   const auto binOf = [this](float depth) {
     return ToInt(zBinOffset + (isOrthographic ? depth : std::log2(depth)) * zBinScale);
   };
-  const std::span<uint32_t> viewBins = bins.subspan(view * binCount * layout.wordsPerTile());
-  for (int item = 0; item < layout.ItemCount(); ++item) {
-    const int viewOffset = item < layout.lightCount ? view * layout.lightCount
-                                                    : view * layout.decalCount + (viewCount - 1) * layout.lightCount;
-    const Vec2 depths = minMaxZs[viewOffset + item];
-    Mark(viewBins, layout, item, std::max(binStart, binOf(depths.x)), std::min(binEnd, binOf(depths.y)));
+  const int stride = layout.wordsPerTile();
+  for (int i = 0; i < itemEnd - itemStart; ++i) {
+    const Vec2 depths = minMaxZs[itemStart + itemOffset + i];
+    const uint32_t bit = 1u << i % 32;
+    const int last = std::min(binEnd, binOf(depths.y));
+    for (int bin = std::max(binStart, binOf(depths.x)); bin <= last; ++bin)
+      bins[stride * (binOffset + bin) + wordOffset + i / 32] |= bit;
   }
 }
 

@@ -18,8 +18,17 @@ struct Fixed2 {
   Fixed2(T both = T()) : item1(both), item2(both) {}
   Fixed2(T first, T second) : item1(first), item2(second) {}
 
-  T& operator[](int view) { return view == 0 ? item1 : item2; }
-  const T& operator[](int view) const { return view == 0 ? item1 : item2; }
+  /// `view` is 0 or 1.
+  T& operator[](int view) {
+    CheckRange(view);
+    return view == 0 ? item1 : item2;
+  }
+  const T& operator[](int view) const {
+    CheckRange(view);
+    return view == 0 ? item1 : item2;
+  }
+  /// Checks nothing: the jobs run one view, and pass 0.
+  static void CheckRange(int) {}
 
   T item1;
   T item2;
@@ -102,6 +111,10 @@ struct ZBinningJob {
 
   int batchCount() const { return (binCount + batchSize - 1) / batchSize; }
   void Execute(int jobIndex) const;
+  /// Marks items itemStart to itemEnd - 1 in bins binStart to binEnd of their view. `itemOffset` places the group in
+  /// minMaxZs, `binOffset` the view's bins, and `wordOffset` the group's first word in a bin.
+  void FillZBins(int binStart, int binEnd, int itemStart, int itemEnd, int itemOffset, int binOffset,
+                 int wordOffset) const;
 };
 
 /// Turns the column ranges of one tile row into bits.

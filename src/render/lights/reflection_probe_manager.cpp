@@ -20,8 +20,12 @@ ReflectionProbeManager::ReflectionProbeManager() : m_textureIndex(LightUtil::max
 void ReflectionProbeManager::ReInit(int atlasSize, int atlasSlice) {
   constexpr int kCubeToSlicePass = 3;
   if (atlasSize < 1 || atlasSlice < 1) throw ArgumentOutOfRangeError("an atlas needs a size and a slice");
+  if (m_atlas) Cleanup();
+  if (m_atlas && m_atlas->BlitMaterial() && m_atlas->Width() == atlasSize && m_atlas->Height() == atlasSize &&
+      m_atlas->Slice() == atlasSlice) {
+    return;
+  }
   const Host::Material* blit = KeshRenderPipelineAsset::Current()->CommonMaterials().blit.get();
-  m_cache.clear();
   m_atlas.emplace("ReflectionManager_Atlas", atlasSize, atlasSize, atlasSlice, blit, kCubeToSlicePass,
                   "_SourceCubeTex");
 }
@@ -35,7 +39,7 @@ TextureHandle ReflectionProbeManager::UpdateCachedProbes(RenderGraph& graph,
                                                          std::span<const Host::VisibleProbe> probes) {
   constexpr int kLifetime = 3;
   const int64_t frame = Host::FrameTime::Count();
-  std::erase_if(m_cache, [&](const auto& entry) { return frame - entry.second.lastUsed >= kLifetime; });
+  std::erase_if(m_cache, [&](const auto& entry) { return std::abs(frame - entry.second.lastUsed) >= kLifetime; });
   // The material goes with its pipeline asset.
   if (!m_atlas->BlitMaterial()) ReInit(m_atlas->Width(), m_atlas->Slice());
   m_atlas->EnsureValid();

@@ -1,7 +1,7 @@
 #include <random>
 
 #include "host/system/screen.h"
-#include "render/lights/forward_plus_tables.h"
+#include "render/lights/detail/forward_plus_jobs.h"
 #include "render/lights/tiling_job.h"
 #include "support/test_app.h"
 #include "support/test_assets.h"
@@ -32,15 +32,16 @@ struct ForwardPlus : testing::Test {
       spheres.emplace_back(Vec3(box[3]), glm::length(box * Vec4(0.5f, 0.5f, 0.5f, 0)));
       sizes.push_back(Host::Bounds{Vec3(0), Vec3(1)}.Transformed(box).extents);
     }
-    tables.Schedule(*camera, size, lights, spheres, sizes);
-    tables.Complete();
+    tables = Detail::ScheduleForwardPlusJobs(*camera, size, lights, spheres, sizes);
+    tables.cullingHandle.Complete();
+    layout = {static_cast<int>(lights.size()), static_cast<int>(decals.size())};
     view = camera->WorldToCamera();
     projection = camera->Projection();
   }
 
-  bool Has(const std::vector<uint32_t>& table, int cell, int item) const {
-    const int bit = tables.layout.BitOf(item);
-    return table.at(cell * tables.layout.wordsPerTile() + bit / 32) >> bit % 32 & 1;
+  bool Has(const PooledArray<uint32_t>& table, int cell, int item) const {
+    const int bit = layout.BitOf(item);
+    return table[cell * tables.wordsPerTile + bit / 32] >> bit % 32 & 1;
   }
 
   /// What a shader finds for a point; nothing when the point is out of view.
@@ -101,7 +102,8 @@ struct ForwardPlus : testing::Test {
 
   Testing::TestApp app;
   Host::Ref<Host::Camera> camera = Testing::Place<Host::Camera>("Camera");
-  ForwardPlusTables tables;
+  ForwardPlusPassData tables;
+  ItemLayout layout;
   Mat4 view;
   Mat4 projection;
   std::mt19937 random{7};
@@ -178,10 +180,11 @@ TEST_F(ForwardPlus, WorkersAndOneThreadGiveTheSameTables) {
   const std::vector decals(32, Host::ComposeMatrix({0, 0, 9}, Host::FromEuler({10, 20, 30}), Vec3(2)));
   Build(lights, decals, {2400, 1080});
   EXPECT_EQ(glm::ivec3(tables.tileResolution, tables.actualTileWidth), glm::ivec3(38, 17, 64));
-  const auto threaded = std::pair(tables.zBins, tables.tileMasks);
+  const auto words = [](const PooledArray<uint32_t>& table) { return std::vector(table.begin(), table.end()); };
+  const auto threaded = std::pair(words(tables.zBins), words(tables.tileMasks));
   Host::Jobs::SetInline(true);
   Build(lights, decals, {2400, 1080});
-  EXPECT_TRUE(threaded == std::pair(tables.zBins, tables.tileMasks));
+  EXPECT_TRUE(threaded == std::pair(words(tables.zBins), words(tables.tileMasks)));
 }
 
 }  // namespace
