@@ -1,6 +1,7 @@
 #include "host/scene/scene.h"
 #include "host/system/platform.h"
 #include "updater/app_updater_debug_view.h"
+#include "updater/app_updater_service.h"
 #include "updater_fixture.h"
 
 namespace {
@@ -93,6 +94,25 @@ TEST_P(BothModesTest, SurvivesRestartAndDisposalInMidTransfer) {
   cdn.Release();
   EXPECT_EQ(rig.Outcome(), "updated");
   EXPECT_THAT(rig.Stale(third), IsEmpty());
+}
+
+TEST_P(BothModesTest, ANewOwnerAbandonsTheRunInMidTransferAndStartsWithNothingOfIt) {
+  const std::string path = Resource("ui/a.x", "a2");
+  cdn.Script(path, std::vector<Fault>(2, {Fault::Stall, 0}));
+  rig.Boot();
+  ASSERT_TRUE(AwaitGets(path));
+  AppUpdaterService& service = *Host::Scenes::FindComponent<AppUpdaterService>();
+  service.InitializeComponent();
+
+  // Neither the requester nor the callbacks nor the download mode came along.
+  Manager::AppUpdaterSetDownloadMode(rig.segmented);
+  service.SetAppUpdaterRequester(rig.requester);
+  service.SetPerformCompletedCallback([&](const AppUpdateCompleteInfo&) { rig.outcomes.emplace_back("done"); });
+  service.StartUpdate();
+  ASSERT_TRUE(AwaitGets(path, 2));
+  cdn.Release();
+  EXPECT_EQ(rig.Outcome(), "done");
+  EXPECT_THAT(rig.Stale(Revision2()), IsEmpty());
 }
 
 TEST_P(BothModesTest, TheMissingFileCheckRestoresBothKinds) {
