@@ -191,7 +191,9 @@ TEST_F(UpdaterTest, BadFilesGiveTheirCodes) {
       {config, servers(R"([{"version_min": "1.0.0", "version_max": "1.0.1"}, {"version_min": "1.0.2"}])"), "force"},
       {rig.Stored("res_android.json"), "", "15"},
       {rig.BuiltIn("res_android.json"), "", "22"},
-      {rig.BuiltIn("res_data.json"), "{", "23"},
+      {rig.BuiltIn("res_data.json"), "", "23"},
+      // Copied as it is, it fails once read as the stored one.
+      {rig.BuiltIn("res_data.json"), "{", "15"},
   };
   for (const auto& [path, content, outcome] : cases) {
     Reinstall();
