@@ -6,32 +6,63 @@
 #include "resources/filter_version_manifest.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
+namespace {
 
 constexpr LazyLogger<"AppUpdaterService"> kLog;
 
+// Back in the initial state, nothing of the run is heard or goes on.
+void Abandon(AppUpdaterFsmOwner& owner) {
+  if (!owner.Context.IsFirstRun) owner.StartupFsm();
+}
+
+}  // namespace
+
 void AppUpdaterService::OnCreate() {
   Owner().KeepAcrossScenes();
-  AppUpdaterProgressData::Current() = Context().ProgressData;
+  CreateFSMOwner();
   FilterVersionManifestParser::SetDeferredFileSink({&DeferredPacks::Instance(), &DeferredPacks::Defer});
+}
+
+void AppUpdaterService::CreateFSMOwner() {
+  const std::shared_ptr<AppUpdaterFsmOwner> old = std::exchange(m_owner, std::make_shared<AppUpdaterFsmOwner>());
+  m_owner->CreateFsm();
+  AppUpdaterProgressData::Current() = Context().ProgressData;
+  if (old) Abandon(*old);
 }
 
 void AppUpdaterService::OnFirstFrame() {
   if (!AppUpdaterHints::Instance().ManualPerformAppUpdate) StartUpdate();
 }
 
-void AppUpdaterService::OnApplicationFocus(bool focused) {
-  Core::FSM::RoutedEventArgs<bool> message(static_cast<int>(AppUpdaterInnerEventType::OnApplicationFocus), focused);
-  m_owner.HandleMessage(message);
+void AppUpdaterService::OnUpdate() {
+  const auto owner = m_owner;
+  owner->Update();
+}
+
+void AppUpdaterService::OnApplicationFocus(bool hasFocus) {
+  const auto owner = m_owner;
+  Core::FSM::RoutedEventArgs<bool> message(static_cast<int>(AppUpdaterInnerEventType::OnApplicationFocus), hasFocus);
+  owner->HandleMessage(message);
+}
+
+void AppUpdaterService::OnApplicationQuit() {
+  const auto owner = m_owner;
+  owner->Send(AppUpdaterInnerEventType::OnApplicationQuit);
 }
 
 void AppUpdaterService::OnDestroy() {
-  // Back in the initial state, nothing of the run is heard or goes on.
-  if (!Context().IsFirstRun) m_owner.StartupFsm();
+  if (m_owner) Abandon(*m_owner);
+}
+
+void AppUpdaterService::StartUpdate() {
+  const auto owner = m_owner;
+  owner->StartupFsm();
 }
 
 void AppUpdaterService::ManualStartAppUpdate() {
-  m_owner.StartupFsm();
-  m_owner.ManualStartAppUpdate();
+  const auto owner = m_owner;
+  owner->StartupFsm();
+  owner->ManualStartAppUpdate();
 }
 
 bool AppUpdaterService::HasStarted() {
@@ -41,17 +72,24 @@ bool AppUpdaterService::HasStarted() {
 }
 
 void AppUpdaterService::StartUpdateAgain() {
-  if (HasStarted()) m_owner.StartUpdateOperationAgain();
+  const auto owner = m_owner;
+  if (HasStarted()) owner->StartUpdateOperationAgain();
 }
 
 void AppUpdaterService::StartDownloadPartialDataRes() {
-  if (HasStarted()) m_owner.StartDownloadPartialDataRes();
+  const auto owner = m_owner;
+  if (HasStarted()) owner->StartDownloadPartialDataRes();
+}
+
+void AppUpdaterService::SetStorageInfoProvider(std::shared_ptr<IStorageInfoProvider> provider) {
+  m_storageInfoProvider = provider;
+  Context().StorageInfoProvider = std::move(provider);
 }
 
 void AppUpdaterService::SetRetainedDataFolderName(const std::string& name) {
   if (Trim(name).empty()) throw ArgumentError("name");
   kLog->DebugFormat("Set retained data folder name : \"{0}\" .", name);
-  m_owner.RetainedDataFolderNameList.push_back(name);
+  m_owner->SetRetainedDataFolderName(name);
 }
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime

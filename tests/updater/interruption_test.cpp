@@ -142,6 +142,22 @@ TEST_F(UpdaterTest, AFullDiskShowsItsCauseBesideTheErrorsText) {
   }
 }
 
+TEST_F(UpdaterTest, ALeftoverThatCannotBeDeletedKeepsNoOtherFromGoing) {
+  rig.Boot();
+  // Leftovers on either side of the stuck one, whichever order the folder gives.
+  const std::string stuck = rig.Stored(Format("ui/old_{0}.x", Md5Of("old")));
+  WriteFile(stuck, "old");
+  std::vector<std::string> others;
+  for (int i = 0; i < 8; ++i) WriteFile(others.emplace_back(rig.Stored(Format("ui/{0}_{1}.x", i, Md5Of("x")))), "x");
+  SetFileSeam([&](FileOperation operation, const std::string& path) {
+    return operation == FileOperation::Remove && path == stuck ? EACCES : 0;
+  });
+  EXPECT_EQ(rig.Outcome(), "updated");
+  SetFileSeam(nullptr);
+  EXPECT_TRUE(FileExists(stuck));
+  EXPECT_THAT(others, testing::Each(testing::ResultOf(FileExists, false)));
+}
+
 TEST_F(UpdaterTest, ANewPackageWipesAllButTheRetainedFolders) {
   ASSERT_EQ(rig.Run(), "updated");
   WriteFile(rig.Stored("saves/1"), "mine");

@@ -3,6 +3,7 @@
 #include "host/system/screen.h"
 #include "host/ui/input.h"
 #include "updater/app_updater_debug_view.h"
+#include "updater/app_updater_service.h"
 #include "updater_fixture.h"
 
 namespace {
@@ -97,6 +98,25 @@ TEST_P(BothModesTest, SurvivesRestartAndDisposalInMidTransfer) {
   EXPECT_THAT(rig.Stale(third), IsEmpty());
 }
 
+TEST_P(BothModesTest, ANewOwnerAbandonsTheRunInMidTransferAndStartsWithNothingOfIt) {
+  const std::string path = Resource("ui/a.x", "a2");
+  cdn.Script(path, std::vector<Fault>(2, {Fault::Stall, 0}));
+  rig.Boot();
+  ASSERT_TRUE(AwaitGets(path));
+  AppUpdaterService& service = *Host::Scenes::FindComponent<AppUpdaterService>();
+  service.InitializeComponent();
+
+  // Neither the requester nor the callbacks nor the download mode came along.
+  Manager::AppUpdaterSetDownloadMode(rig.segmented);
+  service.SetAppUpdaterRequester(rig.requester);
+  service.SetPerformCompletedCallback([&](const AppUpdateCompleteInfo&) { rig.outcomes.emplace_back("done"); });
+  service.StartUpdate();
+  ASSERT_TRUE(AwaitGets(path, 2));
+  cdn.Release();
+  EXPECT_EQ(rig.Outcome(), "done");
+  EXPECT_THAT(rig.Stale(Revision2()), IsEmpty());
+}
+
 TEST_P(BothModesTest, TheMissingFileCheckRestoresBothKinds) {
   ASSERT_EQ(rig.Run(), "updated");
   RemoveFile(rig.Stored("cfg.json"));
@@ -173,7 +193,9 @@ TEST_F(UpdaterTest, BadFilesGiveTheirCodes) {
       {config, servers(R"([{"version_min": "1.0.0", "version_max": "1.0.1"}, {"version_min": "1.0.2"}])"), "force"},
       {rig.Stored("res_android.json"), "", "15"},
       {rig.BuiltIn("res_android.json"), "", "22"},
-      {rig.BuiltIn("res_data.json"), "{", "23"},
+      {rig.BuiltIn("res_data.json"), "", "23"},
+      // Copied as it is, it fails once read as the stored one.
+      {rig.BuiltIn("res_data.json"), "{", "15"},
   };
   for (const auto& [path, content, outcome] : cases) {
     Reinstall();

@@ -23,6 +23,7 @@ void Self::Enter(AppUpdaterFsmOwner& owner, const ValueList& args) {
   BaseAppUpdaterFunctionalState::Enter(owner, args);
   if (!Context().WendrilConfigDownloader) Context().WendrilConfigDownloader.emplace(owner.Request);
   m_step = LogicState::LoadAppVerisonInfo;
+  m_checking = CheckingResManifestType::UnKnow;
   m_isBigPackVersion = false;
 }
 
@@ -43,6 +44,8 @@ void Self::Step() {
       return StartReqWendrilConfigFromOss();
     case LogicState::CheckLocalResManifest:
       return StartCheckResourceManifest();
+    case LogicState::CheckLocalResManifesting:
+      return StartCheckingResourceManifest();
     case LogicState::ReqHttpServer:
       return RequestHttpServer();
     case LogicState::ReqWendrilConfigAgain:
@@ -195,55 +198,62 @@ void Self::StartCheckResourceManifest() {
   m_step = LogicState::CheckLocalResManifesting;
   const bool exists = AppVersionManager::IsLocalResManifestExist(AssetsFileSystem::AppDataResManifestName);
   if (exists ? m_isBigPackVersion : Hints().EnableTableDataUpdate) {
-    return Seed(UpdateResourceType::TableData, [this] {
-      Log().Info("Load builtin data_resource manifest completd !");
-      StartCheckMorvaDataRes();
-    });
+    m_checking = CheckingResManifestType::DataRes;
+    return Seed(UpdateResourceType::TableData, "Load builtin data_resource manifest completd !",
+                [this] { StartCheckMorvaDataRes(); });
   }
   Log().Info("The data_res manifest is already exist , check mrova resource manifest!");
   StartCheckMorvaDataRes();
 }
 
 void Self::StartCheckMorvaDataRes() {
+  m_checking = CheckingResManifestType::MorvaRes;
   const std::string name = AssetsFileSystem::MorvaResManifestName();
   if (m_isBigPackVersion || (Hints().EnableMorvaResUpdate && !AppVersionManager::IsLocalResManifestExist(name))) {
     Log().InfoFormat("The local manifest file that name is \"{0}\" is not exist, Start load builtin !", name);
-    return Seed(UpdateResourceType::NormalResource, [this] {
-      Log().Info("Load builtin mrova resource manifest completd !");
-      FinishSeeding();
-    });
+    return Seed(UpdateResourceType::NormalResource, "Load builtin mrova resource manifest completd !",
+                [this] { m_checking = CheckingResManifestType::Done; });
   }
   Log().InfoFormat("The local manifest file that name is \"{0}\" is exist!", name);
-  FinishSeeding();
+  m_checking = CheckingResManifestType::Done;
 }
 
-// Copies the built-in manifest to the persistent root, or merges it into the one that is there.
-void Self::Seed(UpdateResourceType type, Action then) {
+// Copies the built-in manifest to the persistent root as it is, or merges it into the one that is there.
+void Self::Seed(UpdateResourceType type, std::string_view loaded, Action then) {
   const std::string name = ResourcePaths::GetResManifestName("", type, false);
-  LoadBuiltIn(name, [this, type, name, then](const Answer& bytes) {
+  LoadBuiltIn(name, [this, type, name, loaded, then](const Answer& bytes) {
     if (!bytes) return Fail(BuiltInFailureOf(type));
-    const auto builtIn = OrFail(BuiltInFailureOf(type), [&] { return AppVersionManager::ParseResManifest(*bytes); });
+    Log().Info(loaded);
     const auto local =
         OrFail(ParseLocalResManifestFailure, [&] { return AppVersionManager::LoadLocalResManifest(name); });
     if (HasFailed()) return;
     if (local) {
-      PackVerisonBigDoCheckDelFile(*builtIn, *local, Log());
-      AppVersionManager::SaveToLocalDataResManifest(Owner().GetResManifestParserByType(type).Serialize(*local), name);
-      local->Recycle();
+      Merge(type, *bytes, *local);
     } else {
       AppVersionManager::SaveToLocalDataResManifest(*bytes, name);
     }
-    builtIn->Recycle();
-    then();
+    if (!HasFailed()) then();
   });
 }
 
-void Self::FinishSeeding() {
+void Self::Merge(UpdateResourceType type, const Bytes& bytes, VersionManifest& local) {
+  const auto builtIn = OrFail(BuiltInFailureOf(type), [&] { return AppVersionManager::ParseResManifest(bytes); });
+  if (builtIn) {
+    PackVerisonBigDoCheckDelFile(*builtIn, local, Log());
+    AppVersionManager::SaveToLocalDataResManifest(Owner().GetResManifestParserByType(type).Serialize(local),
+                                                  ResourcePaths::GetResManifestName("", type, false));
+  }
+  local.Recycle();
+  if (builtIn) builtIn->Recycle();
+}
+
+void Self::StartCheckingResourceManifest() {
+  if (m_checking != CheckingResManifestType::Done) return;
   if (std::exchange(m_isBigPackVersion, false)) {
     AppVersionManager::MakeCurrentAppInfo(AppVersionManager::RequireAppInfo());
   }
-  Log().Info("Checking resource manifest complted!");
   m_step = LogicState::ReqHttpServer;
+  Log().Info("Checking resource manifest complted!");
 }
 
 void Self::RequestHttpServer() {

@@ -31,6 +31,9 @@ class AppUpdateGetWendrilConfigState final : public BaseAppUpdaterFunctionalStat
   BOOST_DESCRIBE_NESTED_ENUM(LogicState, RequestingWendrilConfig, RequestingWendrilConfigFromOss,
                              RequestingWendrilConfigAgain)
 
+  /// How far the local manifests are seeded.
+  enum class CheckingResManifestType { UnKnow, DataRes, MorvaRes, Done };
+
   void Step() override;
 
   void LoadAppVersion();
@@ -47,14 +50,16 @@ class AppUpdateGetWendrilConfigState final : public BaseAppUpdaterFunctionalStat
 
   void StartCheckResourceManifest();
   void StartCheckMorvaDataRes();
-  void Seed(UpdateResourceType type, Action then);
-  void FinishSeeding();
+  void Seed(UpdateResourceType type, std::string_view loaded, Action then);
+  void Merge(UpdateResourceType type, const Bytes& bytes, VersionManifest& local);
+  void StartCheckingResourceManifest();
 
   void RequestHttpServer();
   void OnVersionAnswer(GetVersionResponseInfo info);
   void OnLegacyVersionAnswer(GetVersionResponseInfo info);
 
   LogicState m_step = LogicState::Idle;
+  CheckingResManifestType m_checking = CheckingResManifestType::UnKnow;
   WendrilConfig m_config;
   FileServerType m_configServer = FileServerType::CDN;
   /// A newer package lies over downloads that are to be kept, and their manifests are not merged yet.

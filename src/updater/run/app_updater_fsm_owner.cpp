@@ -18,14 +18,29 @@ void Notify(const auto& callback, const auto&... arguments) {
 
 }  // namespace
 
-void AppUpdaterFsmOwner::InitializeFSM() {
-  m_machine.SetCurrentState<AppUpdateInitState>();
-  m_machine.SetGlobalState<AppUpdaterGlobalState>();
+Core::FSM::StateMachine<AppUpdaterFsmOwner>& AppUpdaterFsmOwner::FSM() const {
+  if (!m_machine) throw NullReferenceError("the updater's machine is not made yet");
+  return *m_machine;
+}
+
+void AppUpdaterFsmOwner::CreateFsm() {
+  m_machine = std::make_shared<Core::FSM::StateMachine<AppUpdaterFsmOwner>>(*this);
+}
+
+void AppUpdaterFsmOwner::InitializeFsm() {
+  const auto machine = m_machine;
+  FSM().SetCurrentState<AppUpdateInitState>();
+  FSM().SetGlobalState<AppUpdaterGlobalState>();
 }
 
 void AppUpdaterFsmOwner::Update() {
   Guarded([&] { Request.Update(); });
-  Guarded([&] { m_machine.Update(); });
+  if (const auto machine = m_machine) Guarded([&] { machine->Update(); });
+}
+
+bool AppUpdaterFsmOwner::HandleMessage(Core::FSM::IRoutedEventArgs& msg) {
+  const auto machine = m_machine;
+  return FSM().HandleMessage(msg);
 }
 
 void AppUpdaterFsmOwner::Send(AppUpdaterInnerEventType message) {
@@ -34,8 +49,8 @@ void AppUpdaterFsmOwner::Send(AppUpdaterInnerEventType message) {
 }
 
 void AppUpdaterFsmOwner::StartupFsm() {
-  if (!m_machine.CurrentState()) {
-    InitializeFSM();
+  if (Context.IsFirstRun) {
+    InitializeFsm();
     Context.IsFirstRun = false;
   } else {
     Clear();

@@ -14,7 +14,7 @@ BOOST_DEFINE_ENUM_CLASS(AppUpdaterInnerEventType, PerformAppUpdate, StartPerform
                         OnApplicationFocus, OnApplicationQuit)
 
 /// Holds all that a run needs: its data, the game's callbacks and filters, the shared loader and the state machine.
-class AppUpdaterFsmOwner final : public Core::FSM::IFSMOwner<AppUpdaterFsmOwner> {
+class AppUpdaterFsmOwner final {
  public:
   enum class AppUpdaterState { Idle, Runing, Maintenance, ForceUpdate, Error, Done };
 
@@ -30,21 +30,26 @@ class AppUpdaterFsmOwner final : public Core::FSM::IFSMOwner<AppUpdaterFsmOwner>
     Runtime::PartialResCompletedCallback PartialResCompletedCallback;
   };
 
-  Core::FSM::StateMachine<AppUpdaterFsmOwner>& FSM() override { return m_machine; }
-  void InitializeFSM() override;
+  /// Throws NullReferenceError before CreateFsm.
+  Core::FSM::StateMachine<AppUpdaterFsmOwner>& FSM() const;
+  /// Makes a new machine, without a state. The old one's states are abandoned where they stand.
+  void CreateFsm();
+  void Init() { CreateFsm(); }
+  void InitializeFsm();
 
-  /// Steps the loader, then the machine.
-  void Update() override;
+  /// Steps the loader, then the machine when there is one.
+  void Update();
 
-  bool HandleMessage(Core::FSM::IRoutedEventArgs& msg) override { return m_machine.HandleMessage(msg); }
+  bool HandleMessage(Core::FSM::IRoutedEventArgs& msg);
   void Send(AppUpdaterInnerEventType message);
 
   template <class T>
   void ChangeState() {
-    m_machine.ChangeState<T>();
+    const auto machine = m_machine;  // A state that is entered may replace the machine.
+    FSM().ChangeState<T>();
   }
 
-  /// Begins a run in the initial state, abandoning any other.
+  /// Begins a run in the initial state, abandoning any other with its loads, downloads and data.
   void StartupFsm();
   void ManualStartAppUpdate();
   void StartUpdateOperationAgain();
@@ -72,6 +77,51 @@ class AppUpdaterFsmOwner final : public Core::FSM::IFSMOwner<AppUpdaterFsmOwner>
   static const BaseResManifestParser& GetResManifestParserByType(UpdateResourceType type);
 
   void SetConfigLanDataDownLoadFolderName(std::string_view folderNames, bool isClearList);
+  void SetCalcDiffLanConfigRootFolderName(std::string folder_name) {
+    CalcDiffLanConfigRootFolderName = std::move(folder_name);
+  }
+  /// Appends as it is: the service checks the name.
+  void SetRetainedDataFolderName(std::string name) { RetainedDataFolderNameList.push_back(std::move(name)); }
+
+  void BindFileUpdateRuleFilter(AppUpdaterFileUpdateRuleFilter filter) { FileUpdateRuleFilter = std::move(filter); }
+  void UnBindFileUpdateRuleFilter() { FileUpdateRuleFilter = {}; }
+  void BindEnableDownloadJudger(AppUpdaterEnableDownloadJudge judger) { EnableDownloadJudger = std::move(judger); }
+  void UnBindEnableDownloadJudger() { EnableDownloadJudger = {}; }
+  void BindLocalModeUpdateRuleFilter(AppUpdaterFileUpdateRuleFilter filter) {
+    LocalModeUpdateRuleFilter = std::move(filter);
+  }
+  void UnBindLocalModeUpdateRuleFilter() { LocalModeUpdateRuleFilter = {}; }
+  void BindLanDataTableUpdateRuleFilter(AppUpdaterFileUpdateRuleFilter filter) {
+    LanDataTableUpdateRuleFilter = std::move(filter);
+  }
+  void UnBindLanDataTableUpdateRuleFilter() { LanDataTableUpdateRuleFilter = {}; }
+
+  // Each replaces the one callback of its kind.
+  void SetErrorCallback(AppUpdaterErrorCallback callback) { CallBacks.ErrorCallback = std::move(callback); }
+  void SetServerMaintenanceCallback(AppUpdaterServerMaintenanceCallback callback) {
+    CallBacks.ServermaintenanceCallback = std::move(callback);
+  }
+  void SetForceUpdateCallback(AppUpdaterForceUpdateCallback callback) {
+    CallBacks.ForceUpdateCallback = std::move(callback);
+  }
+  void SetOnTargetVersionObtainCallback(AppUpdaterOnTargetVersionObtainCallback callback) {
+    CallBacks.OnTargetVersionObtainCallback = std::move(callback);
+  }
+  void SetPerformCompletedCallback(AppUpdaterPerformCompletedCallback callback) {
+    CallBacks.PerformCompletedCallback = std::move(callback);
+  }
+  void SetPartialResCompletedCallback(Runtime::PartialResCompletedCallback callback) {
+    CallBacks.PartialResCompletedCallback = std::move(callback);
+  }
+  void SetGetWendrilContentCallback(AppUpdaterGetWendrilContentCallback callback) {
+    CallBacks.GetWendrilContentCallback = std::move(callback);
+  }
+  void SetStartDownloadMissingResCallback(AppUpdaterStartDownloadMissingResCallback callback) {
+    CallBacks.StartDownloadMissingResCallback = std::move(callback);
+  }
+  void SetDownloadMissingResCompleteCallback(AppUpdaterDownloadMissingResCompleteCallback callback) {
+    CallBacks.DownloadMissingResCompleteCallback = std::move(callback);
+  }
 
   // The first four end a run and set State. An exception from the game's callback is logged and changes nothing.
   void OnErrorCallback(AppUpdaterErrorType errorType, const std::string& desc);
@@ -101,7 +151,8 @@ class AppUpdaterFsmOwner final : public Core::FSM::IFSMOwner<AppUpdaterFsmOwner>
  private:
   void OnException(const std::exception& exception, int run, AppUpdaterErrorType error);
 
-  Core::FSM::StateMachine<AppUpdaterFsmOwner> m_machine{*this};
+  // Shared so that a step can hold the machine that runs it while a callback replaces it.
+  std::shared_ptr<Core::FSM::StateMachine<AppUpdaterFsmOwner>> m_machine;
   int m_run = 0;
 };
 

@@ -82,15 +82,19 @@ std::vector<std::string> Trimmed(std::vector<std::string> folders) {
 }  // namespace
 
 void SweepStaleDownloads(const InstalledManifests& manifests, const std::vector<std::string>& retained, ILogger& log) {
+  std::vector<fs::path> stale;
   try {
-    for (const fs::path& file : StaleFiles(manifests, Trimmed(retained))) {
+    stale = StaleFiles(manifests, Trimmed(retained));
+  } catch (const fs::filesystem_error& error) {
+    return log.WarnFormat("{0}", error.what());
+  }
+  for (const fs::path& file : stale) {
+    try {
       RemoveFile(file);
       log.InfoFormat("Delete Expired Res File:{0}", file.string());
+    } catch (const IoError& error) {
+      log.WarnFormat("{0}", error.what());
     }
-  } catch (const IoError& error) {
-    log.WarnFormat("{0}", error.what());
-  } catch (const fs::filesystem_error& error) {
-    log.WarnFormat("{0}", error.what());
   }
 }
 
