@@ -1,6 +1,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "render/post/effect_components.h"
+#include "render/post/grading_components.h"
 #include "render/post/hbao_pass.h"
 #include "render/post/post_process_assets.h"
 #include "render/renderers/frame_fixture.h"
@@ -74,6 +75,31 @@ TEST_F(PostPasses, OcclusionWithoutAJitterRowIsRefused) {
   quality->RayMarchingDirectionCount = 9;
   app.Step();
   EXPECT_THAT(testing::PrintToString(app.Errors()), testing::HasSubstr("RayMarchingDirectionCount must be 3 to 8"));
+}
+
+TEST_F(PostPasses, TheGradingTableCarriesTheVolumeAndTheTonemappingOfEachBake) {
+  auto& adjustments = profile->GetOrAdd<ColorAdjustments>();
+  adjustments.postExposure.Override(1.5f);
+  adjustments.colorFilter.Override(Host::Color(0.5f, 0.5f, 0.5f, 1));
+  auto& tonemapping = profile->GetOrAdd<Tonemapping>();
+  tonemapping.mode.Override(TonemappingMode::ACES);
+  Frame();
+  const Call& bake = DrawOf("Post/Grading");
+  const Vec4 filter = bake.values.Find("_ColorFilter")->AsVector();
+  EXPECT_NEAR(filter.x, 0.214f, 1e-3f);
+  EXPECT_EQ(filter.w, 1);
+  EXPECT_EQ(bake.values.Find("_Lut_Params")->AsVector(), Vec4(32, 1 / 2048.f, 1 / 64.f, 32 / 31.f));
+  EXPECT_EQ(bake.values.Find("_ChannelMixerGreen")->AsVector(), Vec4(0, 1, 0, 0));
+  EXPECT_TRUE(bake.keywords.Has("_TONEMAP_ACES"));
+  EXPECT_FALSE(bake.keywords.Has("_TONEMAP_NEUTRAL"));
+  const Vec4 sampling = Published("_Lut_Params").AsVector();
+  EXPECT_EQ(Host::Vec3(sampling), Host::Vec3(1 / 1024.f, 1 / 32.f, 31));
+  EXPECT_NEAR(sampling.w, 2.828427f, 1e-5f);
+
+  tonemapping.mode.Override(TonemappingMode::None);
+  Frame();
+  EXPECT_FALSE(DrawOf("Post/Grading").keywords.Has("_TONEMAP_ACES"));
+  EXPECT_FALSE(DrawOf("Post/Grading").keywords.Has("_TONEMAP_NEUTRAL"));
 }
 
 }  // namespace
