@@ -198,6 +198,19 @@ TEST_F(Buoyancy, SeveralWavesLiftTheWaterThatASearchFindsAboveThePoint) {
   }
 }
 
+TEST_F(Buoyancy, AnObjectThatChangesItsTypeFloatsOnItsNewPoints) {
+  AddWater(2);
+  const auto boat = Testing::Place<BuoyantObject>("Boat", {1, 5, 1});
+  boat->buoyancySensity = 1;
+  boat->buoyancyRegionOffset = {0, 0.5f, 0};
+  app.StepFrames(4);
+  EXPECT_NEAR(boat->Owner().Position().y, 2, 0.02f);
+  boat->buoyantType = BuoyantObject::BuoyantType::TRIANGLE;
+  app.StepFrames(4);
+  EXPECT_EQ(boat->Heights().size(), 3u);
+  EXPECT_NEAR(boat->Owner().Position().y, 2.5f, 0.02f);
+}
+
 TEST_F(Buoyancy, ARollingObjectLeansWithTheWaveAtEveryHeading) {
   AddWater(0);
   // A wave that stands still, with its steepest slope across the origin.
