@@ -31,10 +31,13 @@ class MipPyramid {
     static const NumberedNames betterDownsamplePassNames = MakeNumberedNames("Better Downsample {0}");
     const glm::ivec2 exponents(ClosestExponent(m_source.width), ClosestExponent(m_source.height));
     const int largest = std::max(exponents.x, exponents.y);
+    // A source of one pixel still gets a level, so that the final combine has one to read.
     m_levels = std::clamp(largest, 1, recipe.mipLimit);
     for (int i = 0; i < m_levels; ++i) {
       const glm::ivec2 size = glm::ivec2(1) << glm::max(exponents - (i + 1), 0);
       m_mips[i] = graph.CreateTexture(ImageDesc(recipe.mipName, size, m_source.colorFormat));
+    }
+    for (int i = 0; i < m_levels; ++i) {
       // Below 512 texels the wider filter costs little.
       const bool better = i > largest - 10;
       source = BlitPass::AddPass(better ? betterDownsamplePassNames[i] : DownsamplePassName(i), graph, source,
@@ -97,8 +100,8 @@ constexpr PyramidRecipe kDepthOfFieldRecipe{.mipName = "DOF Blur Mips",
 
 }  // namespace
 
-TextureHandle DepthOfFieldPass::Add(bool copyToInput, RenderGraph& graph, const DepthOfField& dof,
-                                    const Host::Material* material, TextureHandle colorBuffer,
+TextureHandle DepthOfFieldPass::Add(bool copyToInput, RenderGraph& graph, const Host::Camera& /*camera*/,
+                                    const DepthOfField& dof, const Host::Material* material, TextureHandle colorBuffer,
                                     TextureHandle depthBuffer) {
   const RenderGraphProfilingScope scope(graph, "Gaussian Depth Of Field");
   const MipPyramid pyramid(graph, kDepthOfFieldRecipe, material, colorBuffer);
@@ -141,8 +144,9 @@ TextureHandle DepthOfFieldPass::FinalCombine(RenderGraph& graph, bool copyToInpu
   return builder.SetColorDestination(output, !copyToInput);
 }
 
-TextureHandle GaussianBlurPass::Add(bool copyToInput, RenderGraph& graph, const Host::Material* material,
-                                    const GaussianBlur& blur, TextureHandle colorBuffer) {
+TextureHandle GaussianBlurPass::Add(bool copyToInput, RenderGraph& graph, const Host::Camera& /*camera*/,
+                                    const Host::Material* material, const GaussianBlur& blur,
+                                    TextureHandle colorBuffer) {
   const RenderGraphProfilingScope scope(graph, "Gaussian Blur");
   const MipPyramid pyramid(graph, kGaussianBlurRecipe, material, colorBuffer);
   const float sigma = blur.sampleScale.Value();

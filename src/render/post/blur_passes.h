@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/gfx/camera.h"
 #include "host/gfx/material.h"
 #include "render/graph/handles.h"
 
@@ -15,8 +16,9 @@ namespace DepthOfFieldPass {
 
 inline constexpr int MipLimit = 4;
 
-TextureHandle Add(bool copyToInput, RenderGraph& graph, const DepthOfField& dof, const Host::Material* material,
-                  TextureHandle colorBuffer, TextureHandle depthBuffer);
+/// The camera is not consulted.
+TextureHandle Add(bool copyToInput, RenderGraph& graph, const Host::Camera& camera, const DepthOfField& dof,
+                  const Host::Material* material, TextureHandle colorBuffer, TextureHandle depthBuffer);
 
 /// Blends the level `index` onto the one above it with the weight given, and publishes `dofParams`.
 void Upsample(RenderGraph& graph, TextureHandle mipsFrom, TextureHandle mipsTo, const Host::Material* material,
@@ -33,8 +35,9 @@ namespace GaussianBlurPass {
 
 inline constexpr int MipLimit = 8;
 
-TextureHandle Add(bool copyToInput, RenderGraph& graph, const Host::Material* material, const GaussianBlur& blur,
-                  TextureHandle colorBuffer);
+/// The camera is not consulted.
+TextureHandle Add(bool copyToInput, RenderGraph& graph, const Host::Camera& camera, const Host::Material* material,
+                  const GaussianBlur& blur, TextureHandle colorBuffer);
 
 /// Blends the level `index` onto the one above it with the weight given.
 void Upsample(RenderGraph& graph, TextureHandle mipsFrom, TextureHandle mipsTo, const Host::Material* material,

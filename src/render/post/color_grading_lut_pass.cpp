@@ -4,104 +4,121 @@
 #include "host/gfx/render_settings.h"
 #include "render/graph/render_graph.h"
 #include "render/passes/image_desc.h"
-#include "render/post/grading_components.h"
 
 namespace Tessaroc::Rendering::ColorGradingLutPass {
 
-using Host::PropertyBlock;
 using Host::Vec4;
 namespace Grading = Host::ColorGrading;
 
 namespace {
 
-constexpr float kSize = lutSize;
+constexpr VerifiedGraphicsFormat hdrLutFormat = VerifiedGraphicsFormat::R8G8B8A8_UNorm;
 
-struct ColorGradingLutPassData {
-  PropertyBlock values;  // Filled while recording, since the next camera overwrites the stack.
-  float postExposure;
-  TonemappingMode tonemappingMode;
-};
-
-void SetValues(PropertyBlock& block, const WhiteBalance& balance) {
-  block.SetVector("_ColorBalance", {Grading::WhiteBalance(balance.temperature.Value(), balance.tint.Value()), 0});
+void Fill(ColorGradingLutPassData& data, const ColorCurves& curves) {
+  data.master = curves.master.Value().GetTexture();
+  data.red = curves.red.Value().GetTexture();
+  data.green = curves.green.Value().GetTexture();
+  data.blue = curves.blue.Value().GetTexture();
+  data.hueVsHue = curves.hueVsHue.Value().GetTexture();
+  data.hueVsSat = curves.hueVsSat.Value().GetTexture();
+  data.lumVsSat = curves.lumVsSat.Value().GetTexture();
+  data.satVsSat = curves.satVsSat.Value().GetTexture();
 }
 
-void SetValues(PropertyBlock& block, const ColorAdjustments& adjustments) {
-  block.SetVector("_ColorFilter", Host::SrgbToLinear(adjustments.colorFilter.Value()));
-  block.SetVector("_HueSatCon", {adjustments.hueShift.Value() / 360, adjustments.saturation.Value() / 100 + 1,
-                                 adjustments.contrast.Value() / 100 + 1, 0});
-}
-
-void SetValues(PropertyBlock& block, const ChannelMixer& mixer) {
+void Fill(ColorGradingLutPassData& data, const ColorAdjustments& adjustments, const ChannelMixer& mixer) {
+  data.hueSatCon = {adjustments.hueShift.Value() / 360, adjustments.saturation.Value() / 100 + 1,
+                    adjustments.contrast.Value() / 100 + 1};
+  data.colorFilter = Host::SrgbToLinear(adjustments.colorFilter.Value());
+  data.postExposure = std::exp2(adjustments.postExposure.Value());
   const auto [red, green, blue] = mixer.Rows();
-  block.SetVector("_ChannelMixerRed", {red / 100.f, 0});
-  block.SetVector("_ChannelMixerGreen", {green / 100.f, 0});
-  block.SetVector("_ChannelMixerBlue", {blue / 100.f, 0});
+  data.channelMixerRed = red / 100.f;
+  data.channelMixerGreen = green / 100.f;
+  data.channelMixerBlue = blue / 100.f;
 }
 
-void SetValues(PropertyBlock& block, const LiftGammaGain& wheels) {
-  const auto [lift, gamma, gain] =
+void Fill(ColorGradingLutPassData& data, const LiftGammaGain& wheels, const SplitToning& toning) {
+  const Grading::LiftGammaGain prepared =
       Grading::PrepareLiftGammaGain(wheels.lift.Value(), wheels.gamma.Value(), wheels.gain.Value());
-  block.SetVector("_Lift", {lift, 0});
-  block.SetVector("_Gamma", {gamma, 0});
-  block.SetVector("_Gain", {gain, 0});
-}
-
-void SetValues(PropertyBlock& block, const ShadowsMidtonesHighlights& ranges) {
-  block.SetVector("_Shadows", {Grading::PrepareTonalRange(ranges.shadows.Value()), 0});
-  block.SetVector("_Midtones", {Grading::PrepareTonalRange(ranges.midtones.Value()), 0});
-  block.SetVector("_Highlights", {Grading::PrepareTonalRange(ranges.highlights.Value()), 0});
-  block.SetVector("_ShaHiLimits", {ranges.shadowsStart.Value(), ranges.shadowsEnd.Value(),
-                                   ranges.highlightsStart.Value(), ranges.highlightsEnd.Value()});
-}
-
-void SetValues(PropertyBlock& block, const SplitToning& toning) {
-  const auto [shadows, highlights] =
+  data.lift = prepared.lift;
+  data.gamma = prepared.gamma;
+  data.gain = prepared.gain;
+  const Grading::SplitToning split =
       Grading::PrepareSplitToning(toning.shadows.Value(), toning.highlights.Value(), toning.balance.Value());
-  block.SetVector("_SplitShadows", shadows);
-  block.SetVector("_SplitHighlights", {highlights, 0});
+  data.splitShadows = split.shadows;
+  data.splitHighlights = split.highlights;
 }
 
-void SetValues(PropertyBlock& block, const ColorCurves& curves) {
-  block.SetTexture("_CurveMaster", curves.master.Value().GetTexture());
-  block.SetTexture("_CurveRed", curves.red.Value().GetTexture());
-  block.SetTexture("_CurveGreen", curves.green.Value().GetTexture());
-  block.SetTexture("_CurveBlue", curves.blue.Value().GetTexture());
-  block.SetTexture("_CurveHueVsHue", curves.hueVsHue.Value().GetTexture());
-  block.SetTexture("_CurveHueVsSat", curves.hueVsSat.Value().GetTexture());
-  block.SetTexture("_CurveSatVsSat", curves.satVsSat.Value().GetTexture());
-  block.SetTexture("_CurveLumVsSat", curves.lumVsSat.Value().GetTexture());
+void Fill(ColorGradingLutPassData& data, const ShadowsMidtonesHighlights& ranges) {
+  data.shadowsHighlightsLimits = {ranges.shadowsStart.Value(), ranges.shadowsEnd.Value(),
+                                  ranges.highlightsStart.Value(), ranges.highlightsEnd.Value()};
+  data.shadows = Grading::PrepareTonalRange(ranges.shadows.Value());
+  data.midtones = Grading::PrepareTonalRange(ranges.midtones.Value());
+  data.highlights = Grading::PrepareTonalRange(ranges.highlights.Value());
 }
 
-void RenderColorGradingLut(ColorGradingLutPassData& data, BlitGraphContext& context) {
-  // One name with two values: the baker's in the block, and as a global those that the composite samples with.
-  data.values.SetVector("_Lut_Params", {kSize, 0.5f / (kSize * kSize), 0.5f / kSize, kSize / (kSize - 1)});
-  context.cmd.SetGlobalVector("_Lut_Params", {1 / (kSize * kSize), 1 / kSize, kSize - 1, data.postExposure});
-  context.cmd.SetShaderKeyword("_TONEMAP_ACES", data.tonemappingMode == TonemappingMode::ACES);
-  context.cmd.SetShaderKeyword("_TONEMAP_NEUTRAL", data.tonemappingMode == TonemappingMode::Neutral);
-  context.cmd.SetMaterialPropertyBlock(data.values);
+void SetValues(Host::PropertyBlock& block, const ColorGradingLutPassData& data) {
+  block.SetVector("_ColorBalance", {data.colorBalance, 0});
+  block.SetVector("_ColorFilter", data.colorFilter);
+  block.SetVector("_ChannelMixerRed", {data.channelMixerRed, 0});
+  block.SetVector("_ChannelMixerGreen", {data.channelMixerGreen, 0});
+  block.SetVector("_ChannelMixerBlue", {data.channelMixerBlue, 0});
+  block.SetVector("_HueSatCon", {data.hueSatCon, 0});
+  block.SetVector("_Lift", {data.lift, 0});
+  block.SetVector("_Gamma", {data.gamma, 0});
+  block.SetVector("_Gain", {data.gain, 0});
+  block.SetVector("_Shadows", {data.shadows, 0});
+  block.SetVector("_Midtones", {data.midtones, 0});
+  block.SetVector("_Highlights", {data.highlights, 0});
+  block.SetVector("_ShaHiLimits", data.shadowsHighlightsLimits);
+  block.SetVector("_SplitShadows", data.splitShadows);
+  block.SetVector("_SplitHighlights", {data.splitHighlights, 0});
+}
+
+void SetCurves(Host::PropertyBlock& block, const ColorGradingLutPassData& data) {
+  block.SetTexture("_CurveMaster", data.master);
+  block.SetTexture("_CurveRed", data.red);
+  block.SetTexture("_CurveGreen", data.green);
+  block.SetTexture("_CurveBlue", data.blue);
+  block.SetTexture("_CurveHueVsHue", data.hueVsHue);
+  block.SetTexture("_CurveHueVsSat", data.hueVsSat);
+  block.SetTexture("_CurveSatVsSat", data.satVsSat);
+  block.SetTexture("_CurveLumVsSat", data.lumVsSat);
 }
 
 }  // namespace
 
-TextureHandle Add(RenderGraph& graph, Host::VolumeStack& stack, const Host::Material* material) {
+TextureHandle Add(RenderGraph& graph, const Host::Camera& /*camera*/, Host::VolumeStack& stack,
+                  const Host::Material* material) {
   auto builder = graph.AddBlitPass<ColorGradingLutPassData>("Color Grading Lut");
-  ColorGradingLutPassData& data = builder.Data();
-  SetValues(data.values, stack.GetComponent<WhiteBalance>());
-  SetValues(data.values, stack.GetComponent<ColorCurves>());
-  SetValues(data.values, stack.GetComponent<ColorAdjustments>());
-  SetValues(data.values, stack.GetComponent<ChannelMixer>());
-  SetValues(data.values, stack.GetComponent<LiftGammaGain>());
-  SetValues(data.values, stack.GetComponent<SplitToning>());
-  SetValues(data.values, stack.GetComponent<ShadowsMidtonesHighlights>());
-  data.postExposure = std::exp2(stack.GetComponent<ColorAdjustments>().postExposure.Value());
-  data.tonemappingMode = stack.GetComponent<Tonemapping>().mode.Value();
-
+  static const TextureDesc lutDesc = ImageDesc("Color Grading Lut", {lutSize * lutSize, lutSize}, hdrLutFormat);
+  const TextureHandle lut = builder.SetColorDestination(graph.CreateTexture(lutDesc), true);
   builder.SetMaterial(material, 0);
+  ColorGradingLutPassData& data = builder.Data();
+  data.lutHeight = lutSize;
+
+  const WhiteBalance& balance = stack.GetComponent<WhiteBalance>();
+  data.colorBalance = Grading::WhiteBalance(balance.temperature.Value(), balance.tint.Value());
+  Fill(data, stack.GetComponent<ColorCurves>());
+  Fill(data, stack.GetComponent<ColorAdjustments>(), stack.GetComponent<ChannelMixer>());
+  Fill(data, stack.GetComponent<LiftGammaGain>(), stack.GetComponent<SplitToning>());
+  data.tonemappingMode = stack.GetComponent<Tonemapping>().mode.Value();
+  Fill(data, stack.GetComponent<ShadowsMidtonesHighlights>());
+
   builder.SetSetupFunc(RenderColorGradingLut);
-  const TextureDesc lutDesc =
-      ImageDesc("Color Grading Lut", {lutSize * lutSize, lutSize}, VerifiedGraphicsFormat::R8G8B8A8_UNorm);
-  return builder.SetColorDestination(graph.CreateTexture(lutDesc), true);
+  return lut;
+}
+
+void RenderColorGradingLut(ColorGradingLutPassData& passData, BlitGraphContext& context) {
+  const auto size = static_cast<float>(passData.lutHeight);
+  Host::PropertyBlock& block = context.renderGraphPool.GetTempMaterialPropertyBlock();
+  // One name with two values: the baker's in the block, and as a global those that the composite samples with.
+  block.SetVector("_Lut_Params", {size, 0.5f / (size * size), 0.5f / size, size / (size - 1)});
+  SetValues(block, passData);
+  SetCurves(block, passData);
+  context.cmd.SetShaderKeyword("_TONEMAP_ACES", passData.tonemappingMode == TonemappingMode::ACES);
+  context.cmd.SetShaderKeyword("_TONEMAP_NEUTRAL", passData.tonemappingMode == TonemappingMode::Neutral);
+  context.cmd.SetMaterialPropertyBlock(block);
+  context.cmd.SetGlobalVector("_Lut_Params", {1 / (size * size), 1 / size, size - 1, passData.postExposure});
 }
 
 }  // namespace Tessaroc::Rendering::ColorGradingLutPass

@@ -30,11 +30,11 @@ ScriptableRendererOutput PostProcessPass::Add(RenderGraph& graph, const Host::Ca
                                               PostProcessPassParameters parameters) {
   TextureHandle& color = parameters.colorBuffer;
   if (const auto& dof = stack.GetComponent<DepthOfField>(); quality.DepthOfFieldEnabled && dof.IsActive()) {
-    color =
-        DepthOfFieldPass::Add(false, graph, dof, materials.gaussianDepthOfField.get(), color, parameters.depthBuffer);
+    color = DepthOfFieldPass::Add(false, graph, camera, dof, materials.gaussianDepthOfField.get(), color,
+                                  parameters.depthBuffer);
   }
   if (const auto& blur = stack.GetComponent<GaussianBlur>(); quality.GaussianBlurEnabled && blur.IsActive()) {
-    color = GaussianBlurPass::Add(false, graph, materials.gaussianBlur.get(), blur, color);
+    color = GaussianBlurPass::Add(false, graph, camera, materials.gaussianBlur.get(), blur, color);
   }
   TextureHandle bloom;
   if (quality.BloomEnabled) bloom = BloomPass::Add(graph, stack.GetComponent<Bloom>(), materials.bloom.get(), color);

@@ -209,7 +209,7 @@ void CommonSceneRenderer::CameraFrame::AddDistortion() {
 
 void CommonSceneRenderer::CameraFrame::AddColorGradingLut() {
   if (!m_config.postProcessEnabled) return;
-  m_colorGradingLut = ColorGradingLutPass::Add(m_graph, m_parameters.stack,
+  m_colorGradingLut = ColorGradingLutPass::Add(m_graph, m_camera, m_parameters.stack,
                                                m_renderer.m_postProcessMaterials.colorGradingLutBaker.get());
 }
 

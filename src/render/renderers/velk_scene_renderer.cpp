@@ -17,8 +17,8 @@ void VelkSceneRendererData::Describe(Host::Fields& fields) {
 }
 
 void VelkSceneRenderer::AfterCameraSetup(RenderGraph& graph, const Host::Camera& camera, const Host::CullingResults&) {
-  OceanProjectGridPass::Add(graph, camera, m_data->oceanProjectGridEnabled,
-                            {m_data->oceanLevel, m_data->OceanWaveMaxHeight(), m_data->OceanFit()});
+  OceanProjectGridPass::Add(graph, camera, m_data->oceanProjectGridEnabled, m_data->oceanShowInSceneWindow,
+                            m_data->oceanLevel, m_data->OceanWaveMaxHeight(), m_data->OceanFit());
 }
 
 }  // namespace Tessaroc::Rendering

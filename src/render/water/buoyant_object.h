@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <span>
+
 #include <boost/describe/enum.hpp>
 
 #include "host/scene/component.h"
@@ -26,19 +29,33 @@ class BuoyantObject final : public Host::Component {
 
   void Describe(Host::Fields& fields) override;
 
+  /// Sizes the arrays for the type's points, and gives up the points registered, so that the next frame registers anew.
+  void SetUpData();
+  /// Sets up again after a change of type.
+  void CheckBuoyantTypeState();
+  /// Lifts the sample points onto the heights read back, and by the offset.
+  void RefreshWavePoints();
+  /// Across the three points, not normalised, or the normal read back at the one.
+  Host::Vec3 GetWaveNormal() const;
+
+  /// As read back in the last frame: the displacements in x and z, and the height in y.
+  std::span<const Host::Vec3> Heights() const { return {m_heights.data(), m_sampleCount}; }
+  std::span<const Host::Vec3> Normals() const { return {m_normals.data(), m_sampleCount}; }
+
  private:
+  void OnEnable() override;
   void OnDisable() override;
   void OnUpdate() override;
   void OnLateUpdate() override;
 
-  Host::Vec3 Offset() const { return m_sampleCount == 1 ? buoyancyPointOffset : buoyancyRegionOffset; }
-  Host::Vec3 GetWaveNormal() const;
+  Host::Vec3 Offset() const { return buoyantType == BuoyantType::POINT ? buoyancyPointOffset : buoyancyRegionOffset; }
   void Tilt();
 
   size_t m_sampleCount = 0;
   std::array<Host::Vec3, 3> m_samplePoints{};
   std::array<Host::Vec3, 3> m_heights{};
   std::array<Host::Vec3, 3> m_normals{};
+  std::array<Host::Vec3, 3> m_wavePoints{};
   Host::Vec3 m_dstNormal{0};
 };
 

@@ -2,6 +2,8 @@
 
 #include "host/gfx/curve.h"
 #include "host/gfx/gradient.h"
+#include "host/gfx/property_block.h"
+#include "host/gfx/texture.h"
 #include "host/scene/component.h"
 #include "render/water/wave.h"
 
@@ -34,7 +36,22 @@ class Water final : public Host::Component {
   std::span<const Wave> Waves() const { return m_waves; }
 
   void Describe(Host::Fields& fields) override;
+  /// Rebuilds the table, the waves and the material's values, while enabled.
   void OnValidate() override;
+
+  /// Makes the table if there is none, and fills it.
+  void GenerateLUT();
+  /// Fills a table of 128 x 2: absorption by depth in the first row, scattering in the second.
+  void UpdateAbsorptionLUT(Host::Texture& lut) const;
+  /// Draws the waves from the seed, leaving the shared random numbers as they were; with buoyancy, starts the sampler
+  /// on them.
+  void SetupWaves();
+  /// Takes a block from the shared pool, unless it holds one.
+  void CreatePropertyBlock();
+  /// Writes the material's values into the block, and hands that to the mesh renderer on this object. Throws
+  /// InvalidOperationError without one.
+  void SetPropertyBlock(const Host::Texture& absorptionTex, std::span<const Wave> waves,
+                        Host::PropertyBlock& propertyBlock) const;
 
  private:
   void OnEnable() override;
@@ -42,11 +59,9 @@ class Water final : public Host::Component {
   void OnDisable() override;
 
   void Rebuild();
-  void GenerateLUT();
-  void SetupWaves();
-  void SetPropertyBlock() const;
 
   std::unique_ptr<Host::Texture> m_absorptionTex;
+  std::shared_ptr<Host::PropertyBlock> m_propertyBlock;
   std::array<Wave, Wave_Count> m_waves;
 };
 

@@ -195,6 +195,19 @@ TEST_F(Frames, AScaledCameraPublishesBothSizesAndAMipBias) {
   EXPECT_EQ(Published("_GlobalMipBias").AsVector(), Vec4(-1, 0.5f, 0, 0));
 }
 
+// Left, right, bottom, top, near and far, each with a normal that points inwards.
+TEST_F(Frames, AnOrthographicOverlayPublishesItsClipPlanesInOrder) {
+  const Host::Ref<Host::Camera> overlay = AddUiCamera(false);
+  overlay->orthographic = true;
+  overlay->orthographicSize = 2;
+  overlay->nearClip = 0.5f;
+  overlay->farClip = 10;
+  Frame();
+  const Host::ShaderValue planes = Published("morva_CameraWorldClipPlanes");
+  const Vec4 expected[] = {{1, 0, 0, 4}, {-1, 0, 0, 4}, {0, 1, 0, 2}, {0, -1, 0, 2}, {0, 0, 1, -0.5f}, {0, 0, -1, 10}};
+  for (int i = 0; i < 6; ++i) EXPECT_LT(glm::distance(planes.AsVector(i), expected[i]), 1e-5f) << i;
+}
+
 TEST_F(Frames, ADepthOnlyCameraLeavesTheSceneInItsTarget) {
   Host::Texture target({.width = 64, .height = 64, .format = Host::PixelFormat::None, .depthBits = 24}, "Target");
   camera->target = &target;

@@ -33,7 +33,7 @@ TEST_P(OceanGrid, LiesOnTheWaterAndCoversEveryRayThatHitsIt) {
   constexpr float kLevel = 12;
   const auto camera = Place<Host::Camera>("Camera", {7, kLevel + GetParam().height, -3});
   camera->Owner().SetRotation(Host::FromEuler(GetParam().angles));
-  const auto grid = OceanProjectGridPass::UpdateProjection(*camera, {kLevel, 5, 20});
+  const auto grid = OceanProjectGridPass::UpdateProjection({camera, true, false, kLevel, 5, 20});
 
   const Host::Mat4 corners = glm::transpose(grid.interpolation);
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(corners[i].y / corners[i].w, kLevel, 0.001f);

@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "host/gfx/mesh_renderer.h"
+#include "host/system/random.h"
 #include "render/graph/graph_fixture.h"
 #include "render/water/buoyant_object.h"
 #include "render/water/gerstner_waves_jobs.h"
@@ -25,6 +26,48 @@ struct Buoyancy : testing::Test {
 
   Testing::TestApp app;
 };
+
+using WaterSurface = Buoyancy;
+
+// The seed of wave i + 1 draws wave i's numbers, and the size factor goes with the place in the list.
+TEST_F(WaterSurface, HandsItsRendererSeededWavesTheirMeanAndItsColoursAndLeavesTheRandomNumbersAlone) {
+  const auto renderer = Testing::Place<Host::MeshRenderer>("Water");
+  const auto water = renderer->Owner().AddComponent<Water>();
+  water->direction = 90;
+  const auto wavesOf = [&](int seed) {
+    water->randomSeed = seed;
+    Host::Random::Seed(77);
+    water->OnValidate();
+    const float next = Host::Random::Range(0.f, 1.f);
+    Host::Random::Seed(77);
+    EXPECT_EQ(next, Host::Random::Range(0.f, 1.f));
+    return std::vector(water->Waves().begin(), water->Waves().end());
+  };
+  const std::vector<Wave> later = wavesOf(5);
+  const std::vector<Wave> earlier = wavesOf(4);
+  for (int i = 0; i < 3; ++i) {
+    const float ratio = (0.5f + 0.25f * i) / (0.75f + 0.25f * i);
+    EXPECT_NEAR(later[i].amplitude, earlier[i + 1].amplitude * ratio, 1e-6f) << i;
+    EXPECT_NEAR(later[i].wavelength, earlier[i + 1].wavelength * ratio, 1e-6f) << i;
+    EXPECT_EQ(later[i].direction, earlier[i + 1].direction) << i;
+  }
+
+  const Host::PropertyBlock& values = renderer->properties;
+  float mean = 0;
+  for (const Wave& wave : earlier) mean += wave.amplitude / 4;
+  EXPECT_FLOAT_EQ(values.Find("_MaxWaveHeight")->AsFloat(), mean);
+  EXPECT_EQ(values.Find("_WaveCount")->AsFloat(), 4);
+  EXPECT_EQ(values.Find("_WaveData")->AsVector(7), Host::Vec4(0, 0, earlier[3].peak, 0));
+  EXPECT_LT(glm::distance(values.Find("_WaveDirection")->AsVector(), Host::Vec4(1, 0, 0, 0)), 1e-6f);
+  EXPECT_LT(glm::distance(values.Find("_WaveBDirection")->AsVector(), Host::Vec4(0, 0, 1, 0)), 1e-6f);
+
+  // The last texel of a row is short of the gradient's end.
+  const std::span<const Host::Color> lut = values.Find("_DiffuseByFresnelTex")->AsTexture().Source()->Pixels();
+  EXPECT_EQ(lut[127], Host::Color(Vec3(water->diffuseByFresnel.Evaluate(127 / 128.f)), 127 / 128.f));
+  EXPECT_EQ(lut[255], Host::Color(Vec3(water->scatterGrad.Evaluate(127 / 128.f)), 1));
+  water->SetEnabled(false);
+  EXPECT_FALSE(renderer->properties.Find("_DiffuseByFresnelTex")->AsTexture());
+}
 
 TEST_F(Buoyancy, AnObjectSettlesWithoutADipAlsoAfterAnOlderWaterGoes) {
   const auto older = AddWater(0);
@@ -153,6 +196,19 @@ TEST_F(Buoyancy, SeveralWavesLiftTheWaterThatASearchFindsAboveThePoint) {
     EXPECT_NEAR(water.y, found.y + 100, 2e-3) << i;
     EXPECT_LT(glm::distance(glm::dvec2(water.x, water.z), point - best), 2e-3) << i;
   }
+}
+
+TEST_F(Buoyancy, AnObjectThatChangesItsTypeFloatsOnItsNewPoints) {
+  AddWater(2);
+  const auto boat = Testing::Place<BuoyantObject>("Boat", {1, 5, 1});
+  boat->buoyancySensity = 1;
+  boat->buoyancyRegionOffset = {0, 0.5f, 0};
+  app.StepFrames(4);
+  EXPECT_NEAR(boat->Owner().Position().y, 2, 0.02f);
+  boat->buoyantType = BuoyantObject::BuoyantType::TRIANGLE;
+  app.StepFrames(4);
+  EXPECT_EQ(boat->Heights().size(), 3u);
+  EXPECT_NEAR(boat->Owner().Position().y, 2.5f, 0.02f);
 }
 
 TEST_F(Buoyancy, ARollingObjectLeansWithTheWaveAtEveryHeading) {
