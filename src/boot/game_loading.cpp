@@ -14,6 +14,7 @@ using Framework::Debug::XLog;
 using Host::FileAsset;
 using Host::Routine;
 using Host::Console::Log;
+using Tessaroc::Format;
 using Use = void (*)(const std::string& address, Tessaroc::ByteView image);
 
 struct LoadedLists {
@@ -23,7 +24,7 @@ struct LoadedLists {
 
 template <class T>
 T& Loaded(const Host::Handle<Host::Ref<T>>& handle, std::string_view key) {
-  if (!handle.Succeeded()) throw Tessaroc::IoError(Tessaroc::Format("cannot load {0}: {1}", key, handle.Error()));
+  if (!handle.Succeeded()) throw Tessaroc::IoError(Format("cannot load {0}: {1}", key, handle.Error()));
   return *handle.Result();
 }
 
@@ -41,7 +42,7 @@ Routine ForEachListed(std::string listAddress, Use use) {
 void AddMetadata(const std::string& address, Tessaroc::ByteView image) {
   constexpr auto kMode = Host::CodeRuntime::MetadataMode::SuperSet;
   if (const int code = Host::CodeRuntime::AddMetadata(image, kMode); code != 0) {
-    XLog::Error("[module] cannot add the metadata {0} mode:{1} ret:{2}", address, kMode, code);
+    XLog::Error(Format("[module] cannot add the metadata {0} mode:{1} ret:{2}", address, kMode, code));
   }
 }
 
@@ -63,13 +64,15 @@ Routine Boot::WarmUpShader() {
 
 Routine Boot::ToLoadDLL(Tessaroc::Action onLoadComplete) {
   LoadedLists& loaded = Tessaroc::Global<LoadedLists>();
-  XLog::Info("[module] start ToLoadDLL _isAotLoaded:{0} _isLoadedDll:{1}", loaded._isAotLoaded, loaded._isLoadedDll);
+  XLog::Info(
+      Format("[module] start ToLoadDLL _isAotLoaded:{0} _isLoadedDll:{1}", loaded._isAotLoaded, loaded._isLoadedDll));
   if (loaded._isLoadedDll) co_return onLoadComplete();
   if (!loaded._isAotLoaded) co_await ForEachListed("aot_list.json", &AddMetadata);
   loaded._isAotLoaded = true;
   co_await ForEachListed("hotfix_list.json", &LoadModule);
   loaded._isLoadedDll = true;
-  XLog::Info("[module] end ToLoadDLL _isAotLoaded:{0} _isLoadedDll:{1}", loaded._isAotLoaded, loaded._isLoadedDll);
+  XLog::Info(
+      Format("[module] end ToLoadDLL _isAotLoaded:{0} _isLoadedDll:{1}", loaded._isAotLoaded, loaded._isLoadedDll));
   onLoadComplete();
 }
 

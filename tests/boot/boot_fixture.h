@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "art/register_types.h"
 #include "base/file.h"
@@ -47,6 +48,13 @@ class BootFixture : public testing::Test {
   static void Run(const std::vector<std::string>& command) {
     const Outcome outcome = RunProgram(command);
     ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
+  }
+
+  /// Points the package's game server at `address`, as "127.0.0.1:7100".
+  void MoveGate(const std::string& address) const {
+    const std::string boot = folder + "/package/Assets/Boot.morva";
+    WriteFile(boot, std::regex_replace(Tessaroc::ReadTextFile(boot), std::regex("tcp://127.0.0.1:[0-9]+"),
+                                       "tcp://" + address));
   }
 
   void Edit(const std::string& file, std::string_view from, std::string_view to) const {

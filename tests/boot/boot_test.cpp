@@ -538,6 +538,22 @@ TEST_F(Headless, AKillInMidDownloadLosesNoFinishedBundle) {
   EXPECT_EQ(server.Requests("/1.0.1/Bundle/login.bundle").size(), 1u);
 }
 
+// The data folder holds no logging configuration, so the package's own decides where a library's line goes.
+TEST_F(Headless, ALibrarysWarningReachesTheOutputAndALogFile) {
+  Install();
+  const GameServer closed{{"--refuse", "closed for upkeep"}};
+  MoveGate(Tessaroc::Format("127.0.0.1:{0}", closed.Port("tcp")));
+  const Outcome outcome = RunProgram(Command({"--click", "Set sail", "--quit-in", "Game"}));
+  EXPECT_EQ(outcome.exitCode, 1);
+  const std::string warning =
+      "[WARN][WireletClient] Handshake with gate failed. Code:GserviceUnavailable, Desc:closed for upkeep";
+  EXPECT_THAT(outcome.output, HasSubstr(warning + "\n"));
+  std::vector<std::filesystem::path> logs;
+  for (const auto& entry : std::filesystem::directory_iterator(folder + "/played/GameLogs")) logs.push_back(entry);
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_THAT(ReadTextFile(logs[0]), HasSubstr(warning));
+}
+
 TEST_F(Headless, AnErrorDialogEndsThePlayerWithItsText) {
   Install();
   Tessaroc::RemoveFile(folder + "/cdn/wendril_android.json");

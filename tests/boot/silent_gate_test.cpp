@@ -1,7 +1,5 @@
 #include <unistd.h>
 
-#include <regex>
-
 #include "base/format.h"
 #include "boot_fixture.h"
 #include "support/loopback.h"
@@ -20,9 +18,7 @@ TEST_F(SilentGate, EndsTheTourWithALineThatNamesIt) {
   // Connections are taken in by the system's backlog, and never answered.
   const int gate = Loopback::Listen();
   const std::string address = Format("127.0.0.1:{0}", Loopback::PortOf(gate));
-  const std::string boot = folder + "/package/Assets/Boot.morva";
-  WriteFile(boot,
-            std::regex_replace(Tessaroc::ReadTextFile(boot), std::regex("tcp://127.0.0.1:[0-9]+"), "tcp://" + address));
+  MoveGate(address);
 
   const Outcome outcome = RunProgram({BuildPath("bin/player"), "--package", app.PackageFolder(), "--data",
                                       folder + "/played", "--headless", "--click", "Set sail", "--quit-in", "Game"});

@@ -54,7 +54,7 @@ void HotContext::ForgetUnbackedVersion() {
 }
 
 std::string HotContext::GetWendRilURL() const {
-  XLog::Info("[hotupdate] will GetWendRilURL:{0} {1}", _addressableURL, _channel);
+  XLog::Info(Format("[hotupdate] will GetWendRilURL:{0} {1}", _addressableURL, _channel));
   const std::string url = HotUpdateUtils::WrapUrlWithTimePostfix(
       Format("{0}/wendril_{1}.json", _addressableURL, Tessaroc::ToLower(Utils::UtilsPlatform::GetBuildTargetName())));
   XLog::Info("[hotupdate] WendRilURL:" + url);
@@ -71,11 +71,11 @@ HotVersion HotContext::GetGreaterOfResAndBin() const {
 }
 
 void HotContext::Info(std::string_view des, std::string_view error) const {
-  XLog::Info("[HotUpdate]:{0} {1}", des, error);
+  XLog::Info(Format("[HotUpdate]:{0} {1}", des, error));
 }
 
 void HotContext::Error(std::string_view des, std::string_view error, int id) const {
-  XLog::Error("[HotUpdate]:{0} {1}", des, error);
+  XLog::Error(Format("[HotUpdate]:{0} {1}", des, error));
   m_manager._errorPop(id);
 }
 

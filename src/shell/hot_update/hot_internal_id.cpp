@@ -65,8 +65,8 @@ std::string HotInternalId::Stowables_InternalIdTransformFunc(const Host::Stowabl
   const std::string id = CdnSelector::OnChosenHost(location.internalId);
   if (location.isBundle) {
     const std::string versioned = ReplaceAll(id, m_addressableUrl, m_assetUrl);
-    XLog::Info("[hotupdate] trans: bundle {0} {1} {2} {3}", key, location.internalId, location.dependencyHash,
-               versioned);
+    XLog::Info(Format("[hotupdate] trans: bundle {0} {1} {2} {3}", key, location.internalId, location.dependencyHash,
+                      versioned));
     return versioned;
   }
   if (!Tessaroc::Contains(id, ".hash")) return id;

@@ -13,6 +13,7 @@ namespace {
 
 using Debug::XLog;
 using Host::Routine;
+using Tessaroc::Format;
 
 /// After the catalogue, so that the version never names content that no cached catalogue lists.
 void SaveVersionFile(const HotVersion& version) {
@@ -81,8 +82,8 @@ Routine HotCheckNeedUpdate::OnExecute() {
   }
   MarkFailed();
   context.Manager()._errorPop(HotUpdateErrorType::NeedStoreDown);
-  XLog::Info("[HotUpdate] 强更 {0} -> {1} storeUrl:{2}", before.MajorMinor(), remote.MajorMinor(),
-             context._wendril.value().url_store);
+  XLog::Info(Format("[HotUpdate] 强更 {0} -> {1} storeUrl:{2}", before.MajorMinor(), remote.MajorMinor(),
+                    context._wendril.value().url_store));
 }
 
 Routine HotSaveVersion::OnExecute() {
@@ -93,9 +94,11 @@ Routine HotSaveVersion::OnExecute() {
       SaveVersionFile(context._remoteVersion.value());
     } catch (const Tessaroc::Error& error) {
       // The content is in place all the same; without the file, the next start only checks it again.
-      XLog::Warning("[HotUpdate] the version {0} is not recorded: {1}", context._remoteVersion.value(), error.what());
+      XLog::Warning(
+          Format("[HotUpdate] the version {0} is not recorded: {1}", context._remoteVersion.value(), error.what()));
     }
-    XLog::Info("[HotUpdate] _firstHotFinish{0} _updateDll {1}", HotContext::_firstHotFinish(), context._updateDll);
+    XLog::Info(
+        Format("[HotUpdate] _firstHotFinish{0} _updateDll {1}", HotContext::_firstHotFinish(), context._updateDll));
     if (HotContext::_firstHotFinish() && context._updateDll) {
       co_return Fail("HotManager", "热更新dll需要重启", HotUpdateErrorType::NeedStopGame);
     }
