@@ -273,20 +273,31 @@ TEST_F(Sequential, BadRepliesAndThrowingHandlersLoseNothingElse) {
 TEST_F(HttpTest, TheRawClientGoesOnAfterGivingUp) {
   std::unique_ptr<RawBytesHttpClient> client;
   Make(client);
+  client->Evt_ReqFailed.Add([&](int32_t id, int code) { events.push_back(Format("gave up {0} {1}", id, code)); });
+  client->EnableAutoRetry = false;
+  client->PostRequestBytes(echo, ToBytes("early"), 10);
+  UntilSeen("gave up 10 0");
+  EXPECT_THAT(TakeEvents(), ElementsAre("0 UnknownError", "gave up 10 0"));
+
   client->Init();
+  client->EnableAutoRetry = true;
   client->MaxRetry = 1;
   client->EnableCheckGateEntryUpdate = true;
-  client->Evt_ReqFailed.Add([&](int32_t id, int code) { events.push_back(Format("gave up {0} {1}", id, code)); });
   client->Evt_RecvHeader.Add([&](int32_t, const TextMap& headers) {
     EXPECT_TRUE(headers.Contains("x-a") && !headers.Contains("x-b") && !headers.Contains("Content-Length"));
   });
-  client->Evt_RecvResponse.Add([&](ByteView body) { events.emplace_back(Tessaroc::AsText(body)); });
+  client->Evt_RecvResponse.Add([&](ByteView body) {
+    const auto kept = client->ResponseHeaderMap().find(12);
+    EXPECT_TRUE(kept != client->ResponseHeaderMap().end() && kept->second.Contains("x-a"));
+    events.emplace_back(Tessaroc::AsText(body));
+  });
   client->PostRequestBytes(Serve("/busy", {503, "busy"}), ToBytes("a"), 11);
   client->PostRequestBytes(Serve("/page", {200, "<html>", {{"x-a", "1"}, {"x-b", ""}}}), ToBytes("b"), 12);
   UntilSeen("<html>");
   EXPECT_THAT(TakeEvents(),
               ElementsAre("503 ServiceUnavailable", "503 ServiceUnavailable", "gave up 11 503", "<html>"));
   EXPECT_EQ(server.Requests("/page").at(0).Header("x-vuk-request-id"), "12");
+  EXPECT_TRUE(client->ResponseHeaderMap().empty());
 
   // A refusal holds its request in flight, whatever the gate's reason.
   client->PostRequestBytes(Serve("/gate", {503, R"(x-gate-error&{"Err": "Forbidden"})"}), ToBytes("c"), 13);

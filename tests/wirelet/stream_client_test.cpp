@@ -140,6 +140,7 @@ TEST_F(StreamClient, ARefusalIsHeardAlthoughTheGateClosesAtOnce) {
     EXPECT_TRUE(refusal == meta) << desc;
   }
   EXPECT_TRUE(app.Logged("Handshake with gate failed. Code:GserviceUnavailable, Desc:Forbidden"));
+  EXPECT_TRUE(app.Logged("Connect gate failed. Code:Gunauthorized, Desc:b"));
   EXPECT_TRUE(app.Logged("Connect gate failed. Code:402, Desc:Maintenance"));
 
   peer.Write(Answer(ConnectGate(), ErrorReply(1)));
@@ -231,6 +232,25 @@ TEST_F(StreamClient, DispatchesInOrderAndSurvivesBadBodies) {
   peer.Write(request);
   UntilSeen("finish");
   EXPECT_THAT(events, Not(testing::Contains(HasSubstr("reply")))) << "a finished packet has no handlers left";
+}
+
+TEST_F(StreamClient, TheProcessorHandsPacketsOnlyToALivingClient) {
+  RawPacket packet;
+  packet.set_sequenceid(9);
+  netutils::RawAny& entry = *packet.add_rawany();
+  entry.set_uri("netutils.CmdCheckup");
+  entry.set_raw(Checkup(1).SerializeAsString());
+  const std::string frame = packet.SerializeAsString();
+  client->RegisterMessageHandler("netutils.CmdCheckup", Note("push"));
+  client->Evt_RecvPackFinish.Add([&](int32_t id) { events.push_back(Format("finish {0}", id)); });
+
+  WireletMsgProcessor processor;
+  processor.DispatchMsg(Tessaroc::AsBytes(frame));
+  processor.SetWireletClient(client.get());
+  processor.DispatchMsg(Tessaroc::AsBytes(frame));
+  client.reset();
+  processor.DispatchMsg(Tessaroc::AsBytes(frame));
+  EXPECT_THAT(events, ElementsAre("push", "finish 9"));
 }
 
 TEST_F(StreamClient, ACommonErrorNamesItsRequestAndMayAnnounceMaintenance) {

@@ -35,6 +35,9 @@ struct ReceivedPacket {
 class ReceivedMessage {
  public:
   ReceivedMessage(const ReceivedPacket& packet, const ReceivedPacket::Entry& entry);
+  /// One whose layers are already stripped. The texts and the body must outlive it.
+  ReceivedMessage(int32_t sequenceId, const std::string& passthrough, const std::string& uri, ByteView body)
+      : sequenceId(sequenceId), passthrough(passthrough), uri(uri), m_received(body) {}
 
   ByteView Body() const { return m_stripped ? *m_stripped : m_received; }
   bool IsErrorResponse() const { return uri == "netutils.ErrorResponse"; }

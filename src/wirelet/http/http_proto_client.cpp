@@ -93,13 +93,13 @@ void HttpProtoClient::Send(const RequestPtr& request, HttpScheme scheme) {
   Host::Http::Request post{request->Url, "POST", PrepareHeaders(*request, scheme), request->SendData};
   const HttpChannel::Callback done{this, [=, this](Response& response) { Finish(request, scheme, response); }};
   if (scheme == HttpScheme::HttpClient) {
-    if (!HttpAgent) return FailSoon(request, "InvalidOperation", "the client has had no Init");
+    if (!HttpAgent) return FailSoon(request, "UnknownError", "the client has had no Init");
     // The send would be cancelled before it began; the host reads 0 as no limit.
     if (m_timeOutms <= 0) return FailSoon(request, "RequestTimeout", Format("a time-out of {0} ms", m_timeOutms));
     post.headerTimeout = post.stallTimeout = post.bodyTimeout = std::chrono::milliseconds(m_timeOutms);
     HttpAgent->Send(std::move(post), done);
   } else {
-    if (!m_routineHost) return FailSoon(request, "InvalidOperation", "there is no component to run the request");
+    if (!m_routineHost) return FailSoon(request, "UnknownError", "there is no component to run the request");
     post.timeout = std::chrono::seconds(m_timeOutms / 1000);
     post.expectContinue = UseHttpContinue;
     m_routineHost->StartRoutine(Poll(std::move(post), done));

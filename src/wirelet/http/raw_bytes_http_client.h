@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "wirelet/http/sequential_http_client.h"
 
 namespace WireletHelper {
@@ -19,6 +21,12 @@ class RawBytesHttpClient final : public SequentialHttpClient {
 
   void OnRequestFailed(const HttpProtoRequest& request) const { Evt_ReqFailed(request.SequenceId, request.ResultCode); }
 
+  /// Drops the reply headers kept under that sequence id, which the client does once a reply's events have run.
+  void RecvPackFinish(int32_t sequenceId) { m_responseHeaders.erase(sequenceId); }
+
+  /// The reply headers by sequence id, for a listener of Evt_RecvResponse: an entry lasts while its reply's events run.
+  const std::map<int32_t, TextMap>& ResponseHeaderMap() const { return m_responseHeaders; }
+
   Tessaroc::SharedEvent<DelegateHttpRequestFailed> Evt_ReqFailed;
 
  private:
@@ -27,9 +35,18 @@ class RawBytesHttpClient final : public SequentialHttpClient {
   Tessaroc::ILogger* Logger() const override { return kLog.Get(); }
   HttpScheme SchemeInUse() const override { return HttpScheme::HttpClient; }
   void OnGiveUp(const HttpProtoRequest& request) override { OnRequestFailed(request); }
+  void OnHeaders(const HttpProtoRequest& request, const TextMap& headers) override {
+    m_responseHeaders.insert_or_assign(request.SequenceId, headers);
+  }
+  void OnReply(const HttpProtoRequest& request, const TextMap&, ByteView) override {
+    RecvPackFinish(request.SequenceId);
+  }
+  void OnStop() override { m_responseHeaders.clear(); }
   void OnGateError(std::string_view text) const override {
     kLog->WarnFormat("connect gate server return error. recv str:{0}", text);
   }
+
+  std::map<int32_t, TextMap> m_responseHeaders;
 };
 
 }  // namespace WireletHelper

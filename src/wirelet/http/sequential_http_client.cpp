@@ -97,6 +97,7 @@ TextMap SequentialHttpClient::PrepareHeaders(const HttpProtoRequest& request, Ht
 
 void SequentialHttpClient::OnAnswered(const RequestPtr& request, TextMap headers, Bytes body) {
   const LifeToken life = Life();
+  OnHeaders(*request, headers);
   Contain([&] { Evt_RecvHeader(request->SequenceId, headers); });
   if (life) Contain([&] { Evt_RecvResponse(body); });
   if (life) OnReply(*request, headers, body);

@@ -59,6 +59,8 @@ class SequentialHttpClient : public HttpProtoClient {
   virtual HttpScheme SchemeInUse() const = 0;
   /// When no request is in flight, before the next is taken.
   virtual void FillQueue() {}
+  /// Before Evt_RecvHeader.
+  virtual void OnHeaders(const HttpProtoRequest&, const TextMap& /*headers*/) {}
   /// After Evt_RecvHeader and Evt_RecvResponse.
   virtual void OnReply(const HttpProtoRequest&, const TextMap& /*headers*/, ByteView /*body*/) {}
   virtual void OnGiveUp(const HttpProtoRequest& request) = 0;

@@ -11,15 +11,6 @@ constexpr int kHandShakeSeconds = 15;
 
 }  // namespace
 
-class WireletClient::WireletMsgProcessor final : public LengthPrefixedProcessor {
- public:
-  explicit WireletMsgProcessor(WireletClient& client) : m_dispatch(&client, &WireletClient::RecvFrame) {}
-  void DispatchMsg(ByteView data) override { m_dispatch(data); }
-
- private:
-  Delegate<void(ByteView)> m_dispatch;
-};
-
 void WireletClient::Init(bool enableQueue, int batchLimit, TransProtocolType protocolType, SessionSendMode sendMode) {
   m_enableBatchRequest = enableQueue;
   m_maxBatchCount = batchLimit;
@@ -67,7 +58,9 @@ void WireletClient::StartConnectGate(const std::string& host, int port, const st
 }
 
 bool WireletClient::Open(const std::string& host, int port) {
-  return OpenSession(std::make_shared<WireletMsgProcessor>(*this), host, port);
+  auto processor = std::make_shared<WireletMsgProcessor>();
+  processor->SetWireletClient(this);
+  return OpenSession(std::move(processor), host, port);
 }
 
 void WireletClient::Dispose() {

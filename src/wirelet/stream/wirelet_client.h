@@ -1,12 +1,14 @@
 #pragma once
 
 #include <deque>
+#include <map>
 
 #include "host/scene/routine.h"
 #include "wirelet/codec/handler_tables.h"
 #include "wirelet/codec/sent_packets.h"
 #include "wirelet/stream/gate_handshake.h"
 #include "wirelet/stream/session_owner.h"
+#include "wirelet/stream/wirelet_msg_processor.h"
 
 namespace WireletHelper {
 
@@ -87,6 +89,18 @@ class WireletClient final : public SessionOwner {
   int RetryRequestMaxTimes() const { return m_retry.maxTimes; }
   double RetryRequestInterval() const { return m_retry.interval; }
 
+  // For the message processor, not for the game.
+  /// Parses one message, its layers stripped, for its handlers, and then raises Evt_RecvMsg with it.
+  void RecvMsg(int32_t sequenceId, const std::string& passthrough, const std::string& uri, ByteView msgData);
+  /// After the last message of a packet: drops the plain reply handlers that it left unanswered, ends the wait for
+  /// it, and raises Evt_RecvPackFinish.
+  void FinishRecvSequence(int32_t sequenceId);
+  /// The packet metadata that the replies of that packet carry to their handlers. A later table replaces it.
+  void AddResponseMetadata(int32_t sequenceId, TextMap metadata) {
+    m_responseMetadata.insert_or_assign(sequenceId, std::move(metadata));
+  }
+  void RemoveResponseMetadata(int32_t sequenceId) { m_responseMetadata.erase(sequenceId); }
+
   bool EnableProtoLog = true;
   bool EnableCheckMetadataVersion = false;
   bool EnableCheckWendrilIdInErrorResponse = false;
@@ -101,7 +115,7 @@ class WireletClient final : public SessionOwner {
   Tessaroc::Event<void()> Evt_RetryCancel;
 
  private:
-  class WireletMsgProcessor;
+  friend class WireletMsgProcessor;
   using Queue = std::deque<RawProto>;
 
   struct RetrySettings {
@@ -131,12 +145,8 @@ class WireletClient final : public SessionOwner {
   void Transmit(PacketBuilder& packet);
   void LogSent(const ProtoRequest& request) const;
   bool LogsTraffic(const std::string& name, Tessaroc::LoggerModule::Runtime::Level level) const;
-  void RecvFrame(ByteView data);
-  void CheckVersion(const TextMap& metadata) const;
-  std::optional<ReceivedPacket> ParsePacket(ByteView data) const;
-  void RecvMsg(const ReceivedMessage& received, const std::optional<TextMap>& metadata);
-  void CallHandlers(const ReceivedMessage& received, const Message& message, const std::optional<TextMap>& metadata);
-  void FinishRecvSequence(int32_t sequenceId);
+  void RecvMsg(const ReceivedMessage& received);
+  void CallHandlers(const ReceivedMessage& received, const Message& message);
 
   // wirelet_client_resend.cpp
   Host::Clock::Date NewDeadline() const;
@@ -171,6 +181,7 @@ class WireletClient final : public SessionOwner {
   ReplyHandlers<DelegateResponseMetadataHandler> m_metadataHandlers;
   SentPackets m_sentPackets;
   std::deque<std::shared_ptr<ProtoRequest>> m_waitingRequests;
+  std::map<int32_t, TextMap> m_responseMetadata;  ///< Of the packets being dispatched.
 
   RetrySettings m_retry;
   Host::RoutineHandle m_resend;

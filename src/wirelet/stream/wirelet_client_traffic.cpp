@@ -8,8 +8,6 @@ using Tessaroc::Format;
 using Tessaroc::LifeToken;
 using Tessaroc::LoggerModule::Runtime::Level;
 
-constexpr Tessaroc::LazyLogger<"WireletMsgProcessor"> kPacketLog;
-
 }  // namespace
 
 void WireletClient::SendMessage(const Message& message, MessageHandler handler, TextMap metadata) {
@@ -109,43 +107,12 @@ bool WireletClient::LogsTraffic(const std::string& name, Level level) const {
   return EnableProtoLog && kLog->IsEnabled(level) && !m_protoLogFilter(name);
 }
 
-void WireletClient::RecvFrame(ByteView data) {
-  const std::optional<ReceivedPacket> packet = ParsePacket(data);
-  if (!packet) return;
-  const LifeToken life = Life();
-  if (packet->metadata && EnableCheckMetadataVersion) CheckVersion(*packet->metadata);
-  for (const ReceivedPacket::Entry& entry : packet->entries) {
-    if (life) RecvMsg(ReceivedMessage(*packet, entry), packet->metadata);
-  }
-  if (life) FinishRecvSequence(packet->sequenceId);
+void WireletClient::RecvMsg(int32_t sequenceId, const std::string& passthrough, const std::string& uri,
+                            ByteView msgData) {
+  RecvMsg(ReceivedMessage(sequenceId, passthrough, uri, msgData));
 }
 
-// The check fails while the updater has not read the app info; the packet's messages are still delivered.
-void WireletClient::CheckVersion(const TextMap& metadata) const {
-  try {
-    WireletUtil::Instance().CheckMetadataVersion(metadata, kPacketLog.Get());
-  } catch (const Tessaroc::Error& error) {
-    kPacketLog->ErrorFormat("check metadata version throw exception : {0}", error.what());
-  }
-}
-
-std::optional<ReceivedPacket> WireletClient::ParsePacket(ByteView data) const {
-  if (!IsKnown(m_packetType)) return std::nullopt;
-  try {
-    ReceivedPacket packet = ReceivedPacket::Parse(data, m_packetType);
-    if (packet.unpairedCount > 0) {
-      kPacketLog->WarnFormat("response message's metadata key-value is not in pair. the count is {0}",
-                             packet.unpairedCount);
-    }
-    return packet;
-  } catch (const Tessaroc::FormatError& error) {
-    const std::string session = m_packetType == ProtoPacketType::RawPacket ? Format("Session:{0} ", SessionId()) : "";
-    kPacketLog->ErrorFormat("{0}Exception throw :{1} on parsing data, stack:", session, error.what());
-    return std::nullopt;
-  }
-}
-
-void WireletClient::RecvMsg(const ReceivedMessage& received, const std::optional<TextMap>& metadata) {
+void WireletClient::RecvMsg(const ReceivedMessage& received) {
   const LifeToken life = Life();
   const std::optional<MessageParser> parser = received.FindParser(kLog.Get());
   if (const std::unique_ptr<Message> message = parser ? received.TryParse(*parser, kLog.Get()) : nullptr) {
@@ -153,17 +120,20 @@ void WireletClient::RecvMsg(const ReceivedMessage& received, const std::optional
       kLog->DebugFormat("[{0}][Session:{1}][Recv sequenceId={2}] name:{3}, body:{4}", ProtocolType(), SessionId(),
                         received.sequenceId, received.uri, MessageText(*message));
     }
-    CallHandlers(received, *message, metadata);
+    CallHandlers(received, *message);
   }
   if (life) Evt_RecvMsg(received.sequenceId, received.passthrough, received.uri, received.Body());
 }
 
-void WireletClient::CallHandlers(const ReceivedMessage& received, const Message& message,
-                                 const std::optional<TextMap>& metadata) {
+void WireletClient::CallHandlers(const ReceivedMessage& received, const Message& message) {
   const LifeToken life = Life();
   m_pushHandlers.Find(received.uri)(message);
   if (life) m_replyHandlers.Take(received.passthrough)(message);
-  if (life) m_metadataHandlers.Take(received.passthrough)(message, metadata);
+  if (life) {
+    const auto stored = m_responseMetadata.find(received.sequenceId);
+    const auto metadata = stored == m_responseMetadata.end() ? std::nullopt : std::optional(stored->second);
+    m_metadataHandlers.Take(received.passthrough)(message, metadata);
+  }
 
   const netutils::ErrorResponse* error = AsCommonError(&message);
   if (!error || !life) return;
