@@ -37,7 +37,11 @@ std::string AssetsFileSystem::GetPathUnder(std::string root, std::string_view pa
   return root.append(ext);
 }
 
-std::string AssetsFileSystem::GetStreamingAssetsPath(std::string_view path, std::string_view ext, bool) {
+std::string AssetsFileSystem::GetStreamingAssetsPath(std::string_view path, std::string_view ext, bool loadAB) {
+  return GetStreamingAssetsPathInternal(path, ext, loadAB);
+}
+
+std::string AssetsFileSystem::GetStreamingAssetsPathInternal(std::string_view path, std::string_view ext, bool) {
   return StreamingAssetsUrl().append(path).append(ext);
 }
 

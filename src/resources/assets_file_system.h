@@ -38,7 +38,9 @@ class AssetsFileSystem {
   /// The same under any root.
   static std::string GetPathUnder(std::string root, std::string_view path, bool createFolder, std::string_view ext);
 
+  /// The place of `path` among the package's files. `loadAB` changes nothing.
   static std::string GetStreamingAssetsPath(std::string_view path, std::string_view ext = {}, bool loadAB = false);
+  static std::string GetStreamingAssetsPathInternal(std::string_view path, std::string_view ext, bool loadAB);
 
   /// Where a store's own delivery would have put a file. No store delivers here, so it is empty.
   static std::string GetGoogleWritePath(std::string_view /*path*/) { return {}; }

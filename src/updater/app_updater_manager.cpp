@@ -42,8 +42,6 @@ AppUpdaterService& ServiceFor(const char* operation) {
   return *TheFacade().service;
 }
 
-AppUpdaterFsmOwner& OwnerFor(const char* operation) { return ServiceFor(operation).FsmOwner(); }
-
 template <class Interface, class Component>
 void UseDownloadComponent() {
   Host::SceneObject& object = *TheFacade().downloadObject;
@@ -123,85 +121,85 @@ void Manager::SetDownloadService(Factory<Host::Component> make) {
 }
 
 void Manager::AppUpdaterSetAppUpdaterRequester(std::shared_ptr<IAppUpdaterRequester> requester) {
-  OwnerFor(__func__).Context.Requester = std::move(requester);
+  ServiceFor(__func__).SetAppUpdaterRequester(std::move(requester));
 }
 
 void Manager::AppUpdaterSetStorageInfoProvider(std::shared_ptr<IStorageInfoProvider> provider) {
-  OwnerFor(__func__).Context.StorageInfoProvider = std::move(provider);
+  ServiceFor(__func__).SetStorageInfoProvider(std::move(provider));
 }
 
 void Manager::AppUpdaterSetErrorCallback(AppUpdaterErrorCallback callback) {
-  OwnerFor(__func__).CallBacks.ErrorCallback = std::move(callback);
+  ServiceFor(__func__).SetErrorCallback(std::move(callback));
 }
 
 void Manager::AppUpdaterSetServerMaintenanceCallback(AppUpdaterServerMaintenanceCallback callback) {
-  OwnerFor(__func__).CallBacks.ServermaintenanceCallback = std::move(callback);
+  ServiceFor(__func__).SetServerMaintenanceCallback(std::move(callback));
 }
 
 void Manager::AppUpdaterSetForceUpdateCallback(AppUpdaterForceUpdateCallback callback) {
-  OwnerFor(__func__).CallBacks.ForceUpdateCallback = std::move(callback);
+  ServiceFor(__func__).SetForceUpdateCallback(std::move(callback));
 }
 
 void Manager::AppUpdaterSetOnTargetVersionObtainCallback(AppUpdaterOnTargetVersionObtainCallback callback) {
-  OwnerFor(__func__).CallBacks.OnTargetVersionObtainCallback = std::move(callback);
+  ServiceFor(__func__).SetOnTargetVersionObtainCallback(std::move(callback));
 }
 
 void Manager::AppUpdaterSetPerformCompletedCallback(AppUpdaterPerformCompletedCallback callback) {
-  OwnerFor(__func__).CallBacks.PerformCompletedCallback = std::move(callback);
+  ServiceFor(__func__).SetPerformCompletedCallback(std::move(callback));
 }
 
 void Manager::AppUpdaterSetPartialResCompletedCallback(PartialResCompletedCallback callback) {
-  OwnerFor(__func__).CallBacks.PartialResCompletedCallback = std::move(callback);
+  ServiceFor(__func__).SetPartialResCompletedCallback(std::move(callback));
 }
 
 void Manager::AppUpdaterSetGetWendrilContentCallback(AppUpdaterGetWendrilContentCallback callback) {
-  OwnerFor(__func__).CallBacks.GetWendrilContentCallback = std::move(callback);
+  ServiceFor(__func__).SetGetWendrilContentCallback(std::move(callback));
 }
 
 void Manager::AppUpdaterSetStartDownloadMissingResCallback(AppUpdaterStartDownloadMissingResCallback callback) {
-  OwnerFor(__func__).CallBacks.StartDownloadMissingResCallback = std::move(callback);
+  ServiceFor(__func__).SetStartDownloadMissingResCallback(std::move(callback));
 }
 
 void Manager::AppUpdaterSetDownloadMissingResCompleteCallback(AppUpdaterDownloadMissingResCompleteCallback callback) {
-  OwnerFor(__func__).CallBacks.DownloadMissingResCompleteCallback = std::move(callback);
+  ServiceFor(__func__).SetDownloadMissingResCompleteCallback(std::move(callback));
 }
 
 void Manager::AppUpdaterBindFileUpdateRuleFilter(AppUpdaterFileUpdateRuleFilter filter) {
-  OwnerFor(__func__).FileUpdateRuleFilter = std::move(filter);
+  ServiceFor(__func__).BindFileUpdateRuleFilter(std::move(filter));
 }
 
 void Manager::AppUpdaterBindLocalModeUpdateRuleFilter(AppUpdaterFileUpdateRuleFilter filter) {
-  OwnerFor(__func__).LocalModeUpdateRuleFilter = std::move(filter);
+  ServiceFor(__func__).BindLocalModeUpdateRuleFilter(std::move(filter));
 }
 
 void Manager::AppUpdaterBindEnableDownloadJudger(AppUpdaterEnableDownloadJudge judger) {
-  OwnerFor(__func__).EnableDownloadJudger = std::move(judger);
+  ServiceFor(__func__).BindEnableDownloadJudger(std::move(judger));
 }
 
-void Manager::AppUpdaterUnBindFileUpdateRuleFilter() { OwnerFor(__func__).FileUpdateRuleFilter = nullptr; }
-void Manager::AppUpdaterUnBindLocalModeUpdateRuleFilter() { OwnerFor(__func__).LocalModeUpdateRuleFilter = nullptr; }
-void Manager::AppUpdaterUnBindEnableDownloadJudger() { OwnerFor(__func__).EnableDownloadJudger = nullptr; }
+void Manager::AppUpdaterUnBindFileUpdateRuleFilter() { ServiceFor(__func__).UnBindFileUpdateRuleFilter(); }
+void Manager::AppUpdaterUnBindLocalModeUpdateRuleFilter() { ServiceFor(__func__).UnBindLocalModeUpdateRuleFilter(); }
+void Manager::AppUpdaterUnBindEnableDownloadJudger() { ServiceFor(__func__).UnBindEnableDownloadJudger(); }
 
 void Manager::AppUpdaterSetRetainedDataFolderName(const std::string& name) {
   ServiceFor(__func__).SetRetainedDataFolderName(name);
 }
 
 void Manager::SetCalcDiffLanConfigRootFolderName(std::string folder_name) {
-  OwnerFor(__func__).CalcDiffLanConfigRootFolderName = std::move(folder_name);
+  ServiceFor(__func__).SetCalcDiffLanConfigRootFolderName(std::move(folder_name));
 }
 
 void Manager::SetConfigLanDataDownLoadFolderName(std::string_view folderNames, bool isClearList) {
-  OwnerFor(__func__).SetConfigLanDataDownLoadFolderName(folderNames, isClearList);
+  ServiceFor(__func__).SetConfigLanDataDownLoadFolderName(folderNames, isClearList);
 }
 
 void Manager::ManualStartAppUpdate() { ServiceFor(__func__).ManualStartAppUpdate(); }
 void Manager::AppUpdaterStartUpdateAgain() { ServiceFor(__func__).StartUpdateAgain(); }
 void Manager::AppUpdaterStartDownloadPartialDataRes() { ServiceFor(__func__).StartDownloadPartialDataRes(); }
 void Manager::AppUpdaterStartPartialResDownload() { ServiceFor(__func__).StartDownloadPartialDataRes(); }
-void Manager::ProcessSaveCurrentConfig() { OwnerFor(__func__).ProcessSaveCurrentConfig(); }
+void Manager::ProcessSaveCurrentConfig() { ServiceFor(__func__).ProcessSaveCurrentConfig(); }
 
 std::shared_ptr<AppUpdaterProgressData> Manager::AppUpdaterGetAppUpdaterProgressData() {
-  return OwnerFor(__func__).Context.ProgressData;
+  return ServiceFor(__func__).Context().ProgressData;
 }
 
 std::optional<AppInfoManifest> Manager::AppUpdaterGetAppInfoManifest() {

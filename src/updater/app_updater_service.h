@@ -9,8 +9,6 @@ namespace Tessaroc::AppUpdaterLib::Runtime {
 /// unless the manual hint is set. Main thread only.
 class AppUpdaterService final : public Host::Component {
  public:
-  /// Holds the callbacks, filters and folder lists. There is one from the component's creation on.
-  AppUpdaterFsmOwner& FsmOwner() { return *m_owner; }
   AppUpdaterContext& Context() { return m_owner->Context; }
 
   /// A new owner, with a new machine and new data, takes the old one's place; the old run is abandoned where it

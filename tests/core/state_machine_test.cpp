@@ -7,7 +7,7 @@
 namespace Tessaroc::Core::FSM {
 namespace {
 
-struct Owner {
+struct Owner : IFSMOwner<> {
   StateMachine<Owner> machine{*this};
   std::string story;
   Action onExecute;

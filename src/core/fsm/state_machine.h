@@ -1,10 +1,21 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 
 #include "core/fsm/states_factory.h"
 
 namespace Tessaroc::Core::FSM {
+
+/// `IFSMOwner<>` marks every type that owns a machine; `IFSMOwner<T>` is an owner that also exposes it.
+template <class T = void>
+class IFSMOwner;
+
+template <>
+class IFSMOwner<void> {
+ protected:
+  ~IFSMOwner() = default;
+};
 
 /// Runs a current and an optional global state for its owner, who calls Update every frame. A state may change the
 /// state from inside any of its operations, and lives until that returns. Main thread only.
@@ -13,7 +24,11 @@ class StateMachine {
  public:
   using StatePtr = std::shared_ptr<State<T>>;
 
-  explicit StateMachine(T& owner) : m_owner(owner) {}
+  explicit StateMachine(T& owner) : m_owner(owner) {
+    // Here rather than as a constraint, since an owner names its machine's type before it is complete.
+    static_assert(std::derived_from<T, IFSMOwner<>> && std::default_initializable<T>,
+                  "an owner is marked as one and has a parameterless constructor");
+  }
 
   StatePtr& CurrentState() { return m_current; }
   StatePtr& PreviousState() { return m_previous; }
@@ -92,7 +107,7 @@ class StateMachine {
 
 /// An owner that exposes its machine.
 template <class T>
-class IFSMOwner {
+class IFSMOwner : public IFSMOwner<> {
  public:
   virtual ~IFSMOwner() = default;
 

@@ -60,7 +60,13 @@ bool AppUpdaterContext::IsUpdateCompleted() const {
 }
 
 std::string AppUpdaterContext::GetCurrentVerisonFileUrl(FileServerType fileServerType) const {
-  return GetManifestUrl(fileServerType, GetCurrentUpdateType(), GetCurrentRemoteMd5());
+  std::string url = GetManifestUrl(fileServerType, GetCurrentUpdateType(), GetCurrentRemoteMd5());
+  // Only a round's own request shows it; the missing-file check asks for its manifests without the line.
+  if (!AppUpdaterHints::Instance().EnableLegacyVersionSystem && LastUpdateDetail &&
+      GetCurrentUpdateType() != UpdateResourceType::TableData) {
+    Host::Console::Log(Format("ResManifestCDNAddress:{0}, url:{1}", LastUpdateDetail->ResManifestCDNAddress, url));
+  }
+  return url;
 }
 
 std::string AppUpdaterContext::GetManifestUrl(FileServerType fileServerType, UpdateResourceType type,
@@ -78,9 +84,7 @@ std::string AppUpdaterContext::GetVmsRemoteVersionFileUrl(FileServerType fileSer
   };
   if (type == UpdateResourceType::TableData)
     return choose(detail.DataManifestCDNAddress, detail.DataManifestOSSAddress);
-  std::string url = choose(detail.ResManifestCDNAddress, detail.ResManifestOSSAddress);
-  Host::Console::Log(Format("ResManifestCDNAddress:{0}, url:{1}", detail.ResManifestCDNAddress, url));
-  return url;
+  return choose(detail.ResManifestCDNAddress, detail.ResManifestOSSAddress);
 }
 
 std::string AppUpdaterContext::GetStreamingAssetsPath(std::string_view path) {

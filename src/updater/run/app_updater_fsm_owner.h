@@ -14,7 +14,7 @@ BOOST_DEFINE_ENUM_CLASS(AppUpdaterInnerEventType, PerformAppUpdate, StartPerform
                         OnApplicationFocus, OnApplicationQuit)
 
 /// Holds all that a run needs: its data, the game's callbacks and filters, the shared loader and the state machine.
-class AppUpdaterFsmOwner final {
+class AppUpdaterFsmOwner final : public Core::FSM::IFSMOwner<> {
  public:
   enum class AppUpdaterState { Idle, Runing, Maintenance, ForceUpdate, Error, Done };
 
