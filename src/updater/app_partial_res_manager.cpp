@@ -12,6 +12,23 @@ using enum CheckResponseErrorCode;
 
 constexpr LazyLogger<"AppPartialResManager"> kLog;
 
+namespace {
+
+/// Puts a comma between each three digits of the whole part, as in 12,345.60.
+std::string WithGroupSeparators(std::string_view number) {
+  constexpr std::string_view kDigits = "0123456789";
+  const size_t first = std::min(number.find_first_of(kDigits), number.size());
+  const size_t end = std::min(number.find_first_not_of(kDigits, first), number.size());
+  std::string grouped(number.substr(0, first));
+  for (size_t at = first; at < end; ++at) {
+    if (at > first && (end - at) % 3 == 0) grouped += ',';
+    grouped += number[at];
+  }
+  return grouped.append(number.substr(end));
+}
+
+}  // namespace
+
 void AppPartialResManager::CheckPartialResIsNeedDown(std::string_view modulename_str,
                                                      const ResponseAction& responseAction) const {
   if (modulename_str.empty() || AppUpdaterConfigManager::AppUpdaterConfig().skipAppUpdater) return responseAction({});
@@ -62,10 +79,13 @@ float AppPartialResManager::Progress() const {
   return static_cast<float>(static_cast<double>(TotalCurrentDownloadSize()) / static_cast<double>(m_totalDownSize));
 }
 
-std::string AppPartialResManager::ProgressStr() const { return Format("{0:.2f}%", Progress() * 100); }
+std::string AppPartialResManager::ProgressStr() const {
+  return WithGroupSeparators(Format("{0:.2f}", Progress() * 100)) + "%";
+}
 
-AppUpdaterProgressData& AppPartialResManager::ProgressData() {
-  return *AppUpdaterManager::AppUpdaterGetAppUpdaterProgressData();
+AppUpdaterProgressData& AppPartialResManager::ProgressData() const {
+  if (!m_progressData) m_progressData = AppUpdaterManager::AppUpdaterGetAppUpdaterProgressData();
+  return *m_progressData;
 }
 
 std::string AppPartialResManager::PendingNames() const {

@@ -56,7 +56,8 @@ class AppPartialResManager {
   float Progress() const;
   std::string ProgressStr() const;
   double LoadSpeed() const { return ProgressData().LoadSpeed; }
-  static AppUpdaterProgressData& ProgressData();
+  /// The updater's, asked of the facade when first used and kept from then on.
+  AppUpdaterProgressData& ProgressData() const;
 
   static std::string GetSizeStr(uint64_t size) { return SizeText(static_cast<double>(size)); }
 
@@ -75,6 +76,7 @@ class AppPartialResManager {
   CheckResponse m_response;  ///< Listeners get a copy.
   uint64_t m_haveDownSize = 0;
   uint64_t m_totalDownSize = 0;
+  mutable std::shared_ptr<AppUpdaterProgressData> m_progressData;
 };
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "updater/app_partial_res_manager.h"
 #include "updater_fixture.h"
 
@@ -51,6 +53,8 @@ TEST_P(DeferredPacksTest, TheVersionMovesOnlyAfterTheLastByte) {
   EXPECT_EQ(Check("movie"), "2");
   ASSERT_TRUE(rig.StepUntil([&] { return Packs().TotalCurrentDownloadSize() == 1540; }));
   EXPECT_EQ(Packs().ProgressStr(), "99.94%");
+  Packs().ProgressData().CurrentDownloadSize += 1541 * 100 - 1540;  // A hundred times the batch, which is 1541 bytes.
+  EXPECT_EQ(Packs().ProgressStr(), "10,000.00%");
   EXPECT_EQ(rig.StoredVersion(), "1.0.1");
 
   cdn.Release();
@@ -58,6 +62,10 @@ TEST_P(DeferredPacksTest, TheVersionMovesOnlyAfterTheLastByte) {
   EXPECT_THAT(rig.Stale(release), IsEmpty());
   EXPECT_EQ(rig.StoredVersion(), "1.0.2");
   EXPECT_THAT(heard, ElementsAre(CheckResponseErrorCode::STARTDOWNLOAD, CheckResponseErrorCode::DOWNLOADFINISH));
+
+  // With the batch over there is no progress, and the record, taken once, outlives the service.
+  Manager::AppUpdaterDisposeAppUpdaterService();
+  EXPECT_TRUE(std::isnan(Packs().Progress()));
 }
 
 TEST_P(DeferredPacksTest, AFailedPackStaysPendingUntilItsOwnRetry) {

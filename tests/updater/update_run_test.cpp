@@ -377,6 +377,8 @@ TEST_F(UpdaterTest, TheFacadeNeedsInitAndItsTemplate) {
               testing::ThrowsMessage<NullReferenceError>(
                   R"(Your want to use "AppUpdaterManager" that not initialized ! Call method :  )"
                   R"("AppUpdaterGetAppInfoManifest" .)"));
+  EXPECT_THAT([] { Manager::SetCalcDiffLanConfigRootFolderName("lang"); },
+              testing::ThrowsMessage<NullReferenceError>(testing::HasSubstr("SetCalcDiffLanConfigRootFolderName")));
   Manager::AppUpdaterSetDownloadMode(true);
   RemoveFile(rig.app.PackageFolder() + "/Assets/Resources/AppUpdater.pretil");
   EXPECT_THROW(Manager::Init(), FileNotFoundError);
