@@ -63,6 +63,12 @@ ServerTable Boot::_tempServerURL() {
   return table;
 }
 
+void Boot::RefuseUnknownServers() {
+  std::vector<std::string> names;
+  Tessaroc::ForEachEnumerator<ServerName>([&](const char* name, ServerName) { names.emplace_back(name); });
+  Host::Package::RefuseOtherServers(names);
+}
+
 void Boot::OnChangeSerURL() {
   const std::vector<std::string> row = _tempServerURL().at(static_cast<size_t>(_selectServerName));
   _xowner = row[0];

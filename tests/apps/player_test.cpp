@@ -81,6 +81,9 @@ TEST_F(Player, ABrokenPackageGivesOneLineThatNamesTheFault) {
       {"settings.json", "com.tessaroc.test", "tessaroc", "settings.json: applicationId: expected names joined by dots"},
       {"settings.json", "com.tessaroc.test", "com.9lives", "applicationId: expected names joined by dots"},
       {"settings.json", "First.morva", "../First.morva", "firstScene: expected a scene's path inside Assets"},
+      {"settings.json", "\"layers\"", R"("servers": {"dev3": "tcp://a:1", "dev9": "tcp://a:1"}, "layers")",
+       "settings.json: servers.dev9: there is no server of that name; the names are dev3, devb, devq, us_pre, "
+       "us_pro, us_review, qa0, qa1, qa2, qa3, qa4, qa5"},
       {"Assets/First.morva", "[]", BootWith(R"("_addressableURL": "127.0.0.1:8418")"),
        R"(First.morva: objects[0].components[0].fields._addressableURL: expected an http:// or https:// address, )"
        R"(as "https://cdn.example/game", not "127.0.0.1:8418")"},

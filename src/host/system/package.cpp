@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "base/crypto.h"
 #include "base/data_node.h"
@@ -19,6 +20,7 @@ using Tessaroc::Format;
 
 struct Opened {
   Host::Settings settings;
+  std::optional<DataNode> servers;  ///< Where settings.json gives them, to name a row at fault.
   std::string dataFolder;
   std::string persistentFolder;
 };
@@ -111,12 +113,22 @@ void Open(const std::string& packageFolder, const std::string& persistentFolder)
   const std::string path = packageFolder + "/settings.json";
   const DataNode root = DataNode::Parse(Tessaroc::ReadTextFile(path), path);
   package.settings = ReadSettings(root);
+  package.servers = root.Find("servers");
   package.dataFolder = std::filesystem::canonical(packageFolder) / "Assets";
   Tessaroc::MakeFolders(persistentFolder);
   package.persistentFolder = std::filesystem::canonical(persistentFolder);
 }
 
 const Host::Settings& Settings() { return ThePackage().settings; }
+
+void RefuseOtherServers(std::span<const std::string> names) {
+  const std::optional<DataNode>& servers = ThePackage().servers;
+  if (!servers) return;
+  for (const auto& [name, endpoint] : servers->Members()) {
+    if (std::ranges::find(names, name) == names.end())
+      endpoint.Fail(Format("there is no server of that name; the names are {0}", Tessaroc::Join(names, ", ")));
+  }
+}
 
 const std::string& DataFolder() { return ThePackage().dataFolder; }
 std::string BuiltInFolder() { return DataFolder() + "/BuiltIn"; }
