@@ -5,6 +5,7 @@
 #include "autopilot.h"
 #include "backends/canvas/canvas_painter.h"
 #include "backends/window/window.h"
+#include "boot/boot.h"
 #include "boot/register_types.h"
 #include "core/logging/logger_provider.h"
 #include "picture.h"
@@ -41,6 +42,7 @@ void OpenScreen(Host::Application& application, const Options& options) {
 int Play(const Options& options) {
   Host::Application application(options.package, options.data);
   Boot::RegisterTypes();
+  Boot::Boot::RefuseUnknownServers();
   Art::RegisterTypes();
   Host::Java::Bridge::Install(std::make_shared<Host::Java::ScriptedBridge>(SDK::StandInScript()));
   OpenScreen(application, options);

@@ -5,6 +5,7 @@
 #include "core/prefs/setting_manager.h"
 #include "core/routines/coroutine_executors.h"
 #include "host/code/code_runtime.h"
+#include "host/system/address_forms.h"
 #include "host/system/package.h"
 #include "sdk/controller/sdk_controller.h"
 #include "shell/assets/asset_manager.h"
@@ -62,6 +63,12 @@ ServerTable Boot::_tempServerURL() {
   return table;
 }
 
+void Boot::RefuseUnknownServers() {
+  std::vector<std::string> names;
+  Tessaroc::ForEachEnumerator<ServerName>([&](const char* name, ServerName) { names.emplace_back(name); });
+  Host::Package::RefuseOtherServers(names);
+}
+
 void Boot::OnChangeSerURL() {
   const std::vector<std::string> row = _tempServerURL().at(static_cast<size_t>(_selectServerName));
   _xowner = row[0];
@@ -70,7 +77,8 @@ void Boot::OnChangeSerURL() {
 
 void Boot::Describe(Host::Fields& fields) {
   fields("_guide", _guide)("_channel", _channel)("_version", _version)("_locale", _locale);
-  fields("_addressableURL", _addressableURL)("_serversURL", _serversURL)("_xowner", _xowner);
+  fields.ReadBy<&Host::AddressForms::ReadWebAddress>("_addressableURL", _addressableURL);
+  fields.ReadBy<&Host::AddressForms::ReadEndpoint>("_serversURL", _serversURL)("_xowner", _xowner);
   fields("_jumpLogin", _jumpLogin)("_usingGate", _usingGate)("_injectEnv", _injectEnv);
   fields("_selectServerName", _selectServerName);
 }

@@ -25,6 +25,9 @@ class Boot final : public Host::Component {
   /// With the endpoints of the package's settings; one that these lack is empty.
   static ServerTable _tempServerURL();
 
+  /// Fails, naming settings.json and the row, when the package's settings give a server that ServerName lacks.
+  static void RefuseUnknownServers();
+
   /// For an editor: takes `_xowner` and `_serversURL` from the selected server.
   void OnChangeSerURL();
 

@@ -55,6 +55,11 @@ TEST_F(Player, ATourThatRunsOutOfTimeSaysWhatItWasWaitingFor) {
   }
 }
 
+/// A first scene whose one object holds a Boot with `fields`.
+std::string BootWith(std::string_view fields) {
+  return R"([{"name": "Boot", "components": [{"type": "Boot.Boot", "fields": {)" + std::string(fields) + "}}]}]";
+}
+
 TEST_F(Player, ABrokenPackageGivesOneLineThatNamesTheFault) {
   const struct {
     std::string file, from, to, message;
@@ -76,6 +81,15 @@ TEST_F(Player, ABrokenPackageGivesOneLineThatNamesTheFault) {
       {"settings.json", "com.tessaroc.test", "tessaroc", "settings.json: applicationId: expected names joined by dots"},
       {"settings.json", "com.tessaroc.test", "com.9lives", "applicationId: expected names joined by dots"},
       {"settings.json", "First.morva", "../First.morva", "firstScene: expected a scene's path inside Assets"},
+      {"settings.json", "\"layers\"", R"("servers": {"dev3": "tcp://a:1", "dev9": "tcp://a:1"}, "layers")",
+       "settings.json: servers.dev9: there is no server of that name; the names are dev3, devb, devq, us_pre, "
+       "us_pro, us_review, qa0, qa1, qa2, qa3, qa4, qa5"},
+      {"Assets/First.morva", "[]", BootWith(R"("_addressableURL": "127.0.0.1:8418")"),
+       R"(First.morva: objects[0].components[0].fields._addressableURL: expected an http:// or https:// address, )"
+       R"(as "https://cdn.example/game", not "127.0.0.1:8418")"},
+      {"Assets/First.morva", "[]", BootWith(R"("_addressableURL": "http:///game")"), "_addressableURL: expected"},
+      {"Assets/First.morva", "[]", BootWith(R"("_serversURL": "127.0.0.1:7100")"),
+       R"(First.morva: objects[0].components[0].fields._serversURL: expected "tcp://host:port", not "127.0.0.1:7100")"},
   };
   for (const auto& [file, from, to, message] : cases) {
     WritePackage(folder / "package");

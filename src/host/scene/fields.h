@@ -62,6 +62,12 @@ class Fields {
   template <class T>
   Fields& operator()(std::string_view name, T& field);
 
+  /// A field of a form that its type does not say: `read` gives the value of a node, or fails at it.
+  ///
+  ///   fields.ReadBy<&AddressForms::ReadEndpoint>("server", m_server);
+  template <auto read, class T>
+  Fields& ReadBy(std::string_view name, T& field);
+
   /// Fails on a member that is no field.
   void Read(const Tessaroc::DataNode& node, const FieldLinks& links) const;
   void CopyFrom(const Fields& original) const;
@@ -314,6 +320,15 @@ Fields& Fields::operator()(std::string_view name, T& field) {
         Detail::AddForms(*static_cast<const T*>(from), name, forms);
       },
   });
+  return *this;
+}
+
+template <auto read, class T>
+Fields& Fields::ReadBy(std::string_view name, T& field) {
+  (*this)(name, field);
+  m_entries.back().read = [](void* to, const Tessaroc::DataNode& node, const FieldLinks&) {
+    *static_cast<T*>(to) = read(node);
+  };
   return *this;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "base/crypto.h"
 #include "base/data_node.h"
@@ -9,6 +10,7 @@
 #include "base/format.h"
 #include "base/global.h"
 #include "base/text.h"
+#include "host/system/address_forms.h"
 
 namespace Host::Package {
 namespace {
@@ -18,6 +20,7 @@ using Tessaroc::Format;
 
 struct Opened {
   Host::Settings settings;
+  std::optional<DataNode> servers;  ///< Where settings.json gives them, to name a row at fault.
   std::string dataFolder;
   std::string persistentFolder;
 };
@@ -34,37 +37,6 @@ std::string ReadKey(const DataNode& node) {
   const bool printable = std::ranges::all_of(key, [](char c) { return c >= ' ' && c <= '~'; });
   if (key.size() != 16 || !printable) node.Fail("expected 16 printable ASCII characters");
   return key;
-}
-
-bool IsHostCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; }
-
-/// "host", or "host:port" when `portNeeded`. A host is a name, an IPv4 address, or an IPv6 one in brackets.
-bool IsHostAndPort(std::string_view text, bool portNeeded) {
-  const size_t hostEnd = text.starts_with('[') ? text.find(']') + 1 : std::min(text.find(':'), text.size());
-  const std::string_view host = text.substr(0, hostEnd);
-  const std::string_view rest = text.substr(hostEnd);
-  const bool hostFits =
-      host.starts_with('[') ? host.size() > 2 : !host.empty() && std::ranges::all_of(host, IsHostCharacter);
-  if (rest.empty()) return hostFits && !portNeeded;
-  const std::string_view digits = rest.substr(1);
-  const bool allDigits = !digits.empty() && std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
-  const auto port = rest.starts_with(':') && allDigits ? Tessaroc::ParseNumber<int>(digits) : std::nullopt;
-  return hostFits && port && *port >= 1 && *port <= 65535;
-}
-
-/// The CDN's host as it stands in the content's addresses, which a swap replaces: without a scheme or a path.
-std::string ReadHost(const DataNode& node) {
-  if (!IsHostAndPort(ReadName(node), false))
-    node.Fail(Format("expected a host and an optional port, as \"cdn.example:8080\", not \"{0}\"", node.Text()));
-  return node.Text();
-}
-
-std::string ReadEndpoint(const DataNode& node) {
-  constexpr std::string_view kScheme = "tcp://";
-  const std::string text = ReadName(node);
-  if (!text.starts_with(kScheme) || !IsHostAndPort(std::string_view(text).substr(kScheme.size()), true))
-    node.Fail(Format("expected \"tcp://host:port\", not \"{0}\"", text));
-  return text;
 }
 
 /// As on the device: two or more names joined by dots, each a letter followed by letters, digits and "_".
@@ -102,8 +74,7 @@ Tessaroc::Bytes ReadPublicKey(const DataNode& node) {
   return key;
 }
 
-Host::Settings ReadSettings(const std::string& path) {
-  const DataNode root = DataNode::Parse(Tessaroc::ReadTextFile(path), path);
+Host::Settings ReadSettings(const DataNode& root) {
   Host::Settings settings{
       .applicationId = ReadApplicationId(root["applicationId"]),
       .version = ReadName(root["version"]),
@@ -117,11 +88,12 @@ Host::Settings ReadSettings(const std::string& path) {
   }
   if (const auto contentKey = root.Find("contentKey")) settings.contentKey = ReadPublicKey(*contentKey);
   if (const auto cdn = root.Find("cdn")) {
-    settings.masterCdn = ReadHost((*cdn)["master"]);
-    settings.backupCdn = ReadHost((*cdn)["backup"]);
+    settings.masterCdn = AddressForms::ReadHost((*cdn)["master"]);
+    settings.backupCdn = AddressForms::ReadHost((*cdn)["backup"]);
   }
   if (const auto servers = root.Find("servers")) {
-    for (const auto& [name, endpoint] : servers->Members()) settings.servers[name] = ReadEndpoint(endpoint);
+    for (const auto& [name, endpoint] : servers->Members())
+      settings.servers[name] = AddressForms::ReadEndpoint(endpoint);
   }
   // A misspelled optional setting would otherwise be passed over in silence.
   constexpr std::string_view kUnknown = "there is no such setting";
@@ -138,13 +110,26 @@ Host::Settings ReadSettings(const std::string& path) {
 void Open(const std::string& packageFolder, const std::string& persistentFolder) {
   if (!Tessaroc::FolderExists(packageFolder)) throw Tessaroc::IoError("there is no package at " + packageFolder);
   Opened& package = ThePackage();
-  package.settings = ReadSettings(packageFolder + "/settings.json");
+  const std::string path = packageFolder + "/settings.json";
+  const DataNode root = DataNode::Parse(Tessaroc::ReadTextFile(path), path);
+  package.settings = ReadSettings(root);
+  package.servers = root.Find("servers");
   package.dataFolder = std::filesystem::canonical(packageFolder) / "Assets";
   Tessaroc::MakeFolders(persistentFolder);
   package.persistentFolder = std::filesystem::canonical(persistentFolder);
 }
 
 const Host::Settings& Settings() { return ThePackage().settings; }
+
+void RefuseOtherServers(std::span<const std::string> names) {
+  const std::optional<DataNode>& servers = ThePackage().servers;
+  if (!servers) return;
+  for (const auto& [name, endpoint] : servers->Members()) {
+    if (std::ranges::find(names, name) == names.end())
+      endpoint.Fail(Format("there is no server of that name; the names are {0}", Tessaroc::Join(names, ", ")));
+  }
+}
+
 const std::string& DataFolder() { return ThePackage().dataFolder; }
 std::string BuiltInFolder() { return DataFolder() + "/BuiltIn"; }
 const std::string& PersistentFolder() { return ThePackage().persistentFolder; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,10 @@ namespace Package {
 void Open(const std::string& packageFolder, const std::string& persistentFolder);
 
 const Host::Settings& Settings();
+
+/// Fails, naming settings.json and the row, at the first row of `servers` whose name `names` does not hold. For the
+/// layer that knows the server table, which the host does not.
+void RefuseOtherServers(std::span<const std::string> names);
 
 /// The package's "Assets".
 const std::string& DataFolder();
