@@ -1,14 +1,21 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
-#include "address.h"
+#include "host/system/address_forms.h"
+
 #include "keys.h"
 #include "release.h"
 #include "resources.h"
 
 namespace {
 
-const CLI::Validator kAddress([](const std::string& value) { return Pack::AddressProblem(value); }, "ADDRESS");
+const CLI::Validator kAddress(
+    [](const std::string& value) {
+      return Host::AddressForms::IsContentAddress(value)
+                 ? std::string()
+                 : value + " is no lower-case http:// or https:// address with a host and without a slash at the end";
+    },
+    "ADDRESS");
 
 void AddKeysCommand(CLI::App& commandLine, std::string& path) {
   CLI::App& keys =

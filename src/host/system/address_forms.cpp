@@ -1,6 +1,7 @@
 #include "host/system/address_forms.h"
 
 #include <algorithm>
+#include <regex>
 
 #include "base/format.h"
 #include "base/text.h"
@@ -27,13 +28,6 @@ bool IsHostAndPort(std::string_view text, bool portNeeded) {
   return hostFits && port && *port >= 1 && *port <= 65535;
 }
 
-/// `scheme`, then a host and an optional port up to the path.
-bool HasSchemeAndHost(std::string_view text, std::string_view scheme) {
-  if (!text.starts_with(scheme)) return false;
-  const std::string_view rest = text.substr(scheme.size());
-  return IsHostAndPort(rest.substr(0, rest.find('/')), false);
-}
-
 }  // namespace
 
 std::string ReadHost(const DataNode& node) {
@@ -50,10 +44,21 @@ std::string ReadEndpoint(const DataNode& node) {
   return text;
 }
 
+bool IsContentAddress(std::string_view text) {
+  static const std::regex kForm(
+      R"(https?://[a-z0-9]([a-z0-9.-]*[a-z0-9])?(:[0-9]{1,5})?(/[a-z0-9._~!$&'()*+,;=:@%-]+)*)");
+  const std::string path = std::string(text) + "/";
+  return std::regex_match(text.begin(), text.end(), kForm) && !Tessaroc::Contains(path, "/./") &&
+         !Tessaroc::Contains(path, "/../");
+}
+
 std::string ReadWebAddress(const DataNode& node) {
   const std::string& text = node.Text();
-  if (!HasSchemeAndHost(text, "http://") && !HasSchemeAndHost(text, "https://")) {
-    node.Fail(Format("expected an http:// or https:// address, as \"https://cdn.example/game\", not \"{0}\"", text));
+  if (!IsContentAddress(text)) {
+    node.Fail(
+        Format("expected a lower-case http:// or https:// address without a slash at the end, as "
+               "\"https://cdn.example/game\", not \"{0}\"",
+               text));
   }
   return text;
 }

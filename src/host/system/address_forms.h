@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base/data_node.h"
 
@@ -14,7 +15,12 @@ std::string ReadHost(const Tessaroc::DataNode& node);
 /// A game server: "tcp://host:port".
 std::string ReadEndpoint(const Tessaroc::DataNode& node);
 
-/// "http://" or "https://", a host and an optional port, and an optional path.
+/// Whether content can be published at `text`: "http://" or "https://", a lower-case host and an optional port, then
+/// path segments, none of them empty, "." or "..", and no query, fragment or slash at the end. Every content address is
+/// this one joined with paths, and a device takes only content whose address is exactly its own.
+bool IsContentAddress(std::string_view text);
+
+/// A content address, as `IsContentAddress` takes it.
 std::string ReadWebAddress(const Tessaroc::DataNode& node);
 
 }  // namespace Host::AddressForms
