@@ -68,8 +68,7 @@ float TilingJob::PlaneY(int boundary) const {
 void TilingJob::ExpandY(Vec3 positionVS) {
   const Vec2 tile = ViewToTileSpace(positionVS);
   const int row = ToInt(tile.y);
-  // One row beyond the screen stands for any: the sweep clamps the range, but knows that an edge was passed.
-  m_TileYRange.Expand(static_cast<int16_t>(std::clamp(row, -1, tileCount.y)));
+  m_TileYRange.Expand(static_cast<int16_t>(std::clamp(row, 0, tileCount.y - 1)));
   // A point beside the screen widens its row up to that edge, or the part of the row up to it would be lost.
   if (row >= 0 && row < tileCount.y) Range(1 + row).Expand(ColumnOf(tile.x));
 }
@@ -77,8 +76,7 @@ void TilingJob::ExpandY(Vec3 positionVS) {
 void TilingJob::ExpandOrthographic(Vec3 positionVS) {
   const Vec2 tile = ViewToTileSpaceOrthographic(positionVS);
   const int row = ToInt(tile.y);
-  // One row beyond the screen stands for any: the sweep clamps the range, but knows that an edge was passed.
-  m_TileYRange.Expand(static_cast<int16_t>(std::clamp(row, -1, tileCount.y)));
+  m_TileYRange.Expand(static_cast<int16_t>(std::clamp(row, 0, tileCount.y - 1)));
   // A point beside the screen widens its row up to that edge, or the part of the row up to it would be lost.
   if (row >= 0 && row < tileCount.y) Range(1 + row).Expand(ColumnOf(tile.x));
 }
@@ -91,14 +89,14 @@ void TilingJob::ExpandRow(InclusiveRange& rowRange, Vec3 p) const {
   rowRange.Expand(ColumnOf(isOrthographic ? ViewToTileSpaceOrthographic(p).x : ViewToTileSpace(p).x));
 }
 
-// A boundary point widens both rows it separates. Where the shape reaches beyond the screen's bottom or top, that edge
-// bounds the outer row as a boundary does, since the shape may be widest there.
+// A boundary point widens both rows it separates. Where the footprint reaches the screen's bottom or top row, that
+// edge bounds the row as a boundary does, since the shape may be widest there.
 template <class Points>
 void TilingJob::SweepRows(const Points& points) {
   const int rows = tileCount.y;
-  const int first = m_TileYRange.start <= 0 ? 0 : m_TileYRange.start + 1;
-  const int last = m_TileYRange.end >= rows - 1 ? rows : m_TileYRange.end;
   m_TileYRange.Clamp(0, static_cast<int16_t>(rows - 1));
+  const int first = m_TileYRange.start == 0 ? 0 : m_TileYRange.start + 1;
+  const int last = m_TileYRange.end == rows - 1 ? rows : m_TileYRange.end;
   for (int b = first; b <= last; ++b) {
     InclusiveRange rowRange = InclusiveRange::empty();
     points(PlaneY(b), rowRange);
