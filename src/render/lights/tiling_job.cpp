@@ -45,16 +45,6 @@ void TilingJob::Execute(int jobIndex) {
   }
 }
 
-Vec2 TilingJob::ViewToTileSpace(Vec3 positionVS) const {
-  const Vec2 onPlane = Vec2(positionVS) / positionVS.z * viewPlaneHalfSizeInvs[m_ViewIndex];
-  return tileScale * (0.5f + (m_CenterOffset + onPlane) * 0.5f);
-}
-
-Vec2 TilingJob::ViewToTileSpaceOrthographic(Vec3 positionVS) const {
-  const Vec2 onPlane = Vec2(positionVS) * viewPlaneHalfSizeInvs[m_ViewIndex];
-  return tileScale * (0.5f + (m_CenterOffset + onPlane) * 0.5f);
-}
-
 int16_t TilingJob::ColumnOf(float tileX) const {
   const auto last = static_cast<float>(tileCount.x - 1);
   return static_cast<int16_t>(tileX < last ? std::max(tileX, 0.f) : last);

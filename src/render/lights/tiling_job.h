@@ -63,8 +63,14 @@ struct TilingJob {
   void TileLightOrthographic(int lightIndex);
   void TileDecal(int index);
 
-  Vec2 ViewToTileSpace(Vec3 positionVS) const;
-  Vec2 ViewToTileSpaceOrthographic(Vec3 positionVS) const;
+  Vec2 ViewToTileSpace(Vec3 positionVS) const {
+    const Vec2 onPlane = Vec2(positionVS) / positionVS.z * viewPlaneHalfSizeInvs[m_ViewIndex];
+    return tileScale * (0.5f + (m_CenterOffset + onPlane) * 0.5f);
+  }
+  Vec2 ViewToTileSpaceOrthographic(Vec3 positionVS) const {
+    const Vec2 onPlane = Vec2(positionVS) * viewPlaneHalfSizeInvs[m_ViewIndex];
+    return tileScale * (0.5f + (m_CenterOffset + onPlane) * 0.5f);
+  }
   /// Widens the rows by a point, and its row's columns when it lies on the grid.
   void ExpandY(Vec3 positionVS);
   void ExpandOrthographic(Vec3 positionVS);
