@@ -1,276 +1,361 @@
 #include "render/lights/tiling_job.h"
 
-#include "render/lights/footprint.h"
-#include "render/lights/tiling_geometry.h"
+#include <cfloat>
+
+#include "render/data/float_to_int.h"
 
 namespace Tessaroc::Rendering {
-namespace Tiling {
+
+using Vec2 = Host::Vec2;
+using Vec3 = Host::Vec3;
+
 namespace {
 
-/// With some slack, so that rounding cannot lose an apex that lies on the edge of a row.
-bool IsOnSide(float share) { return share >= -kDegenerate && share <= 1 + kDegenerate; }
+/// Where a side line meets a row's edge: with some slack, so that rounding cannot lose an apex that lies on the edge.
+bool IsOnSide(float t) { return t >= -0.001f && t <= 1.001f; }
 
-/// A sphere, or for a spot light its part inside the cone: the cone up to its base circle, and the cap beyond that.
-struct LightShape {
-  LightShape(const VisibleLightInfo& light, const Footprint& footprint)
-      : isSpot(light.lightType == Host::LightType::Spot),
-        position(footprint.ToView(light.localToWorldMatrix[3], 1)),
-        direction(glm::normalize(footprint.ToView(light.localToWorldMatrix[2], 0))),
-        range(light.range),
-        cosHalfAngle(isSpot ? std::cos(HalfAngle(light.spotAngle)) : -1),
-        coneHeight(range * cosHalfAngle),
-        baseRadius(std::sqrt(square(range) - square(coneHeight))),
-        baseCenter(position + direction * coneHeight) {}
-
-  bool SpherePointIsValid(Vec3 point) const {
-    return !isSpot || glm::dot(glm::normalize(point - position), direction) >= cosHalfAngle;
-  }
-
-  bool ConicPointIsValid(Vec3 point) const {
-    const float along = glm::dot(point - position, direction);
-    return along >= 0 && along <= coneHeight;
-  }
-
-  /// The base circle, with u at right angles to `axis`.
-  Circle Base(Vec3 axis, Vec3 otherwise) const {
-    const bool parallel = std::abs(std::abs(glm::dot(direction, axis)) - 1) < 1e-6f;
-    const Vec3 u = parallel ? otherwise : glm::normalize(glm::cross(direction, axis));
-    return {baseCenter, u, glm::cross(direction, u), baseRadius};
-  }
-
-  bool isSpot;
-  Vec3 position;
-  Vec3 direction;
-  float range;
-  float cosHalfAngle;
-  float coneHeight;
-  float baseRadius;
-  Vec3 baseCenter;
-};
-
-/// What the perspective outline of a spot light's cone is made of.
-struct ConeOutline {
-  /// Nothing when the view is too close to one in which the formulas divide by zero.
-  static std::optional<ConeOutline> Of(const LightShape& light, float near);
-
-  void AddExtremes(Footprint& footprint, const LightShape& light) const;
-  void AddCrossings(const LightShape& light, float near, float planeY, const auto& add) const;
-
-  Cone cone;
-  Circle base;
-  std::array<Vec3, 4> baseHorizon;
-  bool crossesNear;
-  std::array<float, 4> nearTangents;
-  std::optional<Pair<Vec3>> sides;
-};
-
-std::optional<ConeOutline> ConeOutline::Of(const LightShape& light, float near) {
-  const Vec3 across = glm::cross(light.direction, light.position);
-  const float least = std::min(glm::length(across), std::abs(glm::dot(light.position, light.direction)));
-  if (least <= kDegenerate * glm::length(light.position) || !(light.cosHalfAngle > kDegenerate)) return std::nullopt;
-
-  ConeOutline outline;
-  const Vec3 u = glm::normalize(across);
-  outline.cone = {light.position, light.direction, u, glm::cross(light.direction, u),
-                  light.baseRadius / light.coneHeight};
-  outline.base = {light.baseCenter, u, outline.cone.v, light.baseRadius};
-  outline.sides = GetConeSideTangentPoints(outline.cone, light.range);
-  const float baseExtent = light.baseRadius * std::sqrt(std::max(1 - square(light.direction.z), 0.f));
-  outline.crossesNear = near >= std::fmin(light.baseCenter.z - baseExtent, light.position.z) &&
-                        near <= std::fmax(light.baseCenter.z + baseExtent, light.position.z);
-
-  for (const int axis : {0, 1}) {
-    const Circle base = axis == 0 ? light.Base(Host::kUp, Host::kRight) : light.Base(Host::kRight, Host::kUp);
-    const auto flat = [axis](Vec3 point) { return Vec2(point[axis], point.z); };
-    const auto horizon = GetProjectedCircleHorizon(flat(base.center), base.radius, flat(base.u), flat(base.v));
-    const auto thetas = outline.crossesNear ? FindNearConicTangentTheta(outline.cone, axis) : Pair<float>{};
-    if (!horizon || !thetas) return std::nullopt;
-    for (const int side : {0, 1}) {
-      outline.baseHorizon[2 * axis + side] = base.At((*horizon)[side]);
-      outline.nearTangents[2 * axis + side] = (*thetas)[side];
-    }
-  }
-  return outline;
-}
-
-void ConeOutline::AddExtremes(Footprint& footprint, const LightShape& light) const {
-  const float near = footprint.Near();
-  for (const Vec3 point : baseHorizon) {
-    if (point.z >= near) footprint.Expand(point);
-  }
-  if (const auto corners = GetCircleClipPoints(base, near)) {
-    for (const Vec3 corner : *corners) footprint.Expand({Vec2(corner), near});
-  }
-  if (!crossesNear) return;
-  for (const float theta : nearTangents) {
-    const Vec3 point = EvaluateNearConic(near, cone, theta);
-    if (light.ConicPointIsValid(point)) footprint.Expand(point);
-  }
-}
-
-void ConeOutline::AddCrossings(const LightShape& light, float near, float planeY, const auto& add) const {
-  if (sides) {
-    for (const Vec3 side : *sides) {
-      const float t = (planeY * cone.apex.z - cone.apex.y) / (side.y - planeY * side.z);
-      if (IsOnSide(t) && cone.apex.z + side.z * t >= near) add(cone.apex + side * t);
-    }
-  }
-  if (const auto points = IntersectCircleYPlane(planeY, base)) {
-    for (const Vec3 point : *points) {
-      if (point.z >= near) add(point);
-    }
-  }
-  if (!crossesNear) return;
-  for (const float theta : FindNearConicYTheta(near, cone, planeY * near)) {
-    const Vec3 point(EvaluateNearConic(near, cone, theta).x, planeY * near, near);
-    if (light.ConicPointIsValid(point)) add(point);
-  }
-}
-
-void TileLight(Footprint& footprint, LightShape light) {
-  const float near = footprint.Near();
-  const Vec3 center = light.position;
-  const std::optional<ConeOutline> cone = light.isSpot ? ConeOutline::Of(light, near) : std::nullopt;
-  light.isSpot = cone.has_value();
-  const float clipRadius = std::sqrt(square(light.range) - square(near - center.z));
-  if (center.z + light.range < near) return;
-
-  if (center.z >= near) footprint.Expand(center);
-  for (const int axis : {0, 1}) {
-    const auto expand = [&](Vec2 flat) {
-      Vec3 point(center.x, center.y, flat.y);
-      point[axis] = flat.x;
-      if (light.SpherePointIsValid(point)) footprint.Expand(point);
-    };
-    std::ranges::for_each(GetSphereHorizon({center[axis], center.z}, light.range, near, clipRadius), expand);
-    // A cap may hold the sphere's edge on the near plane and yet not the horizon beyond it.
-    if (cone)
-      std::ranges::for_each(Pair<Vec2>{{{center[axis] - clipRadius, near}, {center[axis] + clipRadius, near}}}, expand);
-  }
-  if (cone) cone->AddExtremes(footprint, light);
-
-  footprint.Sweep([&](float planeY, const auto& add) {
-    const auto addValid = [&](Vec3 point) {
-      if (light.SpherePointIsValid(point)) add(point);
-    };
-    std::ranges::for_each(GetSphereYPlaneHorizon(center, light.range, near, clipRadius, planeY), addValid);
-    if (!cone) return;
-    std::ranges::for_each(GetSphereClipPoints(center, near, clipRadius, planeY), addValid);
-    cone->AddCrossings(light, near, planeY, add);
-  });
-}
-
-/// The two sides of a cone's outline, from its apex, for a camera that is infinitely far away.
-std::optional<Pair<Vec3>> OrthographicSides(const LightShape& light, const Circle& base) {
-  const Cone seenFromAfar{Host::kForward, light.direction, base.u, base.v, light.baseRadius / light.coneHeight};
-  return GetConeSideTangentPoints(seenFromAfar, light.range);
-}
-
-void TileLightOrthographic(Footprint& footprint, LightShape light) {
-  light.isSpot = light.isSpot && light.cosHalfAngle > kDegenerate;
-  const Vec3 center = light.position;
-  const Circle base = light.Base(Host::kUp, Host::kRight);
-  const auto sides = light.isSpot ? OrthographicSides(light, base) : std::nullopt;
-
-  footprint.Expand(center);
-  for (const Vec3 towards : {-Host::kUp, Host::kUp, -Host::kRight, Host::kRight}) {
-    if (light.SpherePointIsValid(center + towards * light.range)) footprint.Expand(center + towards * light.range);
-    const Vec2 inBase(glm::dot(base.u, towards), glm::dot(base.v, towards));
-    if (light.isSpot) footprint.Expand(base.At(inBase * (base.radius / std::max(glm::length(inBase), 1e-6f))));
-  }
-
-  footprint.Sweep([&](float planeY, const auto& add) {
-    const float halfChord = std::sqrt(square(light.range) - square(planeY - center.y));
-    for (const float x : {center.x - halfChord, center.x + halfChord}) {
-      if (light.SpherePointIsValid({x, planeY, center.z})) add(Vec3(x, planeY, center.z));
-    }
-    if (const auto points = light.isSpot ? IntersectCirclePlane(base, Host::kUp, planeY) : std::nullopt) {
-      std::ranges::for_each(*points, add);
-    }
-    if (!sides) return;
-    for (const Vec3 side : *sides) {
-      const float t = (planeY - center.y) / side.y;
-      if (IsOnSide(t)) add(center + side * t);
-    }
-  });
-}
-
-/// Up to 8 corners and 12 cuts of edges, with room to close a hull.
-struct Polygon {
-  void Add(Vec2 point) { points[size++] = point; }
-
-  std::array<Vec2, 41> points;
-  int size = 0;
-};
-
-/// The projected corners of the part of a box that lies beyond the near plane.
-Polygon ProjectBox(const Footprint& footprint, Vec3 center, Vec3 size) {
-  std::array<Vec3, 8> corners;
-  for (int i = 0; i < 8; ++i)
-    corners[i] = footprint.ToView(center + size * (Vec3(i >> 2, i >> 1 & 1, i & 1) - 0.5f), 1);
-
-  const float near = footprint.Near();
-  Polygon projected;
-  for (int i = 0; i < 8; ++i) {
-    const Vec3 corner = corners[i];
-    if (!(corner.z >= near)) continue;
-    projected.Add(footprint.Project(corner));
-    for (const int bit : {1, 2, 4}) {
-      const Vec3 other = corners[i ^ bit];
-      if (!(other.z < near)) continue;
-      projected.Add(footprint.Project({Vec2(glm::mix(corner, other, (near - corner.z) / (other.z - corner.z))), near}));
-    }
-  }
-  return projected;
-}
-
-/// The convex hull, with its first point again at the end. Equal and collinear points, of which a box that faces the
-/// camera has many, do no harm.
-Polygon HullOf(Polygon cloud) {
-  const std::span points(cloud.points.data(), cloud.size);
-  std::ranges::sort(points, {}, [](Vec2 point) { return std::pair(point.x, point.y); });
-  Polygon hull;
-  const auto wrap = [&](auto begin, auto end) {
-    for (const int base = hull.size; begin != end; hull.Add(*begin++)) {
-      for (; hull.size >= base + 2; --hull.size) {
-        const Vec2 edge = hull.points[hull.size - 1] - hull.points[hull.size - 2];
-        const Vec2 next = *begin - hull.points[hull.size - 2];
-        if (edge.x * next.y > edge.y * next.x) break;
-      }
-    }
-  };
-  wrap(points.begin(), points.end());
-  wrap(points.rbegin(), points.rend());
-  return hull;
-}
-
-void TileDecal(Footprint& footprint, Vec3 center, Vec3 size) {
-  if (!std::isfinite(glm::dot(center, size))) return;
-  const Polygon hull = HullOf(ProjectBox(footprint, center, size));
-  for (int i = 0; i < hull.size; ++i) footprint.Expand({hull.points[i], 1});
-  footprint.Sweep([&](float planeY, const auto& add) {
-    for (int i = 1; i < hull.size; ++i) {
-      const Vec2 from = hull.points[i - 1];
-      const Vec2 to = hull.points[i];
-      if ((from.y < planeY) == (to.y < planeY)) continue;
-      add(Vec3(glm::mix(from.x, to.x, (planeY - from.y) / (to.y - from.y)), planeY, 1));
-    }
-  });
-}
+float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
 }  // namespace
-}  // namespace Tiling
 
-void TilingJob::Execute(int jobIndex) const {
-  Tiling::Footprint footprint(*this, jobIndex);
-  const size_t item = jobIndex % itemsPerTile;
-  if (item >= lights.size()) {
-    Tiling::TileDecal(footprint, decalBoundingSpheres[item - lights.size()], decalBoundingSizes[item - lights.size()]);
+/// A spot light's cone: its base circle, the frames of its silhouettes and whether the near plane cuts it.
+struct TilingJob::SpotCone {
+  float range;
+  float baseRadius;
+  Vec3 C;  ///< The centre of the base circle.
+  Vec3 UY, VY, UX, VX;
+  Vec3 u, w;  ///< Around the axis: a ray runs along d + r (u cos t + w sin t).
+  float r;
+  bool crossesNear;
+};
+
+void TilingJob::Execute(int jobIndex) {
+  m_ViewIndex = jobIndex / itemsPerTile;
+  const int i = jobIndex % itemsPerTile;
+  m_Offset = jobIndex * rangesPerItem;
+  m_CenterOffset = m_ViewIndex == 0 ? Vec2(centerOffset.x, centerOffset.y) : Vec2(centerOffset.z, centerOffset.w);
+  m_TileYRange = InclusiveRange::empty();
+  std::fill_n(tileRanges.begin() + m_Offset, rangesPerItem, InclusiveRange::empty());
+  if (i >= static_cast<int>(lights.size())) {
+    TileDecal(i);
   } else if (isOrthographic) {
-    Tiling::TileLightOrthographic(footprint, {lights[item], footprint});
+    TileLightOrthographic(i);
   } else {
-    Tiling::TileLight(footprint, {lights[item], footprint});
+    TileLight(i);
   }
+}
+
+int16_t TilingJob::ColumnOf(float tileX) const {
+  const auto last = static_cast<float>(tileCount.x - 1);
+  return static_cast<int16_t>(tileX < last ? std::max(tileX, 0.f) : last);
+}
+
+float TilingJob::PlaneY(int boundary) const {
+  const float h = viewPlaneHalfSizes[m_ViewIndex].y;
+  return 2 * h * (tileScaleInv.y * static_cast<float>(boundary)) - h;
+}
+
+void TilingJob::ExpandY(Vec3 positionVS) {
+  const Vec2 tile = ViewToTileSpace(positionVS);
+  const int row = ToInt(tile.y);
+  m_TileYRange.Expand(static_cast<int16_t>(std::clamp(row, 0, tileCount.y - 1)));
+  // A point beside the screen widens its row up to that edge, or the part of the row up to it would be lost.
+  if (row >= 0 && row < tileCount.y) Range(1 + row).Expand(ColumnOf(tile.x));
+}
+
+void TilingJob::ExpandOrthographic(Vec3 positionVS) {
+  const Vec2 tile = ViewToTileSpaceOrthographic(positionVS);
+  const int row = ToInt(tile.y);
+  m_TileYRange.Expand(static_cast<int16_t>(std::clamp(row, 0, tileCount.y - 1)));
+  // A point beside the screen widens its row up to that edge, or the part of the row up to it would be lost.
+  if (row >= 0 && row < tileCount.y) Range(1 + row).Expand(ColumnOf(tile.x));
+}
+
+void TilingJob::ExpandRangeOrthographic(InclusiveRange& range, float xVS) const {
+  range.Expand(ColumnOf(ViewToTileSpaceOrthographic({xVS, xVS, xVS}).x));
+}
+
+void TilingJob::ExpandRow(InclusiveRange& rowRange, Vec3 p) const {
+  rowRange.Expand(ColumnOf(isOrthographic ? ViewToTileSpaceOrthographic(p).x : ViewToTileSpace(p).x));
+}
+
+// A boundary point widens both rows it separates. Where the footprint reaches the screen's bottom or top row, that
+// edge bounds the row as a boundary does, since the shape may be widest there.
+template <class Points>
+void TilingJob::SweepRows(const Points& points) {
+  const int rows = tileCount.y;
+  m_TileYRange.Clamp(0, static_cast<int16_t>(rows - 1));
+  const int first = m_TileYRange.start == 0 ? 0 : m_TileYRange.start + 1;
+  const int last = m_TileYRange.end == rows - 1 ? rows : m_TileYRange.end;
+  for (int b = first; b <= last; ++b) {
+    InclusiveRange rowRange = InclusiveRange::empty();
+    points(PlaneY(b), rowRange);
+    if (b < rows) Range(1 + b) = InclusiveRange::Merge(Range(1 + b), rowRange);
+    if (b > 0) Range(b) = InclusiveRange::Merge(Range(b), rowRange);
+  }
+}
+
+bool TilingJob::SpherePointIsValid(Vec3 p) const {
+  return !m_Light.isSpot || glm::dot(glm::normalize(p - m_Light.position), m_Light.direction) >= m_Light.cosHalfAngle;
+}
+
+bool TilingJob::ConicPointIsValid(Vec3 p) const {
+  const Vec3 fromApex = p - m_Light.position;
+  return glm::dot(glm::normalize(fromApex), m_Light.direction) >= 0 &&
+         glm::dot(m_Light.direction, fromApex) <= m_Light.coneHeight;
+}
+
+TilingJob::LightValues TilingJob::ViewOf(const VisibleLightInfo& light) const {
+  const Host::Mat4& W = worldToViews[m_ViewIndex];
+  const Vec3 flip(1, 1, -1);
+  const Vec3 position = Vec3(W * Host::Vec4(Vec3(light.localToWorldMatrix[3]), 1)) * flip;
+  const Vec3 direction = glm::normalize(Vec3(W * Host::Vec4(Vec3(light.localToWorldMatrix[2]), 0))) * flip;
+  const auto cosHalfAngle = static_cast<float>(std::cos(static_cast<double>(light.spotAngle * 0.5f * 0.017453292f)));
+  return {light.lightType == Host::LightType::Spot, position, direction, cosHalfAngle, light.range * cosHalfAngle};
+}
+
+void TilingJob::TileLight(int lightIndex) {
+  const VisibleLightInfo& light = lights[lightIndex];
+  const float range = light.range;
+  m_Light = ViewOf(light);
+  const std::optional<SpotCone> cone = m_Light.isSpot ? SpotConeOf(range) : std::nullopt;
+  m_Light.isSpot = cone.has_value();
+  const Vec3 P = m_Light.position;
+  if (P.z >= near) ExpandY(P);
+  const float clipRadius = std::sqrt(square(range) - square(near - P.z));
+  for (const Vec2 h : GetSphereHorizon({P.y, P.z}, range, near, clipRadius)) {
+    if (SpherePointIsValid({P.x, h.x, h.y})) ExpandY({P.x, h.x, h.y});
+  }
+  for (const Vec2 h : GetSphereHorizon({P.x, P.z}, range, near, clipRadius)) {
+    if (SpherePointIsValid({h.x, P.y, h.y})) ExpandY({h.x, P.y, h.y});
+  }
+  if (m_Light.isSpot) {
+    ExpandSpotSilhouette(*cone);
+    SweepSpotRows(*cone);
+  }
+  SweepRows([&](float planeY, InclusiveRange& rowRange) {
+    for (const Vec3 p : GetSphereYPlaneHorizon(P, range, near, clipRadius, planeY)) {
+      if (SpherePointIsValid(p)) ExpandRow(rowRange, p);
+    }
+  });
+  Range(0) = m_TileYRange;
+}
+
+std::optional<TilingJob::SpotCone> TilingJob::SpotConeOf(float range) const {
+  const Vec3 P = m_Light.position;
+  const Vec3 d = m_Light.direction;
+  SpotCone cone{.range = range, .baseRadius = std::sqrt(square(range) - square(m_Light.coneHeight))};
+  cone.C = P + d * m_Light.coneHeight;
+  cone.UY = std::abs(std::abs(d.x) - 1) < 1e-6f ? Host::kUp : glm::normalize(glm::cross(d, Host::kRight));
+  cone.VY = glm::cross(d, cone.UY);
+  cone.UX = std::abs(std::abs(d.y) - 1) < 1e-6f ? Host::kRight : glm::normalize(glm::cross(d, Host::kUp));
+  cone.VX = glm::cross(d, cone.UX);
+  const float dz = cone.baseRadius * std::sqrt(1 - square(d.z));
+  cone.crossesNear = near >= std::fmin(cone.C.z - dz, P.z) && near <= std::fmax(cone.C.z + dz, P.z);
+  const Vec3 u = glm::cross(d, P);
+  // Tested by its length: the sum of its components is also 0 wherever the apex lies on a diagonal of the view.
+  cone.u = u != Vec3(0) ? glm::normalize(u) : Host::kRight;
+  cone.w = glm::cross(d, cone.u);
+  cone.r = cone.baseRadius / m_Light.coneHeight;
+  if (IsDegenerate(cone)) return std::nullopt;
+  return cone;
+}
+
+// The outline's formulas divide by almost zero when the axis runs almost along the line of sight to the apex or at
+// right angles to it, or when the cone's section by the near plane is almost parallel to it; tiles would be lost.
+bool TilingJob::IsDegenerate(const SpotCone& cone) const {
+  constexpr float kLeast = 0.001f;
+  const Vec3 P = m_Light.position;
+  const Vec3 d = m_Light.direction;
+  const float aside = std::min(glm::length(glm::cross(d, P)), std::abs(glm::dot(P, d)));
+  if (aside <= kLeast * glm::length(P)) return true;
+  if (!cone.crossesNear) return false;
+  for (const int axis : {1, 0}) {
+    const auto flat = [axis](Vec3 v) { return Vec2(v[axis], v.z); };
+    if (std::abs(Cross(flat(d), flat(cone.w)) - cone.r * Cross(flat(cone.u), flat(cone.w))) <= kLeast) return true;
+  }
+  return false;
+}
+
+void TilingJob::ExpandSpotSilhouette(const SpotCone& cone) {
+  const Vec3 P = m_Light.position;
+  const Vec3 d = m_Light.direction;
+  const Vec3 C = cone.C;
+  for (const Vec2 uv :
+       GetProjectedCircleHorizon({C.y, C.z}, cone.baseRadius, {cone.UY.y, cone.UY.z}, {cone.VY.y, cone.VY.z})) {
+    if (const Vec3 p = C + uv.x * cone.UY + uv.y * cone.VY; p.z >= near) ExpandY(p);
+  }
+  for (const Vec2 uv :
+       GetProjectedCircleHorizon({C.x, C.z}, cone.baseRadius, {cone.UX.x, cone.UX.z}, {cone.VX.x, cone.VX.z})) {
+    if (const Vec3 p = C + uv.x * cone.UX + uv.y * cone.VX; p.z >= near) ExpandY(p);
+  }
+  if (const auto clip = GetCircleClipPoints(C, d, cone.baseRadius, near)) {
+    for (const Vec3 p : *clip) ExpandY(p);
+  }
+  if (cone.crossesNear) {
+    for (const int axis : {1, 0}) {
+      const auto flat = [axis](Vec3 v) { return Vec2(v[axis], v.z); };
+      for (const float theta : FindNearConicTangentTheta(flat(P), flat(d), cone.r, flat(cone.u), flat(cone.w))) {
+        const Vec3 q = EvaluateNearConic(near, P, d, cone.r, cone.u, cone.w, theta);
+        if (ConicPointIsValid(q)) ExpandY(q);
+      }
+    }
+  }
+}
+
+void TilingJob::SweepSpotRows(const SpotCone& cone) {
+  const Vec3 P = m_Light.position;
+  const Vec3 d = m_Light.direction;
+  const Pair<Vec3> sides = GetConeSideTangentPoints(P, d, m_Light.cosHalfAngle, cone.baseRadius, m_Light.coneHeight,
+                                                    cone.range, cone.u, cone.w);
+  // The first side may leave the screen through its top or bottom.
+  const float h = viewPlaneHalfSizes[m_ViewIndex].y;
+  const Vec3 l1 = sides[0];
+  for (const float t : {(h * P.z - P.y) / (l1.y - h * l1.z), (-P.y - h * P.z) / (l1.y + h * l1.z)}) {
+    if (t >= 0 && t <= 1 && P.z + l1.z * t >= near) ExpandY(P + l1 * t);
+  }
+  SweepRows([&](float planeY, InclusiveRange& rowRange) {
+    for (const Vec3 l : sides) {
+      const float t = (planeY * P.z - P.y) / (l.y - planeY * l.z);
+      if (IsOnSide(t) && P.z + l.z * t >= near) ExpandRow(rowRange, P + l * t);
+    }
+    if (const auto points = IntersectCircleYPlane(planeY, cone.C, d, cone.UY, cone.VY, cone.baseRadius)) {
+      for (const Vec3 p : *points) {
+        if (p.z >= near) ExpandRow(rowRange, p);
+      }
+    }
+    if (!cone.crossesNear) return;
+    for (const float theta : FindNearConicYTheta(near, P, d, cone.r, cone.u, cone.w, planeY * near)) {
+      const Vec3 p(EvaluateNearConic(near, P, d, cone.r, cone.u, cone.w, theta).x, planeY * near, near);
+      if (ConicPointIsValid(p)) ExpandRow(rowRange, p);
+    }
+  });
+}
+
+void TilingJob::TileLightOrthographic(int lightIndex) {
+  const VisibleLightInfo& light = lights[lightIndex];
+  m_Light = ViewOf(light);
+  const Vec3 P = m_Light.position;
+  const Vec3 d = m_Light.direction;
+  const float range = light.range;
+  ExpandOrthographic(P);
+  for (const Vec3 p : {P - Vec3(0, range, 0), P + Vec3(0, range, 0), P - Vec3(range, 0, 0), P + Vec3(range, 0, 0)}) {
+    if (SpherePointIsValid(p)) ExpandOrthographic(p);
+  }
+  const float baseRadius = std::sqrt(square(range) - square(m_Light.coneHeight));
+  const Vec3 C = P + d * m_Light.coneHeight;
+  const Vec3 ay = glm::normalize(Vec3(-d.x * d.y, 1 - square(d.y), -d.y * d.z));
+  const float bottom = C.y - baseRadius * ay.y;
+  const float top = C.y + baseRadius * ay.y;
+  Pair<Vec2> T{};
+  if (m_Light.isSpot) {
+    const Vec3 ax = glm::normalize(Vec3(1 - square(d.x), -d.x * d.y, -d.x * d.z));
+    for (const Vec3 p : {C - baseRadius * ay, C + baseRadius * ay, C - baseRadius * ax, C + baseRadius * ax})
+      ExpandOrthographic(p);
+    T = OrthographicConeSides(baseRadius);
+  }
+  SweepRows([&](float planeY, InclusiveRange& rowRange) {
+    const float dx = std::sqrt(square(range) - square(planeY - P.y));
+    for (const float x : {P.x - dx, P.x + dx}) {
+      if (SpherePointIsValid({x, planeY, P.z})) ExpandRangeOrthographic(rowRange, x);
+    }
+    if (!m_Light.isSpot) return;
+    if (bottom <= planeY && planeY <= top) {
+      const float t = (planeY - C.y) / ay.y;
+      const float cx = C.x + ay.x * t;
+      const float hw = -d.z / std::sqrt(square(d.z) + square(d.x)) * std::sqrt(square(baseRadius) - square(t));
+      ExpandRangeOrthographic(rowRange, cx - hw);
+      ExpandRangeOrthographic(rowRange, cx + hw);
+    }
+    for (const Vec2 side : T) {
+      const float t = (planeY - P.y) / (side.y - P.y);
+      if (IsOnSide(t)) ExpandRangeOrthographic(rowRange, P.x + (side.x - P.x) * t);
+    }
+  });
+  Range(0) = m_TileYRange;
+}
+
+TilingJob::Pair<Vec2> TilingJob::OrthographicConeSides(float baseRadius) const {
+  const Vec3 P = m_Light.position;
+  const Vec2 d(m_Light.direction);
+  const float coneHeight = m_Light.coneHeight;
+  const float k = square(baseRadius) / coneHeight;
+  const float g = 1 / (square(d.x) + square(d.y));
+  const Vec2 m = Vec2(P) + (coneHeight + k) * d - k * g * d;
+  const float s = std::sqrt(g * (square(baseRadius) + square(square(baseRadius)) / square(coneHeight) - square(k) * g));
+  return {Vec2(m.x - s * d.y, m.y + s * d.x), Vec2(m.x + s * d.y, m.y - s * d.x)};
+}
+
+}  // namespace Tessaroc::Rendering
+
+namespace Tessaroc::Rendering {
+
+// The box's projected corners and its edges' cuts by the near plane, wrapped from the leftmost point.
+void TilingJob::TileDecal(int index) {
+  const int k = index - static_cast<int>(lights.size());
+  const Host::Mat4& W = worldToViews[m_ViewIndex];
+  const Vec3 centre(decalBoundingSpheres[k]);
+  const Vec3 half = 0.5f * decalBoundingSizes[k];
+  const auto project = [this](Vec3 p) { return isOrthographic ? Vec2(p) : Vec2(p) / p.z; };
+
+  std::array<Vec3, 8> corners;
+  std::array<Vec2, 20> points;
+  int count = 0;
+  int leftmost = -1;
+  const auto append = [&](Vec2 p) {
+    if (leftmost < 0 || p.x < points[leftmost].x) leftmost = count;
+    points[count++] = p;
+  };
+  for (int j = 0; j < 8; ++j) {
+    corners[j] = Vec3(W * Host::Vec4(centre + half * k_CubePoints[j], 1)) * Vec3(1, 1, -1);
+    if (corners[j].z >= near) append(project(corners[j]));
+  }
+  for (const auto& line : k_CubeLineIndices) {
+    const Vec3 a = corners[line[0]];
+    for (int n = 1; n < 4; ++n) {
+      const Vec3 c = corners[line[n]];
+      if ((a.z >= near) == (c.z >= near)) continue;
+      append(project(a + (c - a) * ((near - a.z) / (c.z - a.z))));
+    }
+  }
+  if (count == 0) return;
+  WrapAndSweep(std::span(points.data(), count), leftmost);
+}
+
+void TilingJob::WrapAndSweep(std::span<const Vec2> points, int leftmost) {
+  std::array<Vec2, 20> hull;
+  int size = 0;
+  int current = leftmost;
+  do {
+    const Vec2 p = points[current];
+    ExpandY({p, 1});
+    hull[size++] = p;
+    int n = 0;
+    Vec2 e = points[0] - p;
+    for (int j = 0; j < static_cast<int>(points.size()); ++j) {
+      const Vec2 f = points[j] - p;
+      const float turn = e.x * f.y - e.y * f.x;
+      // A point equal to p is no way on: taken, it would stop the wrap where it stands.
+      if (f == Vec2(0)) continue;
+      if (n == current || e == Vec2(0) || turn > 0 ||
+          (turn == 0 && glm::dot(f, e) > 0 && SqrMagnitude(f) > SqrMagnitude(e))) {
+        n = j;
+        e = f;
+      }
+    }
+    current = n;
+  } while (current != leftmost && size < static_cast<int>(points.size()));
+
+  SweepRows([&](float planeY, InclusiveRange& rowRange) {
+    for (int edge = 0; edge < size; ++edge) {
+      const Vec2 a = hull[edge];
+      const Vec2 n = hull[(edge + 1) % size];
+      const float t = (planeY - a.y) / (n.y - a.y);
+      if (t < 0 || t > 1) continue;
+      ExpandRow(rowRange, {a.x + t * (n.x - a.x), planeY, 1});
+    }
+  });
+  Range(0) = m_TileYRange;
 }
 
 }  // namespace Tessaroc::Rendering

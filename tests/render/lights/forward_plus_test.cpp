@@ -143,6 +143,41 @@ TEST_F(ForwardPlus, EveryVisiblePointOfAnItemFindsItsBit) {
   EXPECT_GT(found, rounds * 2000);
 }
 
+// Each of these lost tiles once: a light close to the near plane, an apex on a diagonal of the view or on the screen's
+// edge, a cone that points at the camera, one whose axis is at right angles to the way to its apex, and a box whose
+// corners an orthographic camera sees on top of each other.
+TEST_F(ForwardPlus, AwkwardViewsKeepEveryTile) {
+  Host::Screen::SetSize({2400, 1080});
+  struct Case {
+    bool orthographic;
+    float near;
+    std::optional<VisibleLightInfo> light;
+    Mat4 box{};
+  };
+  const Case cases[] = {
+      {false, 1.5f, MakeLight(LightType::Point, {-0.678f, -1.6115f, 1.5664f}, 0.947f)},
+      {false, 0.3f, MakeLight(LightType::Spot, {1, 1, 1}, 4.624f, {-0.8786f, 0.3821f, -0.2866f}, 151.8f)},
+      {true, -3, MakeLight(LightType::Spot, {0, 5, 10}, 8, {1, -0.2f, 0}, 20)},
+      {false, 0.3f, MakeLight(LightType::Spot, {1, 0, 1}, 2.651f, -Host::kForward, 112.55f)},
+      {false, 1.5f, MakeLight(LightType::Spot, {5, 0, 7}, 3.578f, Host::kUp, 146.3f)},
+      {true, 0.3f, std::nullopt, Host::ComposeMatrix({1, 0.5f, 6}, Host::kNoRotation, Vec3(3, 2, 1))},
+  };
+  for (int i = 0; i < std::ssize(cases); ++i) {
+    camera->orthographic = cases[i].orthographic;
+    camera->nearClip = cases[i].near;
+    if (cases[i].light) {
+      Build(std::array{*cases[i].light}, {}, {2368, 1088});
+    } else {
+      Build({}, std::array{cases[i].box}, {2368, 1088});
+    }
+    int lost = 0;
+    for (int sample = 0; sample < 4000; ++sample) {
+      lost += Lookup(cases[i].light ? Inside(*cases[i].light) : Inside(cases[i].box), 0) == false;
+    }
+    EXPECT_EQ(lost, 0) << "case " << i;
+  }
+}
+
 TEST_F(ForwardPlus, FootprintsAreTight) {
   const auto rowsOf = [&](Vec3 position, float range) {
     Build(std::array{MakeLight(LightType::Point, position, range)}, {}, {1920, 1080});
@@ -159,6 +194,28 @@ TEST_F(ForwardPlus, FootprintsAreTight) {
   // A narrow cone covers far less than its sphere.
   Build(std::array{MakeLight(LightType::Spot, {-1, 0.3f, 10}, 4, {1, 0, 0.2f}, 20)}, {}, {1920, 1080});
   EXPECT_LE(Rows().size(), 6u);
+}
+
+TEST(TilingJob, PlacesPointsOnTheGridAndSolvesItsOutlines) {
+  std::vector<InclusiveRange> ranges(1 + 34);
+  TilingJob job{.tileRanges = ranges,
+                .itemsPerTile = 1,
+                .rangesPerItem = 1 + 34,
+                .tileScale = {60, 33.75f},
+                .tileScaleInv = 1.f / Vec2(60, 33.75f),
+                .viewPlaneHalfSizes = Vec2(1),
+                .viewPlaneHalfSizeInvs = Vec2(1),
+                .tileCount = {60, 34}};
+  EXPECT_EQ(job.ViewToTileSpace({0, 0, 5}), Vec2(30, 16.875f));
+  job.ExpandY({0, 0, 5});
+  // The top right corner lies just beyond the grid's last column, and widens its row up to that edge.
+  job.ExpandY({1, 1, 1});
+  EXPECT_EQ(job.m_TileYRange, (InclusiveRange{16, 33}));
+  EXPECT_EQ(ranges[1 + 16], (InclusiveRange{30, 30}));
+  EXPECT_EQ(ranges[1 + 33], (InclusiveRange{59, 59}));
+
+  const Vec2 xs = TilingJob::IntersectEllipseLine(2, 1, {1, 0.5f, -1});
+  EXPECT_LT(glm::distance(xs, Vec2(8 + std::sqrt(13.f), 8 - std::sqrt(13.f)) / 8.5f), 1e-6f);
 }
 
 TEST_F(ForwardPlus, DepthRangesFollowTheCone) {

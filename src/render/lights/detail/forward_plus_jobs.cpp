@@ -106,6 +106,8 @@ Jobs::Handle ScheduleTiling(ForwardPlusPassData& data, const Host::Camera& camer
 
   // From the projection, because the render size is rounded away from the camera's aspect.
   const Host::Mat4 projection = camera.Projection();
+  const Host::Vec2 tileScale = Host::Vec2(data.screenResolution) / static_cast<float>(data.actualTileWidth);
+  const Host::Vec2 halfSizeInvs(projection[0][0], projection[1][1]);
   const TilingJob tiling{
       .lights = {arrays.lights.begin(), arrays.lights.end()},
       .decalBoundingSpheres = {arrays.decalBoundingSpheres.begin(), arrays.decalBoundingSpheres.end()},
@@ -115,8 +117,10 @@ Jobs::Handle ScheduleTiling(ForwardPlusPassData& data, const Host::Camera& camer
       .rangesPerItem = rangesPerItem,
       .worldToViews = camera.WorldToCamera(),
       .centerOffset = Host::Vec4(0),
-      .tileScale = Host::Vec2(data.screenResolution) / static_cast<float>(data.actualTileWidth),
-      .viewPlaneHalfSizes = 1.f / Host::Vec2(projection[0][0], projection[1][1]),
+      .tileScale = tileScale,
+      .tileScaleInv = 1.f / tileScale,
+      .viewPlaneHalfSizes = 1.f / halfSizeInvs,
+      .viewPlaneHalfSizeInvs = halfSizeInvs,
       .tileCount = data.tileResolution,
       .near = camera.nearClip,
       .isOrthographic = camera.orthographic};
