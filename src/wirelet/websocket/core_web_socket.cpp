@@ -143,7 +143,7 @@ void WebSocket::HandleMessage(const MessageEventArgs& message) {
 }
 
 void WebSocket::HandleFailure(const std::string& error) {
-  HandleClosed({static_cast<uint16_t>(CloseStatusCode::Abnormal), error}, /*failed=*/true);
+  HandleClosed({CloseStatusCode::Abnormal, error}, /*failed=*/true);
 }
 
 void WebSocket::HandleClosed(const CloseEventArgs& close, bool failed) {
