@@ -80,7 +80,8 @@ class IWebSocket {
   /// Starts the closing handshake with code 1000.
   virtual void CloseAsync() = 0;
 
-  // A message waits for a connection to open, and is lost when an open one ends first.
+  // A message waits for a connection to open, and is lost when an open one ends first; one given while the socket
+  // closes raises an error.
   virtual void SendAsync(Bytes bytes) = 0;
   virtual void SendAsync(std::string_view text) = 0;
 
