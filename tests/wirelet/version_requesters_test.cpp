@@ -197,6 +197,29 @@ TEST_F(LoneRequester, OverHttpNoUndecodableBodyAndNoRedirectLoopKeepsTheCallback
             (Texts{"AppVersion", "1.0.1", "Channel", "store", "PkgName", "com.tessaroc.test"}));
 }
 
+TEST_F(LoneRequester, OverHttpTheEndOfAReplacedRequestIsNotTakenForTheNew) {
+  Testing::FaultyServer server;
+  server.Handle("/service/vms", [](const auto& request) {
+    msg::GetResourceVersionResponse reply;
+    reply.mutable_resourcedetail()->set_md5("md5");
+    reply.mutable_resourcedetail()->set_version("2");
+    reply.mutable_datadetail()->set_version("3");
+    return Testing::FaultyServer::Reply{200, Answer(PacketOf(request.body), reply).SerializeAsString()};
+  });
+  Messenger::AddListener<Http::HttpRequestInfo>(ResVersionEventDef::GetResourceHttpRequestFailed,
+                                                [this](const auto&) { events.push_back("failed"); });
+  AppUpdaterHttpRequester requester;
+  eachFrame = [&] { requester.Update(); };
+  Ask(requester, Format("http://127.0.0.1:{0}/", Testing::Loopback::FreePort()));
+  requester.Update();
+  // Its failure, on its way now, would otherwise leave the new request without an address to go on with.
+  Ask(requester, server.Url("/service/"));
+  Until([&] { return !events.empty(); });
+  RunFrames(5);
+  EXPECT_THAT(events, ElementsAre("answer"));
+  EXPECT_EQ(answer->update_detail.value().ResVersionNum, "2");
+}
+
 TEST_F(LoneRequester, OverAStreamASilentGateIsLeftForTheNext) {
   Manager::AppUpdaterHint(Hint::GET_VERSION_FROM_GATE, 1);
   Messenger::AddListener<ErrorCode_Connect, std::string>(ResVersionEventDef::HandShakeFailedOnGetResourceVersion,

@@ -56,7 +56,8 @@ TEST_F(WebSockets, CarriesMessagesAndThePeersCloseCodeAlsoAfterASweep) {
   socket->SendAsync("grüß");
   UntilSeen("text grüß");
   socket->CloseAsync();
-  EXPECT_THAT(UntilClosed(), ElementsAre("open", "text grüß", "1000 Normal Closure"));
+  socket->SendAsync("late");
+  EXPECT_THAT(UntilClosed(), ElementsAre("open", "text grüß", "error the socket is closing", "1000 Normal Closure"));
   EXPECT_EQ(CloseEventArgs{4000}.StatusCode(), CloseStatusCode::Unknown);
 }
 

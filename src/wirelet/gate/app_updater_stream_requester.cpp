@@ -73,6 +73,7 @@ void Self::Update() {
       m_timedOut = true;
       return SetState(InnerState::ConnectAgain);
     case InnerState::WaitForConnectRedirect:
+      if (!m_query->HasNextUrl()) return Conclude(std::nullopt);
       m_client->Disconnect();
       return SetState(InnerState::StartConnect);
     case InnerState::ConnectAgain:
@@ -109,7 +110,7 @@ void Self::ConnectToNextUrl() {
 
   SetState(InnerState::Connecting);
   if (!gated) return m_client->StartConnect(host, port, Awaited(&Self::SendRequest), Awaited(&Self::OnConnectFailed));
-  m_client->Disconnect();
+  if (m_client->Connected()) m_client->Disconnect();
   m_client->StartConnectGate(host, port, m_query->appVersion, m_query->channel, m_query->wendrilId,
                              Awaited(&Self::SendRequest), Awaited(&Self::OnHandShakeFailed), m_handshakeMetadata,
                              StickinessCookie);

@@ -97,11 +97,14 @@ void WebSocket::CloseAsync() {
 }
 
 void WebSocket::Send(Kind kind, Bytes message) {
-  const std::lock_guard lock(m_mutex);
+  std::unique_lock lock(m_mutex);
   if (m_state == WebSocketState::Open) {
     m_connection->wire->Send(kind, std::move(message));
   } else if (m_state != WebSocketState::Closing) {
     m_waiting.emplace_back(kind, std::move(message));
+  } else {
+    lock.unlock();
+    Raise(ErrorEventArgs{"the socket is closing"});
   }
 }
 
@@ -143,7 +146,7 @@ void WebSocket::HandleMessage(const MessageEventArgs& message) {
 }
 
 void WebSocket::HandleFailure(const std::string& error) {
-  HandleClosed({static_cast<uint16_t>(CloseStatusCode::Abnormal), error}, /*failed=*/true);
+  HandleClosed({CloseStatusCode::Abnormal, error}, /*failed=*/true);
 }
 
 void WebSocket::HandleClosed(const CloseEventArgs& close, bool failed) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 
 #include "base/bytes.h"
@@ -30,6 +31,11 @@ enum class CloseStatusCode : uint16_t {
 struct OpenEventArgs {};
 
 struct CloseEventArgs {
+  CloseEventArgs() = default;
+  CloseEventArgs(uint16_t code, std::string reason = {}) : Code(code), Reason(std::move(reason)) {}
+  CloseEventArgs(CloseStatusCode code, std::string reason = {})
+      : CloseEventArgs(static_cast<uint16_t>(code), std::move(reason)) {}
+
   /// Unknown for a code that has no name.
   CloseStatusCode StatusCode() const {
     using enum CloseStatusCode;
@@ -43,7 +49,11 @@ struct CloseEventArgs {
 };
 
 struct ErrorEventArgs {
+  explicit ErrorEventArgs(std::string message, std::exception_ptr exception = nullptr)
+      : Message(std::move(message)), Exception(std::move(exception)) {}
+
   std::string Message;
+  std::exception_ptr Exception;  ///< Empty in the events of the sockets, which pass the message alone.
 };
 
 struct MessageEventArgs {
@@ -70,7 +80,8 @@ class IWebSocket {
   /// Starts the closing handshake with code 1000.
   virtual void CloseAsync() = 0;
 
-  // A message waits for a connection to open, and is lost when an open one ends first.
+  // A message waits for a connection to open, and is lost when an open one ends first; one given while the socket
+  // closes raises an error.
   virtual void SendAsync(Bytes bytes) = 0;
   virtual void SendAsync(std::string_view text) = 0;
 
