@@ -128,6 +128,11 @@ struct TilingJob {
   void SweepSpotRows(const SpotCone& cone);
   /// Wraps a decal's points in their convex hull, and sweeps the hull's edges.
   void WrapAndSweep(std::span<const Vec2> points, int leftmost);
+  struct OrthographicCone;
+  OrthographicCone OrthographicConeOf(float range) const;
+  void ExpandOrthographicBase(const OrthographicCone& cone);
+  /// Widens a row by the base circle and the sides of the outline where they cross its edge.
+  void ExpandOrthographicConeRow(const OrthographicCone& cone, float planeY, InclusiveRange& rowRange) const;
   /// Where the sides of a cone's outline touch its base, for a camera that is infinitely far away.
   Pair<Vec2> OrthographicConeSides(float baseRadius) const;
 };
