@@ -162,19 +162,34 @@ std::optional<TilingJob::SpotCone> TilingJob::SpotConeOf(float range) const {
 }
 
 // The outline's formulas divide by almost zero when the axis runs almost along the line of sight to the apex or at
-// right angles to it, or when the cone's section by the near plane is almost parallel to it; tiles would be lost.
+// right angles to it, when the camera lies almost on the long axis of the base circle's outline seen from the side or
+// from above, or when the cone's section by the near plane is almost parallel to it; tiles would be lost.
 bool TilingJob::IsDegenerate(const SpotCone& cone) const {
   constexpr float kLeast = 0.001f;
   const Vec3 P = m_Light.position;
   const Vec3 d = m_Light.direction;
   const float aside = std::min(glm::length(glm::cross(d, P)), std::abs(glm::dot(P, d)));
   if (aside <= kLeast * glm::length(P)) return true;
+  if (BaseOutlineIsDegenerate(cone, 1, cone.UY, cone.VY) || BaseOutlineIsDegenerate(cone, 0, cone.UX, cone.VX))
+    return true;
   if (!cone.crossesNear) return false;
   for (const int axis : {1, 0}) {
     const auto flat = [axis](Vec3 v) { return Vec2(v[axis], v.z); };
     if (std::abs(Cross(flat(d), flat(cone.w)) - cone.r * Cross(flat(cone.u), flat(cone.w))) <= kLeast) return true;
   }
   return false;
+}
+
+// The camera's place against the outline's axes, each scaled to the unit circle. Where it lies within a hundredth
+// of the long axis, the tangents' formula loses most of its digits to cancellation.
+bool TilingJob::BaseOutlineIsDegenerate(const SpotCone& cone, int axis, Vec3 U, Vec3 V) {
+  constexpr float kAcross = 0.01f;
+  const auto flat = [axis](Vec3 v) { return Vec2(v[axis], v.z); };
+  const float lv = glm::length(flat(V));
+  if (lv < 1e-6f) return false;
+  const float lu = glm::length(flat(U));
+  const Vec2 camera(glm::dot(flat(U), flat(cone.C)) / square(lu), glm::dot(flat(V), flat(cone.C)) / square(lv));
+  return std::abs(camera.y) <= kAcross * glm::length(camera);
 }
 
 void TilingJob::ExpandSpotSilhouette(const SpotCone& cone) {

@@ -124,6 +124,7 @@ struct TilingJob {
   /// Nothing for a view in which the cone's outline cannot be trusted: the cone is then tiled as its sphere.
   std::optional<SpotCone> SpotConeOf(float range) const;
   bool IsDegenerate(const SpotCone& cone) const;
+  static bool BaseOutlineIsDegenerate(const SpotCone& cone, int axis, Vec3 U, Vec3 V);
   void ExpandSpotSilhouette(const SpotCone& cone);
   void SweepSpotRows(const SpotCone& cone);
   /// Wraps a decal's points in their convex hull, and sweeps the hull's edges.
