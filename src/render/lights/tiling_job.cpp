@@ -162,19 +162,34 @@ std::optional<TilingJob::SpotCone> TilingJob::SpotConeOf(float range) const {
 }
 
 // The outline's formulas divide by almost zero when the axis runs almost along the line of sight to the apex or at
-// right angles to it, or when the cone's section by the near plane is almost parallel to it; tiles would be lost.
+// right angles to it, when the camera lies almost on the long axis of the base circle's outline seen from the side or
+// from above, or when the cone's section by the near plane is almost parallel to it; tiles would be lost.
 bool TilingJob::IsDegenerate(const SpotCone& cone) const {
   constexpr float kLeast = 0.001f;
   const Vec3 P = m_Light.position;
   const Vec3 d = m_Light.direction;
   const float aside = std::min(glm::length(glm::cross(d, P)), std::abs(glm::dot(P, d)));
   if (aside <= kLeast * glm::length(P)) return true;
+  if (BaseOutlineIsDegenerate(cone, 1, cone.UY, cone.VY) || BaseOutlineIsDegenerate(cone, 0, cone.UX, cone.VX))
+    return true;
   if (!cone.crossesNear) return false;
   for (const int axis : {1, 0}) {
     const auto flat = [axis](Vec3 v) { return Vec2(v[axis], v.z); };
     if (std::abs(Cross(flat(d), flat(cone.w)) - cone.r * Cross(flat(cone.u), flat(cone.w))) <= kLeast) return true;
   }
   return false;
+}
+
+// The camera's place against the outline's axes, each scaled to the unit circle. Where it lies within a hundredth
+// of the long axis, the tangents' formula loses most of its digits to cancellation.
+bool TilingJob::BaseOutlineIsDegenerate(const SpotCone& cone, int axis, Vec3 U, Vec3 V) {
+  constexpr float kAcross = 0.01f;
+  const auto flat = [axis](Vec3 v) { return Vec2(v[axis], v.z); };
+  const float lv = glm::length(flat(V));
+  if (lv < 1e-6f) return false;
+  const float lu = glm::length(flat(U));
+  const Vec2 camera(glm::dot(flat(U), flat(cone.C)) / square(lu), glm::dot(flat(V), flat(cone.C)) / square(lv));
+  return std::abs(camera.y) <= kAcross * glm::length(camera);
 }
 
 void TilingJob::ExpandSpotSilhouette(const SpotCone& cone) {
@@ -232,47 +247,70 @@ void TilingJob::SweepSpotRows(const SpotCone& cone) {
   });
 }
 
+/// A spot light's base circle as a camera that is infinitely far away sees it.
+struct TilingJob::OrthographicCone {
+  float baseRadius;
+  Vec3 C;   ///< The centre of the base circle.
+  Vec3 ay;  ///< The circle's axis that rises most steeply.
+  float bottom, top;
+  Pair<Vec2> sides;  ///< Where the sides of the outline touch the circle.
+};
+
 void TilingJob::TileLightOrthographic(int lightIndex) {
   const VisibleLightInfo& light = lights[lightIndex];
   m_Light = ViewOf(light);
   const Vec3 P = m_Light.position;
-  const Vec3 d = m_Light.direction;
   const float range = light.range;
   ExpandOrthographic(P);
   for (const Vec3 p : {P - Vec3(0, range, 0), P + Vec3(0, range, 0), P - Vec3(range, 0, 0), P + Vec3(range, 0, 0)}) {
     if (SpherePointIsValid(p)) ExpandOrthographic(p);
   }
-  const float baseRadius = std::sqrt(square(range) - square(m_Light.coneHeight));
-  const Vec3 C = P + d * m_Light.coneHeight;
-  const Vec3 ay = glm::normalize(Vec3(-d.x * d.y, 1 - square(d.y), -d.y * d.z));
-  const float bottom = C.y - baseRadius * ay.y;
-  const float top = C.y + baseRadius * ay.y;
-  Pair<Vec2> T{};
-  if (m_Light.isSpot) {
-    const Vec3 ax = glm::normalize(Vec3(1 - square(d.x), -d.x * d.y, -d.x * d.z));
-    for (const Vec3 p : {C - baseRadius * ay, C + baseRadius * ay, C - baseRadius * ax, C + baseRadius * ax})
-      ExpandOrthographic(p);
-    T = OrthographicConeSides(baseRadius);
-  }
+  const OrthographicCone cone = OrthographicConeOf(range);
+  if (m_Light.isSpot) ExpandOrthographicBase(cone);
   SweepRows([&](float planeY, InclusiveRange& rowRange) {
     const float dx = std::sqrt(square(range) - square(planeY - P.y));
     for (const float x : {P.x - dx, P.x + dx}) {
       if (SpherePointIsValid({x, planeY, P.z})) ExpandRangeOrthographic(rowRange, x);
     }
-    if (!m_Light.isSpot) return;
-    if (bottom <= planeY && planeY <= top) {
-      const float t = (planeY - C.y) / ay.y;
-      const float cx = C.x + ay.x * t;
-      const float hw = -d.z / std::sqrt(square(d.z) + square(d.x)) * std::sqrt(square(baseRadius) - square(t));
-      ExpandRangeOrthographic(rowRange, cx - hw);
-      ExpandRangeOrthographic(rowRange, cx + hw);
-    }
-    for (const Vec2 side : T) {
-      const float t = (planeY - P.y) / (side.y - P.y);
-      if (IsOnSide(t)) ExpandRangeOrthographic(rowRange, P.x + (side.x - P.x) * t);
-    }
+    if (m_Light.isSpot) ExpandOrthographicConeRow(cone, planeY, rowRange);
   });
   Range(0) = m_TileYRange;
+}
+
+TilingJob::OrthographicCone TilingJob::OrthographicConeOf(float range) const {
+  const Vec3 d = m_Light.direction;
+  OrthographicCone cone{.baseRadius = std::sqrt(square(range) - square(m_Light.coneHeight))};
+  cone.C = m_Light.position + d * m_Light.coneHeight;
+  cone.ay = glm::normalize(Vec3(-d.x * d.y, 1 - square(d.y), -d.y * d.z));
+  cone.bottom = cone.C.y - cone.baseRadius * cone.ay.y;
+  cone.top = cone.C.y + cone.baseRadius * cone.ay.y;
+  if (m_Light.isSpot) cone.sides = OrthographicConeSides(cone.baseRadius);
+  return cone;
+}
+
+void TilingJob::ExpandOrthographicBase(const OrthographicCone& cone) {
+  const Vec3 d = m_Light.direction;
+  const Vec3 ax = glm::normalize(Vec3(1 - square(d.x), -d.x * d.y, -d.x * d.z));
+  const float radius = cone.baseRadius;
+  for (const Vec3 p :
+       {cone.C - radius * cone.ay, cone.C + radius * cone.ay, cone.C - radius * ax, cone.C + radius * ax})
+    ExpandOrthographic(p);
+}
+
+void TilingJob::ExpandOrthographicConeRow(const OrthographicCone& cone, float planeY, InclusiveRange& rowRange) const {
+  const Vec3 P = m_Light.position;
+  const Vec3 d = m_Light.direction;
+  if (cone.bottom <= planeY && planeY <= cone.top) {
+    const float t = (planeY - cone.C.y) / cone.ay.y;
+    const float cx = cone.C.x + cone.ay.x * t;
+    const float hw = -d.z / std::sqrt(square(d.z) + square(d.x)) * std::sqrt(square(cone.baseRadius) - square(t));
+    ExpandRangeOrthographic(rowRange, cx - hw);
+    ExpandRangeOrthographic(rowRange, cx + hw);
+  }
+  for (const Vec2 side : cone.sides) {
+    const float t = (planeY - P.y) / (side.y - P.y);
+    if (IsOnSide(t)) ExpandRangeOrthographic(rowRange, P.x + (side.x - P.x) * t);
+  }
 }
 
 TilingJob::Pair<Vec2> TilingJob::OrthographicConeSides(float baseRadius) const {

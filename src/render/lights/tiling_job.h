@@ -124,10 +124,16 @@ struct TilingJob {
   /// Nothing for a view in which the cone's outline cannot be trusted: the cone is then tiled as its sphere.
   std::optional<SpotCone> SpotConeOf(float range) const;
   bool IsDegenerate(const SpotCone& cone) const;
+  static bool BaseOutlineIsDegenerate(const SpotCone& cone, int axis, Vec3 U, Vec3 V);
   void ExpandSpotSilhouette(const SpotCone& cone);
   void SweepSpotRows(const SpotCone& cone);
   /// Wraps a decal's points in their convex hull, and sweeps the hull's edges.
   void WrapAndSweep(std::span<const Vec2> points, int leftmost);
+  struct OrthographicCone;
+  OrthographicCone OrthographicConeOf(float range) const;
+  void ExpandOrthographicBase(const OrthographicCone& cone);
+  /// Widens a row by the base circle and the sides of the outline where they cross its edge.
+  void ExpandOrthographicConeRow(const OrthographicCone& cone, float planeY, InclusiveRange& rowRange) const;
   /// Where the sides of a cone's outline touch its base, for a camera that is infinitely far away.
   Pair<Vec2> OrthographicConeSides(float baseRadius) const;
 };

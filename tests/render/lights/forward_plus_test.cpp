@@ -144,8 +144,9 @@ TEST_F(ForwardPlus, EveryVisiblePointOfAnItemFindsItsBit) {
 }
 
 // Each of these lost tiles once: a light close to the near plane, an apex on a diagonal of the view or on the screen's
-// edge, a cone that points at the camera, one whose axis is at right angles to the way to its apex, and a box whose
-// corners an orthographic camera sees on top of each other.
+// edge, a cone that points at the camera, one whose axis is at right angles to the way to its apex, a box whose
+// corners an orthographic camera sees on top of each other, and a wide cone whose base, seen from the side, has the
+// camera almost on its long axis.
 TEST_F(ForwardPlus, AwkwardViewsKeepEveryTile) {
   Host::Screen::SetSize({2400, 1080});
   struct Case {
@@ -161,6 +162,7 @@ TEST_F(ForwardPlus, AwkwardViewsKeepEveryTile) {
       {false, 0.3f, MakeLight(LightType::Spot, {1, 0, 1}, 2.651f, -Host::kForward, 112.55f)},
       {false, 1.5f, MakeLight(LightType::Spot, {5, 0, 7}, 3.578f, Host::kUp, 146.3f)},
       {true, 0.3f, std::nullopt, Host::ComposeMatrix({1, 0.5f, 6}, Host::kNoRotation, Vec3(3, 2, 1))},
+      {false, 0.3f, MakeLight(LightType::Spot, {6, 5, 9}, 6.934f, {-0.32f, 0.82f, -0.47f}, 177.6f)},
   };
   for (int i = 0; i < std::ssize(cases); ++i) {
     camera->orthographic = cases[i].orthographic;
