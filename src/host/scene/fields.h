@@ -184,27 +184,12 @@ std::string Quoted(std::string_view text);
 std::string JoinForms(const std::vector<std::string>& items, std::string_view open, std::string_view close);
 
 template <class T>
-std::string TypeText() {
-  if constexpr (requires { T::FileForm(); }) {
-    return std::string(T::FileForm());
-  } else if constexpr (std::same_as<T, bool>) {
-    return "bool";
-  } else if constexpr (std::integral<T>) {
-    return "integer";
-  } else if constexpr (std::floating_point<T>) {
-    return "number";
-  } else if constexpr (std::is_enum_v<T> && !boost::describe::has_describe_enumerators<T>::value) {
-    return "integer";  // A set of flags.
-  } else if constexpr (std::is_enum_v<T>) {
-    return Tessaroc::SimpleTypeName(typeid(T));
-  } else if constexpr (kIsRecord<T>) {
-    const std::string name = Tessaroc::SimpleTypeName(typeid(T));
-    return name.find('<') == std::string::npos ? name : "record";
-  } else if constexpr (std::same_as<T, std::string>) {
-    return "text";
-  } else if constexpr (std::same_as<T, Quat>) {
-    return "[x, y, z] in degrees";
-  } else if constexpr (kIsA<T, Ref>) {
+std::string TypeText();
+
+/// The form of a reference, an optional value or a list of values, named by the form of what it holds.
+template <class T>
+std::string CompoundTypeText() {
+  if constexpr (kIsA<T, Ref>) {
     using Target = std::remove_pointer_t<decltype(std::declval<T>().Get())>;
     const std::string name = Tessaroc::FullTypeName(typeid(Target));
     if constexpr (std::derived_from<Target, Asset>) return Tessaroc::Format("{0} asset", name);
@@ -225,6 +210,60 @@ std::string TypeText() {
     return Tessaroc::Format("list of {0}: {1}", sizeof(T) / sizeof(Item), item);
   } else {
     return Tessaroc::SimpleTypeName(typeid(T));
+  }
+}
+
+template <class T>
+std::string TypeText() {
+  if constexpr (requires { T::FileForm(); }) {
+    return std::string(T::FileForm());
+  } else if constexpr (std::same_as<T, bool>) {
+    return "bool";
+  } else if constexpr (std::integral<T>) {
+    return "integer";
+  } else if constexpr (std::floating_point<T>) {
+    return "number";
+  } else if constexpr (std::is_enum_v<T> && !boost::describe::has_describe_enumerators<T>::value) {
+    return "integer";  // A set of flags.
+  } else if constexpr (std::is_enum_v<T>) {
+    return Tessaroc::SimpleTypeName(typeid(T));
+  } else if constexpr (kIsRecord<T>) {
+    const std::string name = Tessaroc::SimpleTypeName(typeid(T));
+    return name.find('<') == std::string::npos ? name : "record";
+  } else if constexpr (std::same_as<T, std::string>) {
+    return "text";
+  } else if constexpr (std::same_as<T, Quat>) {
+    return "[x, y, z] in degrees";
+  } else {
+    return CompoundTypeText<T>();
+  }
+}
+
+template <class T>
+std::string InitialText(const T& value);
+
+/// The default of a list or an object of values, item by item; nothing for a list of records or another value.
+template <class T>
+std::string InitialListText(const T& value) {
+  if constexpr (kIsA<T, std::vector>) {
+    if constexpr (kIsRecord<typename T::value_type>) {
+      return value.empty() ? "[]" : "";
+    } else {
+      std::vector<std::string> items;
+      for (const auto& item : value) items.push_back(InitialText(item));
+      return JoinForms(items, "[", "]");
+    }
+  } else if constexpr (kIsA<T, Tessaroc::OrderedMap>) {
+    std::vector<std::string> items;
+    for (const auto& [key, item] : value) items.push_back(Tessaroc::Format("{0}: {1}", Quoted(key), InitialText(item)));
+    return JoinForms(items, "{", "}");
+  } else if constexpr (requires(T & field) { field[0]; }) {
+    T& field = const_cast<T&>(value);  // Some give their items only to a writer.
+    std::vector<std::string> items;
+    for (size_t i = 0; i < sizeof(T) / sizeof(field[0]); ++i) items.push_back(InitialText(field[i]));
+    return JoinForms(items, "[", "]");
+  } else {
+    return "";
   }
 }
 
@@ -250,25 +289,8 @@ std::string InitialText(const T& value) {
     return value ? InitialText(*value) : "null";
   } else if constexpr (kIsRecord<T> || requires { T::FileForm(); }) {
     return "";
-  } else if constexpr (kIsA<T, std::vector>) {
-    if constexpr (kIsRecord<typename T::value_type>) {
-      return value.empty() ? "[]" : "";
-    } else {
-      std::vector<std::string> items;
-      for (const auto& item : value) items.push_back(InitialText(item));
-      return JoinForms(items, "[", "]");
-    }
-  } else if constexpr (kIsA<T, Tessaroc::OrderedMap>) {
-    std::vector<std::string> items;
-    for (const auto& [key, item] : value) items.push_back(Tessaroc::Format("{0}: {1}", Quoted(key), InitialText(item)));
-    return JoinForms(items, "{", "}");
-  } else if constexpr (requires(T & field) { field[0]; }) {
-    T& field = const_cast<T&>(value);  // Some give their items only to a writer.
-    std::vector<std::string> items;
-    for (size_t i = 0; i < sizeof(T) / sizeof(field[0]); ++i) items.push_back(InitialText(field[i]));
-    return JoinForms(items, "[", "]");
   } else {
-    return "";
+    return InitialListText(value);
   }
 }
 
