@@ -4,7 +4,6 @@
 #include "core/locale/localization_manager.h"
 #include "core/prefs/setting_manager.h"
 #include "host/scene/fields.h"
-#include "host/system/random.h"
 
 namespace Framework::Resource::HotUpdate {
 
@@ -31,11 +30,6 @@ const std::string& HotLang::GetText(int key) {
     if (found != m_textByKeyAndLocale.end()) return found->second;
   }
   throw Tessaroc::KeyNotFoundError(Format("{0} has no text {1}", Name(), key));
-}
-
-const std::string& HotLang::GetTip() {
-  constexpr std::array kTipIds{8, 9, 10};
-  return GetText(kTipIds[Host::Random::Range(0, static_cast<int>(kTipIds.size()))]);
 }
 
 }  // namespace Framework::Resource::HotUpdate

@@ -22,9 +22,6 @@ class HotLang final : public Host::DataAsset {
   /// In the locale of the settings, or else the default one. Throws KeyNotFoundError when there is neither.
   const std::string& GetText(int key);
 
-  /// One of the three tips, at random.
-  const std::string& GetTip();
-
   /// Throws ArgumentError when a key has a locale twice.
   void Init();
 
