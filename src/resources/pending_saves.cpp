@@ -47,8 +47,12 @@ bool PendingSaves::Settle() {
   return queued.empty();
 }
 
-void PendingSaves::Finish() {
+void PendingSaves::Wait() {
   for (const Queued& queued : Global<Saves>().queued) queued.save->Wait();
+}
+
+void PendingSaves::Finish() {
+  Wait();
   Settle();
 }
 

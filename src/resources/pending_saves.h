@@ -23,6 +23,8 @@ class PendingSaves {
 
   /// Whether every queued save has ended. Throws the IoError of the oldest failed one, and forgets it.
   static bool Settle();
+  /// Waits for every queued save.
+  static void Wait();
   /// Waits for every queued save, then does as Settle.
   static void Finish();
   /// The saves still queued are left to end, and a failure of theirs is only logged: their run is over.

@@ -231,12 +231,14 @@ void UpdateRoundState::SaveCurrentConfig(bool updateVerisonNum) {
 }
 
 void UpdateRoundState::SaveDownloadProgress() {
-  const PendingSaves::Quietly quietly;
   try {
+    const PendingSaves::Quietly quietly;
     if (m_localManifest) SaveCurrentConfig(false);
   } catch (const IoError& error) {
     Log().ErrorFormat("Error stackTrace : {0}", error);
   }
+  // Losing focus may be the last that the process hears before it is suspended or killed, and no frame waits then.
+  PendingSaves::Wait();
 }
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime
