@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <mutex>
-#include <deque>
 #include <system_error>
 #include <thread>
 #include <utility>

@@ -64,7 +64,8 @@ void AppVersionManager::SaveCurrentAppInfo() {
       R"( SaveCurrentAppInfo ["version" : "{0}" , "dataResVersion" : "{1} " , "morvaDataResVersion" : "{2}"])",
       info.version, info.dataResVersion, info.morvaDataResVersion);
   const std::string json = info.ToJson();
-  PendingSaves::Save(AssetsFileSystem::GetWritePath(AssetsFileSystem::AppInfoFileName), Bytes(json.begin(), json.end()));
+  PendingSaves::Save(AssetsFileSystem::GetWritePath(AssetsFileSystem::AppInfoFileName),
+                     Bytes(json.begin(), json.end()));
 }
 
 std::optional<AppInfoManifest> AppVersionManager::LoadLocalAppInfo() {

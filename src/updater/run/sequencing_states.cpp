@@ -93,7 +93,8 @@ void AppUpdateCompletedState::Step() {
 void AppUpdateCompletedState::SaveRevision() {
   UpdateResMap::RegenUpdateResMap(Context(), true);
   Context().CleanExpireResFile();
-  m_sweep.emplace(Context(), Owner().RetainedDataFolderNameList, ManifestsToKeep(Context().ResUpdateTarget.VersionDescs));
+  m_sweep.emplace(Context(), Owner().RetainedDataFolderNameList,
+                  ManifestsToKeep(Context().ResUpdateTarget.VersionDescs));
   m_step = InnerState::Sweep;
 }
 

@@ -14,8 +14,8 @@ namespace Tessaroc::AppUpdaterLib::Runtime {
 /// that an uninterrupted run leaves; the next completed run redoes a sweep that was cut short.
 ///
 /// Only names of the updater's making go: a file whose name holds an MD5 as a downloaded file's does, outside the
-/// `retained` folders, whatever lies in "g_caches", and a remote manifest's cached copy in the root whose version is not
-/// among `keptManifests` (file names). A file that cannot be deleted is logged and left for the next run.
+/// `retained` folders, whatever lies in "g_caches", and a remote manifest's cached copy in the root whose version is
+/// not among `keptManifests` (file names). A file that cannot be deleted is logged and left for the next run.
 ///
 /// It works a share at a time, so that no frame waits for a walk of every file. Main thread only.
 class StaleDownloadSweep {
