@@ -1,7 +1,10 @@
 // Runs one update of a package's resources, as a game would before it loads them.
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "host/app/application.h"
 #include "host/scene/routine.h"
@@ -20,7 +23,45 @@ struct Options {
   std::string package;
   std::string data;
   bool segmented = false;
+  bool frames = false;
 };
+
+struct Frame {
+  double startSeconds = 0;  ///< Since the first frame began.
+  double milliseconds = 0;  ///< The frame's own work, without the wait for the next one.
+};
+
+// Steps the application at 60 frames a second, as its own loop does, timing each frame's work.
+std::vector<Frame> RunTimed(Host::Application& application) {
+  using Clock = std::chrono::steady_clock;
+  constexpr std::chrono::nanoseconds kFrame(1'000'000'000 / 60);
+  std::vector<Frame> frames;
+  const Clock::time_point first = Clock::now();
+  Clock::time_point due = first;
+  while (!Host::Lifecycle::QuitRequested()) {
+    std::this_thread::sleep_until(due);
+    const Clock::time_point start = Clock::now();
+    application.Run(1);
+    const Clock::time_point end = Clock::now();
+    frames.push_back({std::chrono::duration<double>(start - first).count(),
+                      std::chrono::duration<double, std::milli>(end - start).count()});
+    due = std::max(due + kFrame, end);
+  }
+  return frames;
+}
+
+void ReportFrames(std::vector<Frame> frames) {
+  if (frames.empty()) return;
+  const Frame last = frames.back();
+  std::ranges::sort(frames, std::greater(), &Frame::milliseconds);
+  std::cout << Format("Frames: {0}, last {1:.1f} ms\nLongest:", frames.size(), last.milliseconds);
+  for (size_t i = 0; i < std::min<size_t>(frames.size(), 8); ++i) {
+    std::cout << Format(" {0:.1f} ms at {1:.2f} s;", frames[i].milliseconds, frames[i].startSeconds);
+  }
+  const auto later = std::ranges::find_if(frames, [](const Frame& frame) { return frame.startSeconds >= 1; });
+  if (later != frames.end()) std::cout << Format("\nLongest after the first second: {0:.1f} ms", later->milliseconds);
+  std::cout << std::endl;
+}
 
 void DrawProgressBar() {
   constexpr size_t kWidth = 30;
@@ -69,7 +110,11 @@ int Update(const Options& options) {
   WireletHelper::RegisterTypes();
   StartUpdater(options.segmented);
   Host::StartDetached(ShowProgress());
-  application.Run();
+  if (options.frames) {
+    ReportFrames(RunTimed(application));
+  } else {
+    application.Run();
+  }
   return AppUpdaterManager::AppUpdaterIsSucceed() ? 0 : 1;
 }
 
@@ -81,6 +126,7 @@ int main(int argc, char** argv) {
   commandLine.add_option("--package", options.package, "The folder that holds settings.json")->required();
   commandLine.add_option("--data", options.data, "The folder for downloads")->required();
   commandLine.add_flag("--segmented", options.segmented, "Fetch several files, and parts of each, at once");
+  commandLine.add_flag("--frames", options.frames, "At the end, report the longest frames and the last one");
   try {
     commandLine.parse(argc, argv);
     return Update(options);

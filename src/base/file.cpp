@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "base/format.h"
@@ -158,6 +160,99 @@ void ReplaceFile(const std::string& path, ByteView content) {
 }
 
 void ReplaceFile(const std::string& path, std::string_view content) { ReplaceFile(path, AsBytes(content)); }
+
+bool PendingSave::Done() const {
+  const std::lock_guard lock(m_mutex);
+  return m_done;
+}
+
+void PendingSave::Wait() const {
+  std::unique_lock lock(m_mutex);
+  m_finished.wait(lock, [this] { return m_done; });
+}
+
+void PendingSave::Check() const {
+  const std::lock_guard lock(m_mutex);
+  if (m_failure) std::rethrow_exception(m_failure);
+}
+
+void PendingSave::Finish(std::exception_ptr failure) {
+  {
+    const std::lock_guard lock(m_mutex);
+    m_done = true;
+    m_failure = std::move(failure);
+  }
+  m_finished.notify_all();
+}
+
+/// The one thread that ReplaceFileLater saves on. It starts with the first save.
+class SaveWorker {
+ public:
+  SaveWorker() { Global<SeamSlot>(); }  // Made first, so destroyed after the last save that passes it.
+
+  ~SaveWorker() {
+    {
+      const std::lock_guard lock(m_mutex);
+      m_stopping = true;
+    }
+    m_wake.notify_one();
+    if (m_thread.joinable()) m_thread.join();
+  }
+
+  std::shared_ptr<const PendingSave> Push(std::string path, Bytes content) {
+    std::shared_ptr<PendingSave> save(new PendingSave(std::move(path)));
+    {
+      std::unique_lock lock(m_mutex);
+      if (m_stopping) {  // Asked by a destructor that runs after this one began: nothing is left to overtake.
+        lock.unlock();
+        Save(*save, content);
+        return save;
+      }
+      m_queue.push_back({save, std::move(content)});
+      if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+    }
+    m_wake.notify_one();
+    return save;
+  }
+
+ private:
+  struct Job {
+    std::shared_ptr<PendingSave> save;
+    Bytes content;
+  };
+
+  void Run() {
+    for (;;) {
+      std::unique_lock lock(m_mutex);
+      m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+      if (m_queue.empty()) return;  // Stopping, with every save done.
+      Job job = std::move(m_queue.front());
+      m_queue.pop_front();
+      lock.unlock();
+      Save(*job.save, job.content);
+    }
+  }
+
+  static void Save(PendingSave& save, ByteView content) {
+    std::exception_ptr failure;
+    try {
+      ReplaceFile(save.Path(), content);
+    } catch (const IoError&) {
+      failure = std::current_exception();
+    }
+    save.Finish(std::move(failure));
+  }
+
+  std::mutex m_mutex;  // Guards m_queue, m_stopping and the start of m_thread.
+  std::condition_variable m_wake;
+  std::deque<Job> m_queue;
+  bool m_stopping = false;
+  std::thread m_thread;
+};
+
+std::shared_ptr<const PendingSave> ReplaceFileLater(std::string path, Bytes content) {
+  return Global<SaveWorker>().Push(std::move(path), std::move(content));
+}
 
 void WriteNewFile(const std::string& path, ByteView content, unsigned permissions) {
   File file(path, File::Mode::Create, permissions);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -58,6 +62,34 @@ std::string ReadTextFile(const std::string& path);
 inline constexpr std::string_view kReplacingSuffix = ".saving";
 void ReplaceFile(const std::string& path, ByteView content);
 void ReplaceFile(const std::string& path, std::string_view content);
+
+/// A save that ReplaceFileLater queued. Any thread may ask it.
+class PendingSave {
+ public:
+  /// Whether the save has ended, well or not.
+  bool Done() const;
+  /// Waits for the end of the save.
+  void Wait() const;
+  /// Once done: throws the save's IoError, when it failed.
+  void Check() const;
+  const std::string& Path() const { return m_path; }
+
+ private:
+  friend class SaveWorker;
+  explicit PendingSave(std::string path) : m_path(std::move(path)) {}
+  void Finish(std::exception_ptr failure);
+
+  const std::string m_path;
+  mutable std::mutex m_mutex;  // Guards m_done and m_failure.
+  mutable std::condition_variable m_finished;
+  bool m_done = false;
+  std::exception_ptr m_failure;
+};
+
+/// Saves as ReplaceFile does, on the process's one save thread, so that the caller never waits for the disk. Saves run
+/// in the order in which they were asked, so a later save of a path is never overtaken by an earlier one. The thread
+/// is joined, once it has done every save, when the globals are destroyed.
+std::shared_ptr<const PendingSave> ReplaceFileLater(std::string path, Bytes content);
 
 /// Creates `path` with `content` in one step, where nothing is: see File::Mode::Create. A file that it created but
 /// could not fill is removed again.

@@ -6,6 +6,7 @@
 #include "host/system/console.h"
 #include "resources/assets_file_system.h"
 #include "resources/json_walk.h"
+#include "resources/pending_saves.h"
 #include "resources/resource_paths.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
@@ -19,8 +20,10 @@ std::string StoredPath() { return AssetsFileSystem::RootFolder() + "/" + AssetsF
 
 void Store(const UpdateResMap& map) {
   if (!map.ResMap.empty()) {
-    ReplaceFile(AssetsFileSystem::GetWritePath(AssetsFileSystem::UpdateResMap), UpdateResMapParser::Serialize(map));
+    const std::string text = UpdateResMapParser::Serialize(map);
+    PendingSaves::Save(AssetsFileSystem::GetWritePath(AssetsFileSystem::UpdateResMap), Bytes(text.begin(), text.end()));
   } else if (FileExists(StoredPath())) {
+    PendingSaves::Finish();  // A queued save of the map must not bring it back.
     RemoveFile(StoredPath());
   }
 }

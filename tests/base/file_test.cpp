@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "base/format.h"
 #include "support/folders.h"
 
 namespace Tessaroc {
@@ -41,6 +42,29 @@ TEST_F(Files, ASaveThatIsKilledAtAnyStepLeavesTheOldFile) {
   }
   EXPECT_EXIT(saveAndDieAt(kStepsOfASave), testing::ExitedWithCode(0), "");
   EXPECT_EQ(ReadTextFile(path), "new");
+}
+
+TEST_F(Files, LaterSavesLandInTheOrderAskedAndReportTheirFailure) {
+  std::vector<std::string> renamed;  // Only the save thread writes it, under the seam's lock.
+  SetFileSeam([&](FileOperation operation, const std::string& target) {
+    if (operation == FileOperation::Rename) renamed.push_back(target);
+    return operation == FileOperation::Sync && target.starts_with(folder / "full") ? ENOSPC : 0;
+  });
+  std::vector<std::string> asked;
+  std::vector<std::shared_ptr<const PendingSave>> saves;
+  for (int i = 0; i < 20; ++i) {
+    asked.push_back(i % 4 == 3 ? path : folder / Format("state{0}", i));
+    saves.push_back(ReplaceFileLater(asked.back(), Bytes{uint8_t('a' + i)}));
+  }
+  const auto failed = ReplaceFileLater(folder / "full", Bytes{'x'});
+  failed->Wait();
+  EXPECT_TRUE(std::ranges::all_of(saves, &PendingSave::Done));
+  EXPECT_EQ(renamed, asked);
+  EXPECT_EQ(ReadTextFile(path), "t");  // The last of the saves of `path`.
+  EXPECT_NO_THROW(saves.front()->Check());
+  EXPECT_THROW(failed->Check(), IoError);
+  EXPECT_FALSE(FileExists(folder / "full"));
+  EXPECT_FALSE(FileExists(folder / "full" + std::string(kReplacingSuffix)));
 }
 
 TEST_F(Files, RemovingAFolderFollowsNoLink) {

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "host/scene/scene.h"
 #include "host/system/platform.h"
 #include "host/system/screen.h"
@@ -328,6 +330,36 @@ TEST_F(UpdaterTest, AnyCallbackMayRestartOrDisposeOfTheRun) {
   });
   Manager::AppUpdaterStartUpdateAgain();
   EXPECT_EQ(rig.Outcome(), "current");
+}
+
+TEST_F(UpdaterTest, OnlyTheInstalledReleasesRemoteManifestsStayCached) {
+  const auto cachedManifests = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(rig.Stored(""))) {
+      const std::string name = entry.path().filename().string();
+      if (name.find("%23") != name.npos) names.insert(name);
+    }
+    return names;
+  };
+  const auto installedManifests = [&] {
+    const auto info = AppVersionManager::LoadLocalAppInfo().value();
+    return std::set<std::string>{"res_data.json%23" + info.dataResVersion,
+                                 "res_resource.json%23" + info.morvaDataResVersion};
+  };
+  Release release = Revision2();
+  for (int revision = 2; revision <= 4; ++revision) {
+    SCOPED_TRACE(revision);
+    release.revision = revision;
+    release.resources["ui/a.x"] = Format("a{0}", revision);
+    release.tables["items.bytes"] = Format("i{0}", revision);
+    rig.Offer(release);
+    ASSERT_EQ(rig.Run(), "updated");
+    EXPECT_EQ(cachedManifests(), installedManifests());
+  }
+  // A run that is told the installed release again still finds it current.
+  EXPECT_EQ(rig.Run(), "current");
+  EXPECT_EQ(cachedManifests(), installedManifests());
+  EXPECT_THAT(rig.Stale(release), testing::IsEmpty());
 }
 
 TEST_F(UpdaterTest, LosingFocusRecordsFinishedFilesButNotTheVersion) {

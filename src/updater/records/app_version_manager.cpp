@@ -7,6 +7,7 @@
 #include "host/system/package.h"
 #include "resources/assets_file_system.h"
 #include "resources/json_walk.h"
+#include "resources/pending_saves.h"
 #include "resources/version_manifest_parser.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
@@ -62,7 +63,9 @@ void AppVersionManager::SaveCurrentAppInfo() {
   kLog->DebugFormat(
       R"( SaveCurrentAppInfo ["version" : "{0}" , "dataResVersion" : "{1} " , "morvaDataResVersion" : "{2}"])",
       info.version, info.dataResVersion, info.morvaDataResVersion);
-  ReplaceFile(AssetsFileSystem::GetWritePath(AssetsFileSystem::AppInfoFileName), info.ToJson());
+  const std::string json = info.ToJson();
+  PendingSaves::Save(AssetsFileSystem::GetWritePath(AssetsFileSystem::AppInfoFileName),
+                     Bytes(json.begin(), json.end()));
 }
 
 std::optional<AppInfoManifest> AppVersionManager::LoadLocalAppInfo() {
@@ -109,7 +112,7 @@ void AppVersionManager::SaveToLocalDataResManifest(std::string_view json, std::s
 }
 
 void AppVersionManager::SaveToLocalDataResManifest(ByteView bytes, std::string_view fileName) {
-  ReplaceFile(AssetsFileSystem::GetWritePath(fileName, true), bytes);
+  PendingSaves::Save(AssetsFileSystem::GetWritePath(fileName, true), Bytes(bytes.begin(), bytes.end()));
 }
 
 std::string AppUpdaterVersion::GetVersionInfo() { return "0.0.1-PreAlpha-" + std::string(Host::kHostVersion); }

@@ -18,7 +18,8 @@ struct AppInfoManifest {
 };
 
 /// What is known about the installed application. It outlives runs and the updater's service. Main thread only.
-/// Every save replaces its file whole or not at all, and throws IoError; every read throws FormatError for bad content.
+/// Every save replaces its file whole or not at all, off the main thread: a failure reaches PendingSaves. Every read
+/// throws FormatError for bad content.
 class AppVersionManager {
  public:
   // Each is empty until a run has come far enough.

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "resources/app_updater_hints.h"
+#include "resources/pending_saves.h"
 #include "updater/download/download_services.h"
 #include "updater/download/service_lookup.h"
 #include "updater/records/app_version_manager.h"
@@ -34,6 +35,10 @@ void AppUpdaterFsmOwner::InitializeFsm() {
 }
 
 void AppUpdaterFsmOwner::Update() {
+  // What a state saved is on the disk before the run goes on; a failed save fails the run from here.
+  bool saved = false;
+  Guarded([&] { saved = PendingSaves::Settle(); });
+  if (!saved) return;
   Guarded([&] { Request.Update(); });
   if (const auto machine = m_machine) Guarded([&] { machine->Update(); });
 }
@@ -74,6 +79,7 @@ void AppUpdaterFsmOwner::StartDownloadPartialDataRes() {
 
 void AppUpdaterFsmOwner::Clear() {
   ++m_run;
+  PendingSaves::Detach();
   Request.Clear();
   if (const auto service = Download::FindService<Download::IRemoteFileDownloadService>()) service->ResetService();
   if (const auto service = Download::FindService<Download::IMTRemoteFileDownloadService>()) service->ResetService();
@@ -90,6 +96,7 @@ void AppUpdaterFsmOwner::ProcessSaveCurrentConfig() const {
   if (!target) throw NullReferenceError("no version check has named a target yet");
   GetResManifestParserByType(UpdateResourceType::NormalResource)
       .WriteToAppInfo(target->morvaDataResVersion, Context.ResUpdateTarget.TargetResVersionNum);
+  PendingSaves::Finish();  // The game's call returns once the record is on the disk, and throws if it is not.
 }
 
 const BaseResManifestParser& AppUpdaterFsmOwner::GetResManifestParserByType(UpdateResourceType type) {

@@ -69,6 +69,7 @@ void AppUpdatePartialDataDownloadState::Step() {
 
 void AppUpdateCompletedState::Enter(AppUpdaterFsmOwner& owner, const ValueList& args) {
   BaseAppUpdaterFunctionalState::Enter(owner, args);
+  m_sweep.reset();
   m_step = InnerState::StartLoadResManifest;
 }
 
@@ -80,6 +81,8 @@ void AppUpdateCompletedState::Step() {
       return LoadManifests(UpdateResourceType::TableData, [this] { m_step = InnerState::SaveRevision; });
     case InnerState::SaveRevision:
       return SaveRevision();
+    case InnerState::Sweep:
+      return Sweep();
     case InnerState::UpdateCompleted:
       return OnAppUpdateCompleted();
     case InnerState::Waiting:
@@ -90,7 +93,17 @@ void AppUpdateCompletedState::Step() {
 void AppUpdateCompletedState::SaveRevision() {
   UpdateResMap::RegenUpdateResMap(Context(), true);
   Context().CleanExpireResFile();
-  SweepStaleDownloads(Context(), Owner().RetainedDataFolderNameList, Log());
+  m_sweep.emplace(Context(), Owner().RetainedDataFolderNameList,
+                  ManifestsToKeep(Context().ResUpdateTarget.VersionDescs));
+  m_step = InnerState::Sweep;
+}
+
+void AppUpdateCompletedState::Sweep() {
+  if (!m_sweep->Step(Log())) {
+    m_step = InnerState::Sweep;
+    return;
+  }
+  m_sweep.reset();
   Context().SaveAppRevision();
   Context().ProgressData->Progress = 1;
   m_step = InnerState::UpdateCompleted;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "updater/run/base_app_updater_functional_state.h"
+#include "updater/run/stale_downloads.h"
 
 // The states that begin a run, order its rounds and end it.
 namespace Tessaroc::AppUpdaterLib::Runtime {
@@ -41,13 +42,15 @@ class AppUpdateCompletedState final : public BaseAppUpdaterFunctionalState {
   void Enter(AppUpdaterFsmOwner& owner, const ValueList& args) override;
 
  private:
-  enum class InnerState { StartLoadResManifest, StartLoadDataManifest, SaveRevision, UpdateCompleted, Waiting };
+  enum class InnerState { StartLoadResManifest, StartLoadDataManifest, SaveRevision, Sweep, UpdateCompleted, Waiting };
 
   void Step() override;
   void SaveRevision();
+  void Sweep();
   void OnAppUpdateCompleted();
 
   InnerState m_step = InnerState::Waiting;
+  std::optional<StaleDownloadSweep> m_sweep;
 };
 
 class AppUpdateFinalState final : public BaseAppUpdaterFunctionalState {

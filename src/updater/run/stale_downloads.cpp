@@ -1,13 +1,12 @@
 #include "updater/run/stale_downloads.h"
 
-#include <filesystem>
-#include <unordered_set>
-
 #include "base/file.h"
 #include "base/format.h"
 #include "resources/assets_file_system.h"
+#include "resources/common_const.h"
 #include "resources/resource_paths.h"
 #include "updater/download/attempt_series.h"
+#include "updater/records/app_version_manager.h"
 #include "updater/records/deferred_packs.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
@@ -15,6 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using Download::NameWithoutExtension;
+
+// A share of a sweep: a few milliseconds of a frame, on a busy device too.
+constexpr int kEntriesPerStep = 1000;
+constexpr int kRemovalsPerStep = 100;
 
 // As a downloaded file is named: its stem ends in "_" and the file's MD5.
 bool HasDownloadName(const fs::path& file) {
@@ -47,30 +50,6 @@ std::unordered_set<std::string> ResumableTemporaries() {
   return names;
 }
 
-std::vector<fs::path> StaleFiles(const InstalledManifests& manifests, const std::vector<std::string>& retained) {
-  const fs::path root = AssetsFileSystem::RootFolder();
-  const std::unordered_set<std::string> named = NamedDownloads(manifests);
-  const std::string filter = NameWithoutExtension(AssetsFileSystem::MorvaFilterResManifest());
-  std::vector<fs::path> stale;
-  for (auto entry = fs::recursive_directory_iterator(root); entry != fs::recursive_directory_iterator(); ++entry) {
-    const std::string name = fs::relative(entry->path(), root).generic_string();
-    if (entry.depth() == 0 && entry->is_directory() &&
-        (name == AssetsFileSystem::DownloadCacheFolderName || std::ranges::count(retained, name) > 0)) {
-      entry.disable_recursion_pending();
-    } else if (entry->is_regular_file() && HasDownloadName(entry->path()) && !named.contains(name) &&
-               !entry->path().stem().string().starts_with(filter + "_")) {
-      stale.push_back(entry->path());
-    }
-  }
-  const fs::path caches = root / AssetsFileSystem::DownloadCacheFolderName;
-  if (!fs::is_directory(caches)) return stale;
-  const std::unordered_set<std::string> resumable = ResumableTemporaries();
-  for (const fs::directory_entry& entry : fs::directory_iterator(caches)) {
-    if (!entry.is_directory() && !resumable.contains(entry.path().filename().string())) stale.push_back(entry.path());
-  }
-  return stale;
-}
-
 std::vector<std::string> Trimmed(std::vector<std::string> folders) {
   for (std::string& name : folders) {
     if (name.starts_with('/')) name.erase(0, 1);
@@ -79,22 +58,105 @@ std::vector<std::string> Trimmed(std::vector<std::string> folders) {
   return folders;
 }
 
+// Every prefix under which a remote manifest is cached, whichever naming was in force when it was.
+std::vector<std::string> CachedManifestPrefixes() {
+  std::vector<std::string> prefixes;
+  for (const std::string_view local :
+       {std::string_view(AssetsFileSystem::AppDataResManifestName),
+        std::string_view(AssetsFileSystem::MorvaResManifestName()), std::string_view("res_resource.json")}) {
+    prefixes.push_back(Format("{0}{1}", local, CommonConst::WellNumUtf8));
+  }
+  return prefixes;
+}
+
 }  // namespace
 
-void SweepStaleDownloads(const InstalledManifests& manifests, const std::vector<std::string>& retained, ILogger& log) {
-  std::vector<fs::path> stale;
-  try {
-    stale = StaleFiles(manifests, Trimmed(retained));
-  } catch (const fs::filesystem_error& error) {
-    return log.WarnFormat("{0}", error.what());
+std::unordered_set<std::string> ManifestsToKeep(const std::vector<VersionDesc>& rounds) {
+  std::unordered_set<std::string> kept;
+  const auto keep = [&](const std::string& version, UpdateResourceType type) {
+    if (!version.empty()) kept.insert(ResourcePaths::GetResManifestName(version, type, true));
+  };
+  if (const std::optional<AppInfoManifest>& installed = AppVersionManager::AppInfo()) {
+    keep(installed->dataResVersion, UpdateResourceType::TableData);
+    keep(installed->morvaDataResVersion, UpdateResourceType::NormalResource);
   }
-  for (const fs::path& file : stale) {
+  for (const VersionDesc& round : rounds) keep(round.RemoteMd5, round.Type);
+  return kept;
+}
+
+StaleDownloadSweep::StaleDownloadSweep(const InstalledManifests& manifests, std::vector<std::string> retained,
+                                       std::unordered_set<std::string> keptManifests)
+    : m_root(AssetsFileSystem::RootFolder()),
+      m_named(NamedDownloads(manifests)),
+      m_retained(Trimmed(std::move(retained))),
+      m_keptManifests(std::move(keptManifests)),
+      m_filterPrefix(NameWithoutExtension(AssetsFileSystem::MorvaFilterResManifest()) + "_"),
+      m_manifestPrefixes(CachedManifestPrefixes()) {
+  std::error_code error;
+  if (fs::is_directory(m_root, error)) m_folders.push_back({fs::directory_iterator(m_root), ""});
+}
+
+bool StaleDownloadSweep::Step(ILogger& log) {
+  try {
+    for (int visited = 0; !m_folders.empty() && visited < kEntriesPerStep; ++visited) {
+      Folder& folder = m_folders.back();
+      if (folder.next == fs::directory_iterator()) {
+        m_folders.pop_back();
+        continue;
+      }
+      const fs::directory_entry entry = *folder.next;
+      // Names are joined, not resolved: the walk follows no link and asks the system nothing per file.
+      const std::string filename = entry.path().filename().string();
+      const bool inRoot = folder.name.empty();
+      const std::string name = inRoot ? filename : folder.name + "/" + filename;
+      ++folder.next;  // Before Visit, which may push a folder and so move `folder`.
+      Visit(entry, name, inRoot);
+    }
+  } catch (const fs::filesystem_error& error) {
+    log.WarnFormat("{0}", error.what());
+    m_folders.clear();
+  }
+  if (!m_folders.empty()) return false;
+  for (int removals = 0; m_removed < m_stale.size() && removals < kRemovalsPerStep; ++removals) {
+    const fs::path& file = m_stale[m_removed++];
     try {
       RemoveFile(file);
       log.InfoFormat("Delete Expired Res File:{0}", file.string());
     } catch (const IoError& error) {
       log.WarnFormat("{0}", error.what());
     }
+  }
+  return m_removed == m_stale.size();
+}
+
+void StaleDownloadSweep::Visit(const fs::directory_entry& entry, const std::string& name, bool inRoot) {
+  if (entry.is_directory() && !entry.is_symlink()) {
+    if (inRoot && name == AssetsFileSystem::DownloadCacheFolderName) return VisitCaches(entry.path());
+    if (inRoot && std::ranges::count(m_retained, name) > 0) return;
+    m_folders.push_back({fs::directory_iterator(entry.path()), name});
+  } else if (!entry.is_directory()) {
+    if (IsStaleDownload(entry, name) || (inRoot && IsSupersededManifest(name))) m_stale.push_back(entry.path());
+  }
+}
+
+bool StaleDownloadSweep::IsStaleDownload(const fs::directory_entry& entry, const std::string& name) const {
+  return HasDownloadName(entry.path()) && !m_named.contains(name) &&
+         !entry.path().stem().string().starts_with(m_filterPrefix);
+}
+
+bool StaleDownloadSweep::IsSupersededManifest(std::string_view name) const {
+  // What a save that was cut short left goes with the copy that it was to replace.
+  if (name.ends_with(kReplacingSuffix)) name.remove_suffix(kReplacingSuffix.size());
+  const bool cached = std::ranges::any_of(m_manifestPrefixes, [&](const std::string& prefix) {
+    return name.size() > prefix.size() && name.starts_with(prefix);
+  });
+  return cached && !m_keptManifests.contains(std::string(name));
+}
+
+void StaleDownloadSweep::VisitCaches(const fs::path& caches) {
+  const std::unordered_set<std::string> resumable = ResumableTemporaries();
+  for (const fs::directory_entry& entry : fs::directory_iterator(caches)) {
+    if (!entry.is_directory() && !resumable.contains(entry.path().filename().string())) m_stale.push_back(entry.path());
   }
 }
 

@@ -1,17 +1,54 @@
 #pragma once
 
+#include <filesystem>
+#include <unordered_set>
+
 #include "core/logging/logger.h"
-#include "resources/update_res_map.h"
+#include "updater/run/app_updater_context.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
 
-/// Deletes what interrupted runs left in the persistent root: downloaded files that neither local manifest names, and
-/// temporary files that no pending pack will resume. Called when a run completes, so that a run cut short anywhere
-/// leaves, once a later one completes, the files that an uninterrupted run leaves.
+/// Deletes what interrupted runs and earlier releases left in the persistent root: downloaded files that neither local
+/// manifest names, temporary files that no pending pack will resume, and cached remote manifests that no later round
+/// reads. Made when a run completes, so that a run cut short anywhere leaves, once a later one completes, the files
+/// that an uninterrupted run leaves; the next completed run redoes a sweep that was cut short.
 ///
-/// Only names of the downloaders' making go: a file whose name holds an MD5 as a downloaded file's does, outside the
-/// `retained` folders, and whatever lies in "g_caches". A file that cannot be deleted is logged and left for the next
-/// run.
-void SweepStaleDownloads(const InstalledManifests& manifests, const std::vector<std::string>& retained, ILogger& log);
+/// Only names of the updater's making go: a file whose name holds an MD5 as a downloaded file's does, outside the
+/// `retained` folders, whatever lies in "g_caches", and a remote manifest's cached copy in the root whose version is
+/// not among `keptManifests` (file names). A file that cannot be deleted is logged and left for the next run.
+///
+/// It works a share at a time, so that no frame waits for a walk of every file. Main thread only.
+class StaleDownloadSweep {
+ public:
+  StaleDownloadSweep(const InstalledManifests& manifests, std::vector<std::string> retained,
+                     std::unordered_set<std::string> keptManifests);
+
+  /// Does the next share. True once the sweep is over.
+  bool Step(ILogger& log);
+
+ private:
+  struct Folder {
+    std::filesystem::directory_iterator next;
+    std::string name;  ///< Relative to the root; empty for the root.
+  };
+
+  void Visit(const std::filesystem::directory_entry& entry, const std::string& name, bool inRoot);
+  bool IsStaleDownload(const std::filesystem::directory_entry& entry, const std::string& name) const;
+  bool IsSupersededManifest(std::string_view name) const;
+  void VisitCaches(const std::filesystem::path& caches);
+
+  std::filesystem::path m_root;
+  std::unordered_set<std::string> m_named;
+  std::vector<std::string> m_retained;
+  std::unordered_set<std::string> m_keptManifests;
+  std::string m_filterPrefix;
+  std::vector<std::string> m_manifestPrefixes;
+  std::vector<Folder> m_folders;  ///< The walk in progress, the innermost last.
+  std::vector<std::filesystem::path> m_stale;
+  size_t m_removed = 0;
+};
+
+/// The cached remote manifests that a later round may read: those of the installed versions and of this run's rounds.
+std::unordered_set<std::string> ManifestsToKeep(const std::vector<VersionDesc>& rounds);
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime

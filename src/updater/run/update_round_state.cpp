@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "host/system/frame_time.h"
 #include "resources/assets_file_system.h"
+#include "resources/pending_saves.h"
 #include "updater/records/app_version_manager.h"
 #include "updater/run/app_update_get_filter_config_state.h"
 
@@ -70,6 +71,8 @@ void UpdateRoundState::Step() {
       return ProcessCalculateResDifference();
     case InnerState::ResUpdateCompleted:
       return ProcessResUpdateCompleted();
+    case InnerState::ResUpdateSaved:
+      return OnResUpdateSaved();
     default:
       return;
   }
@@ -208,7 +211,12 @@ void UpdateRoundState::ProcessResUpdateCompleted() {
   DeferredPacks& packs = DeferredPacks::Instance();
   const bool packsMissing = Hints().EnablePartialDownLoad && IsEngineRound() && !packs.pending.empty();
   SaveCurrentConfig(!packsMissing);
-  if (IsEngineRound() && !IsPackRound()) packs.deferringRoundCompleted = true;
+  // The owner steps the machine again once the saves are on the disk.
+  m_step = InnerState::ResUpdateSaved;
+}
+
+void UpdateRoundState::OnResUpdateSaved() {
+  if (IsEngineRound() && !IsPackRound()) DeferredPacks::Instance().deferringRoundCompleted = true;
   Log().InfoFormat("Update current resource completed , remote manifest name is \"{0}\" .",
                    Context().GetCurrentLocalVersionFileName());
   Owner().Send(Message::OnCurrentResUpdateCompleted);
@@ -224,10 +232,13 @@ void UpdateRoundState::SaveCurrentConfig(bool updateVerisonNum) {
 
 void UpdateRoundState::SaveDownloadProgress() {
   try {
+    const PendingSaves::Quietly quietly;
     if (m_localManifest) SaveCurrentConfig(false);
   } catch (const IoError& error) {
     Log().ErrorFormat("Error stackTrace : {0}", error);
   }
+  // Losing focus may be the last that the process hears before it is suspended or killed, and no frame waits then.
+  PendingSaves::Wait();
 }
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime

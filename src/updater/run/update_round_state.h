@@ -32,6 +32,7 @@ class UpdateRoundState : public BaseAppUpdaterFunctionalState {
     CalculatingResDiff,
     DownloadAndApplyDiff,
     ResUpdateCompleted,
+    ResUpdateSaved,
   };
 
   void Step() override;
@@ -50,6 +51,7 @@ class UpdateRoundState : public BaseAppUpdaterFunctionalState {
   void GiveupDownload();
 
   void ProcessResUpdateCompleted();
+  void OnResUpdateSaved();
   void SaveCurrentConfig(bool updateVerisonNum);
   void SaveDownloadProgress();
 

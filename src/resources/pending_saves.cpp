@@ -1,0 +1,63 @@
+#include "resources/pending_saves.h"
+
+#include <deque>
+#include <memory>
+
+#include "base/file.h"
+#include "base/global.h"
+#include "core/logging/logger.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime {
+namespace {
+
+constexpr LazyLogger<"PendingSaves"> kLog;
+
+struct Queued {
+  std::shared_ptr<const PendingSave> save;
+  bool quiet = false;
+};
+
+struct Saves {
+  std::deque<Queued> queued;  // Oldest first.
+  int quietScopes = 0;
+};
+
+}  // namespace
+
+void PendingSaves::Save(std::string path, Bytes content) {
+  Saves& saves = Global<Saves>();
+  saves.queued.push_back({ReplaceFileLater(std::move(path), std::move(content)), saves.quietScopes > 0});
+}
+
+PendingSaves::Quietly::Quietly() { ++Global<Saves>().quietScopes; }
+PendingSaves::Quietly::~Quietly() { --Global<Saves>().quietScopes; }
+
+bool PendingSaves::Settle() {
+  std::deque<Queued>& queued = Global<Saves>().queued;
+  while (!queued.empty() && queued.front().save->Done()) {
+    const Queued oldest = std::move(queued.front());
+    queued.pop_front();
+    try {
+      oldest.save->Check();
+    } catch (const IoError& error) {
+      if (!oldest.quiet) throw;
+      kLog->ErrorFormat("Error stackTrace : {0}", error);
+    }
+  }
+  return queued.empty();
+}
+
+void PendingSaves::Wait() {
+  for (const Queued& queued : Global<Saves>().queued) queued.save->Wait();
+}
+
+void PendingSaves::Finish() {
+  Wait();
+  Settle();
+}
+
+void PendingSaves::Detach() {
+  for (Queued& queued : Global<Saves>().queued) queued.quiet = true;
+}
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime

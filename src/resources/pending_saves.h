@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "base/bytes.h"
+
+namespace Tessaroc::AppUpdaterLib::Runtime {
+
+/// The updater's durable saves, which run off the main thread in the order asked (see ReplaceFileLater). A run steps
+/// on only once they are all on the disk, and learns there of a save that failed. Main thread only.
+class PendingSaves {
+ public:
+  /// Queues a save of `content` to `path`; a failure reaches the next Settle.
+  static void Save(std::string path, Bytes content);
+  /// While one lives, the saves queued are quiet: Settle only logs their failure, as for a save made on the way out.
+  class Quietly {
+   public:
+    Quietly();
+    ~Quietly();
+    Quietly(const Quietly&) = delete;
+    Quietly& operator=(const Quietly&) = delete;
+  };
+
+  /// Whether every queued save has ended. Throws the IoError of the oldest failed one, and forgets it.
+  static bool Settle();
+  /// Waits for every queued save.
+  static void Wait();
+  /// Waits for every queued save, then does as Settle.
+  static void Finish();
+  /// The saves still queued are left to end, and a failure of theirs is only logged: their run is over.
+  static void Detach();
+};
+
+}  // namespace Tessaroc::AppUpdaterLib::Runtime
