@@ -20,7 +20,8 @@ class VersionManifestParser {
   static void Init() { Pools(); }
 
   static VersionManifestPtr Parse(std::string_view manifestContent, const VersionManifest* sharing = nullptr);
-  static VersionManifestPtr ParseVmsManifest(std::string_view manifestContent, const VersionManifest* sharing = nullptr);
+  static VersionManifestPtr ParseVmsManifest(std::string_view manifestContent,
+                                             const VersionManifest* sharing = nullptr);
   static VersionManifestPtr ParseLegacyManifest(std::string_view manifestContent,
                                                 const VersionManifest* sharing = nullptr);
 
