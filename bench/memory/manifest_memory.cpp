@@ -1,7 +1,7 @@
 // Runs one update whose engine-resource manifest has many entries, against nginx on loopback, so that the peak memory
 // of a whole run can be read from outside:
 //
-//   /usr/bin/time -v build/release/bin/manifest_memory 300000 [--segmented]
+//   /usr/bin/time -v build/release/bin/manifest_memory 300000 [--segmented] [--trace]
 //
 // Names are 60 characters long. One entry in a thousand changes and one in ten thousand is new; only those files are
 // served, and no built-in file is written, since the updater reads none of them.
@@ -76,15 +76,22 @@ std::string WriteTables(const std::string& path, const std::string& root, const 
   return manifest.Finish();
 }
 
-long PeakKilobytes() {
+long StatusKilobytes(std::string_view field) {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+    if (line.starts_with(field)) return std::stol(line.substr(field.size()));
   }
   return -1;
 }
 
-int Run(int count, bool segmented) {
+long PeakKilobytes() { return StatusKilobytes("VmHWM:"); }
+
+/// With --trace, each line that the updater logs is printed after the memory in use and the peak so far.
+void Trace(const Host::Console::Entry& entry) {
+  std::cout << Format("{0:>8} {1:>8}  {2}\n", StatusKilobytes("VmRSS:"), PeakKilobytes(), entry.text.substr(0, 100));
+}
+
+int Run(int count, bool segmented, bool trace) {
   Nginx server;
   UpdaterRig rig{server.Root(), {server.Url(), server.Url()}};
   rig.logged = false;
@@ -94,16 +101,19 @@ int Run(int count, bool segmented) {
   std::filesystem::create_directories(builtIn);
   const std::string builtInResources = WriteManifest(builtIn + "res_android.json", count, 1, "", server.Url());
   const std::string builtInTables = WriteTables(builtIn + "res_data.json", "", server.Url());
-  WriteFile(builtIn + "app_info.x", Format(R"({{"version": "1.0.1", "dataResVersion": "{0}", "morvaDataResVersion": "{1}"}})",
-                                           builtInTables, builtInResources));
+  WriteFile(builtIn + "app_info.x",
+            Format(R"({{"version": "1.0.1", "dataResVersion": "{0}", "morvaDataResVersion": "{1}"}})", builtInTables,
+                   builtInResources));
   WriteFile(rig.app.PackageFolder() + "/Assets/Resources/AppUpdater.pretil",
             R"({"name": "Updater", "components": [{"type": "Tessaroc.AppUpdaterLib.Runtime.AppUpdaterService"}]})");
-  WriteFile(rig.app.PackageFolder() + "/Assets/Resources/appupdater.json",
-            Format(R"({{"cdnUrl": "{0}", "ossUrl": "{0}", "channel": "test", "entryFileSubDir": "entry"}})", server.Url()));
+  WriteFile(
+      rig.app.PackageFolder() + "/Assets/Resources/appupdater.json",
+      Format(R"({{"cdnUrl": "{0}", "ossUrl": "{0}", "channel": "test", "entryFileSubDir": "entry"}})", server.Url()));
 
   const std::string list = server.Root() + "/version_list/";
   std::filesystem::create_directories(list);
-  const std::string remoteResources = WriteManifest(list + "res_android.json.new", count, 2, server.Root(), server.Url());
+  const std::string remoteResources =
+      WriteManifest(list + "res_android.json.new", count, 2, server.Root(), server.Url());
   const std::string remoteTables = WriteTables(list + "res_data.json.new", server.Root(), server.Url());
   std::filesystem::rename(list + "res_android.json.new", list + "res_android.json#" + remoteResources);
   std::filesystem::rename(list + "res_data.json.new", list + "res_data.json#" + remoteTables);
@@ -121,7 +131,12 @@ int Run(int count, bool segmented) {
 
   const long before = PeakKilobytes();
   const auto started = std::chrono::steady_clock::now();
-  const std::string outcome = rig.Run();
+  rig.Boot();
+  if (trace) {
+    LogToConsole();
+    Host::Console::AddListener(Host::Console::Source::AnyThread, &Trace);
+  }
+  const std::string outcome = rig.Outcome();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cout << Format("{0} entries, {1}: {2} in {3:.1f} s; peak before the run {4} kB, after {5} kB\n", count,
                       segmented ? "segmented" : "single-file", outcome, seconds, before, PeakKilobytes());
@@ -132,8 +147,10 @@ int Run(int count, bool segmented) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: manifest_memory ENTRIES [--segmented]\n";
+    std::cerr << "usage: manifest_memory ENTRIES [--segmented] [--trace]\n";
     return 2;
   }
-  return Run(std::stoi(argv[1]), argc > 2 && std::string_view(argv[2]) == "--segmented");
+  const std::vector<std::string_view> flags(argv + 2, argv + argc);
+  return Run(std::stoi(argv[1]), std::ranges::count(flags, "--segmented") > 0,
+             std::ranges::count(flags, "--trace") > 0);
 }
