@@ -33,6 +33,8 @@ void WalkTextMembers(std::string_view text, const Delegate<void(const std::strin
 class JsonObjectWriter {
  public:
   void Add(std::string_view name, std::string_view text);
+  /// Makes room for this many bytes of members, so that a large document is not copied as it grows.
+  void Reserve(size_t bytes) { m_text.reserve(m_text.size() + bytes); }
 
   /// Starts a last member that is an object; what is added from now on goes into it.
   void Open(std::string_view name);

@@ -35,19 +35,22 @@ class VersionManifest {
   /// The entry of that name; null without one, and before InitDic.
   FileDesc* FileDscsDic(std::string_view name) const;
 
-  /// Copies `desc` into the entry of its name, or adds `desc` itself.
+  /// Puts `desc` itself in the place of the entry of its name, or adds it. The entry it replaces is left as it was,
+  /// since other manifests may hold it too.
   void UpdateInnerFile(const FileDescPtr& desc);
 
   /// The entries of `other` that must be fetched to reach it from this one. What `other` lacks is never reported.
-  /// `filter` and `localModeFilter` see remote names; the language filter sees resource names.
-  FileDescList CalculateDifference(const VersionManifest& other, ResSyncMode mode = ResSyncMode::FULL,
+  /// `filter` and `localModeFilter` see remote names; the language filter sees resource names. A name that a filter
+  /// rewrites goes into a copy of the entry, which takes the entry's place in `other`.
+  FileDescList CalculateDifference(VersionManifest& other, ResSyncMode mode = ResSyncMode::FULL,
                                    const Filter& filter = {}, const Filter& localModeFilter = {},
                                    const Filter& lanDataTableUpdateRuleFilter = {}, bool isCalcRemoteManifest = false);
 
   /// Takes `desc` over, and answers true, when its file is already on the disk and the hint allows that.
   bool CalcDiff_CheckLocalFile(const FileDescPtr& desc, bool isCalcRemoteManifest);
 
-  /// Empties the manifest. Entries that nobody else holds go back to the pool.
+  /// Empties the manifest. Entries that nobody else holds go back to the pool; an entry that another manifest, a list
+  /// or a caller still holds stays as it is.
   void Recycle();
 
   std::string CdnAddress;
@@ -57,6 +60,10 @@ class VersionManifest {
 
  private:
   struct Index;
+
+  /// Makes `with` the entry at `at`, in the index too.
+  void Replace(size_t at, FileDescPtr with);
+
   std::unique_ptr<Index> m_index;
 };
 

@@ -165,6 +165,35 @@ TEST_F(ResourcesTest, AFileOnTheDiskIsTakenOverAndSharedEntriesAreRecycledOnce) 
   EXPECT_THAT(Parser::Pools().ToString(), testing::EndsWith(": 1"));
 }
 
+// Manifests of a kind share their entries, so no write or recycling of one manifest may reach an entry that another
+// still holds.
+TEST_F(ResourcesTest, AnEntryStillHeldElsewhereIsNeitherRewrittenNorHandedToAnotherRead) {
+  const std::string a = RemoteName("data", "a", "A");
+  const std::string text = Format(R"({{"a": "{0}", "b": "{1}", "c": "c#1#1"}})", a, RemoteName("data", "b", "B"));
+  const auto installed = Parser::ParseLegacyManifest(text);
+  // The same entries, in another order, and one that differs.
+  const auto round = Parser::ParseLegacyManifest(
+      Format(R"({{"c": "c#1#1", "b": "{0}", "a": "{1}"}})", RemoteName("data", "b", "B2"), a), installed.get());
+  EXPECT_EQ(round->Datas[0], installed->Datas[2]);
+  EXPECT_NE(round->Datas[1], installed->Datas[1]);
+  EXPECT_EQ(round->Datas[2], installed->Datas[0]);
+
+  const FileDescPtr updated = Parser::ParseLegacyManifest(R"({"c": "c#2#2"})")->Datas[0];
+  round->UpdateInnerFile(updated);
+  EXPECT_EQ(round->Datas[0], updated);
+  EXPECT_EQ(installed->Datas[2]->RN, "c#1#1");
+
+  round->Recycle();
+  const auto next = Parser::ParseLegacyManifest(R"({"x": "x#1#1", "y": "y#1#1", "z": "z#1#1", "w": "w#1#1"})");
+  EXPECT_EQ(Names(installed->Datas), "abc");
+  EXPECT_EQ(installed->Datas[0]->RN, a);
+  EXPECT_EQ(updated->RN, "c#2#2");
+  for (const FileDescPtr& entry : next->Datas) {
+    EXPECT_THAT(installed->Datas, testing::Not(testing::Contains(entry)));
+    EXPECT_NE(entry, updated);
+  }
+}
+
 TEST_F(ResourcesTest, TheMapIsRepairedFromTheManifestsAndGoesWhenEmpty) {
   const std::string file = AssetsFileSystem::GetWritePath("update_res_map.x");
   InstalledManifests manifests{Parser::ParseLegacyManifest(R"({"a": "a#1#1", "b": "b#1#1", "c": "c#1#1"})"),

@@ -90,6 +90,23 @@ Exchange::Room Exchange::Offer(ByteView bytes) {
   return Room::Enough;
 }
 
+Exchange::Room Exchange::Offer(Bytes&& bytes) {
+  std::unique_lock lock(m_mutex);
+  if (m_received != 0 || !m_response.body.empty() || IsFull()) {
+    lock.unlock();
+    return Offer(ByteView(bytes));
+  }
+  if (const auto bound = Bound(); bound && bytes.size() > *bound) {
+    m_refusal.emplace(Failure::TooLarge, Format("the body passes its bound of {0} bytes", *bound));
+    return Room::Never;
+  }
+  m_received = bytes.size();
+  m_response.body = std::move(bytes);
+  lock.unlock();
+  m_changed.notify_all();
+  return Room::Enough;
+}
+
 std::optional<uint64_t> Exchange::Bound() const {
   if (m_request.largestBody) return m_request.largestBody;
   return m_window ? std::nullopt : std::optional(kLargestWholeBody);

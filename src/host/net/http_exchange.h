@@ -40,6 +40,8 @@ class Exchange {
   bool SetHeaders(int status, Tessaroc::TextMap headers);
   /// Never once the bytes would pass the body's bound.
   Room Offer(Tessaroc::ByteView bytes);
+  /// The same; a whole body is taken over instead of copied.
+  Room Offer(Tessaroc::Bytes&& bytes);
   bool HasRoom() const;
   bool IsCancelled() const;
   /// A refusal, once made, is the failure reported.

@@ -93,8 +93,9 @@ bool AppVersionManager::IsLocalResManifestExist(std::string_view manifestName) {
   return FileExists(Format("{0}/{1}", AssetsFileSystem::RootFolder(), manifestName));
 }
 
-VersionManifestPtr AppVersionManager::LoadLocalResManifest(std::string_view manifestName) {
-  return VersionManifestParser::LoadLocal(manifestName);
+VersionManifestPtr AppVersionManager::LoadLocalResManifest(std::string_view manifestName,
+                                                           const VersionManifest* sharing) {
+  return VersionManifestParser::LoadLocal(manifestName, sharing);
 }
 
 std::optional<std::string> AppVersionManager::LoadLocalResManifestContents(std::string_view manifestName) {
@@ -102,8 +103,8 @@ std::optional<std::string> AppVersionManager::LoadLocalResManifestContents(std::
   return ReadTextFile(AssetsFileSystem::GetWritePath(manifestName));
 }
 
-VersionManifestPtr AppVersionManager::ParseResManifest(ByteView bytes) {
-  return VersionManifestParser::Parse(AsText(bytes));
+VersionManifestPtr AppVersionManager::ParseResManifest(ByteView bytes, const VersionManifest* sharing) {
+  return VersionManifestParser::Parse(AsText(bytes), sharing);
 }
 
 void AppVersionManager::SaveToLocalDataResManifest(std::string_view json, std::string_view fileName) {

@@ -45,9 +45,11 @@ class AppVersionManager {
 
   // Names are relative to the persistent root. A missing file gives nothing.
   static bool IsLocalResManifestExist(std::string_view manifestName);
-  static VersionManifestPtr LoadLocalResManifest(std::string_view manifestName);
+  /// `sharing` as for VersionManifestParser::Parse.
+  static VersionManifestPtr LoadLocalResManifest(std::string_view manifestName,
+                                                 const VersionManifest* sharing = nullptr);
   static std::optional<std::string> LoadLocalResManifestContents(std::string_view manifestName);
-  static VersionManifestPtr ParseResManifest(ByteView bytes);
+  static VersionManifestPtr ParseResManifest(ByteView bytes, const VersionManifest* sharing = nullptr);
   static void SaveToLocalDataResManifest(std::string_view json, std::string_view fileName);
   static void SaveToLocalDataResManifest(ByteView bytes, std::string_view fileName);
   static void SaveDeferredDownloadManifestToLocal() {}

@@ -10,8 +10,9 @@ class BaseResManifestParser {
  public:
   virtual ~BaseResManifestParser() = default;
 
-  virtual VersionManifestPtr Parse(std::string_view manifestContent) const {
-    return VersionManifestParser::Parse(manifestContent);
+  /// `sharing` as for VersionManifestParser::Parse.
+  virtual VersionManifestPtr Parse(std::string_view manifestContent, const VersionManifest* sharing = nullptr) const {
+    return VersionManifestParser::Parse(manifestContent, sharing);
   }
   virtual std::string Serialize(const VersionManifest& manifest) const {
     return VersionManifestParser::Serialize(manifest);

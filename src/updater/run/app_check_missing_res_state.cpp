@@ -50,7 +50,8 @@ void AppCheckMissingResState::ListUpdatedFiles(UpdateResourceType type, InnerSta
   LoadBuiltIn(name, [this, type, next, local](const Answer& bytes) {
     m_step = next;
     if (!bytes) return;
-    const auto builtIn = OrFail(BuiltInFailureOf(type), [&] { return AppVersionManager::ParseResManifest(*bytes); });
+    const auto builtIn =
+        OrFail(BuiltInFailureOf(type), [&] { return AppVersionManager::ParseResManifest(*bytes, local.get()); });
     if (builtIn) m_batches.push_back({type, builtIn->CalculateDifference(*local)});
   });
 }

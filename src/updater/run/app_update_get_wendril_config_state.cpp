@@ -237,7 +237,8 @@ void Self::Seed(UpdateResourceType type, std::string_view loaded, Action then) {
 }
 
 void Self::Merge(UpdateResourceType type, const Bytes& bytes, VersionManifest& local) {
-  const auto builtIn = OrFail(BuiltInFailureOf(type), [&] { return AppVersionManager::ParseResManifest(bytes); });
+  const auto builtIn =
+      OrFail(BuiltInFailureOf(type), [&] { return AppVersionManager::ParseResManifest(bytes, &local); });
   if (builtIn) {
     PackVerisonBigDoCheckDelFile(*builtIn, local, Log());
     AppVersionManager::SaveToLocalDataResManifest(Owner().GetResManifestParserByType(type).Serialize(local),

@@ -68,19 +68,21 @@ AppUpdaterErrorType Base::BuiltInFailureOf(UpdateResourceType type) {
   return type == UpdateResourceType::TableData ? LoadBuiltinDataManifestFailure : LoadBuiltinResManifestFailure;
 }
 
-void Base::LoadManifests(UpdateResourceType type, Action then) {
+void Base::LoadManifests(UpdateResourceType type, const VersionManifest* sharing, Action then) {
   const bool tables = type == UpdateResourceType::TableData;
   VersionManifestPtr& local = tables ? Context().LocalDataManifest : Context().LocalResManifest;
   VersionManifestPtr& builtIn = tables ? Context().BuiltInDataManifest : Context().BuiltInResManifest;
   const std::string name = ResourcePaths::GetResManifestName("", type, false);
 
   if (AppVersionManager::IsLocalResManifestExist(name)) {
-    local = OrFail(ParseLocalResManifestFailure, [&] { return AppVersionManager::LoadLocalResManifest(name); });
+    local = OrFail(ParseLocalResManifestFailure,
+                   [&] { return AppVersionManager::LoadLocalResManifest(name, local ? local.get() : sharing); });
     if (!local) return;
   }
-  LoadBuiltIn(name, [this, type, then, &builtIn](const Answer& bytes) {
+  LoadBuiltIn(name, [this, type, then, &local, &builtIn, sharing](const Answer& bytes) {
     if (!bytes) return Fail(BuiltInFailureOf(type));
-    builtIn = OrFail(BuiltInFailureOf(type), [&] { return AppVersionManager::ParseResManifest(*bytes); });
+    const VersionManifest* like = local ? local.get() : builtIn ? builtIn.get() : sharing;
+    builtIn = OrFail(BuiltInFailureOf(type), [&] { return AppVersionManager::ParseResManifest(*bytes, like); });
     if (builtIn) then();
   });
 }

@@ -68,7 +68,9 @@ class BaseAppUpdaterFunctionalState : public Core::FSM::State<AppUpdaterFsmOwner
   void Fetch(const RemoteFile& file, FileServerType server = FileServerType::CDN);
 
   /// Reads the local and the built-in manifest of a kind into the context.
-  void LoadManifests(UpdateResourceType type, Action then);
+  /// The manifests read share their entries with `sharing` (the round's remote manifest of that kind, or null) or with
+  /// those that they replace.
+  void LoadManifests(UpdateResourceType type, const VersionManifest* sharing, Action then);
   static AppUpdaterErrorType BuiltInFailureOf(UpdateResourceType type);
 
   /// Reads a built-in filter into its slot. One that is missing or bad is only logged.

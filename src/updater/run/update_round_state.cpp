@@ -64,9 +64,11 @@ void UpdateRoundState::Step() {
     case InnerState::StartRequestResManifest:
       return RequestResManifest();
     case InnerState::StartLoadResManifest:
-      return LoadManifests(UpdateResourceType::NormalResource, [this] { m_step = InnerState::StartLoadDataManifest; });
+      return LoadManifests(UpdateResourceType::NormalResource, RemoteOfKind(UpdateResourceType::NormalResource),
+                           [this] { m_step = InnerState::StartLoadDataManifest; });
     case InnerState::StartLoadDataManifest:
-      return LoadManifests(UpdateResourceType::TableData, [this] { OnManifestsLoaded(); });
+      return LoadManifests(UpdateResourceType::TableData, RemoteOfKind(UpdateResourceType::TableData),
+                           [this] { OnManifestsLoaded(); });
     case InnerState::StartCalculateResDiff:
       return ProcessCalculateResDifference();
     case InnerState::ResUpdateCompleted:
@@ -95,6 +97,14 @@ bool UpdateRoundState::IsPackRound() const {
   return Context().ResUpdateConfig.Mode == ResSyncMode::SUB_GROUP && Hints().EnablePartialDownLoad;
 }
 
+const VersionManifestPtr& UpdateRoundState::InstalledLocal() const {
+  return IsEngineRound() ? Context().LocalResManifest : Context().LocalDataManifest;
+}
+
+const VersionManifest* UpdateRoundState::RemoteOfKind(UpdateResourceType type) const {
+  return Context().GetCurrentUpdateType() == type ? m_remoteManifest.get() : nullptr;
+}
+
 const BaseResManifestParser& UpdateRoundState::Parser() const {
   return Owner().GetResManifestParserByType(Context().GetCurrentUpdateType());
 }
@@ -116,7 +126,7 @@ void UpdateRoundState::OnResponseResManifestCallback(const Bytes& bytes) {
   Context().ProgressData->CurrentUpdateResourceType = Parser().GetUpdateResourceType();
   Log().InfoFormat("veriosn : {0} , parser : {1} .", Context().GetCurrentRemoteMd5(), SimpleTypeName(typeid(Parser())));
   m_remoteManifest = OrFail(ParseRemoteResManifestFailure, [&] {
-    const VersionManifestPtr manifest = Parser().Parse(AsText(bytes));
+    const VersionManifestPtr manifest = Parser().Parse(AsText(bytes), InstalledLocal().get());
     const std::string cacheName = Context().GetCurrentRemoteVersionFileName();
     if (!AppVersionManager::IsLocalResManifestExist(cacheName)) {
       AppVersionManager::SaveToLocalDataResManifest(bytes, cacheName);
@@ -145,7 +155,9 @@ void UpdateRoundState::ProcessCalculateResDifference() {
   const std::string name = Context().GetCurrentLocalVersionFileName();
   m_localManifest = OrFail(ParseLocalResManifestFailure, [&] {
     const std::optional<std::string> text = AppVersionManager::LoadLocalResManifestContents(name);
-    return text ? Parser().Parse(*text) : throw FileNotFoundError(name);
+    // Mostly the same entries as the installed manifest read from the same file a moment ago.
+    const VersionManifest* sharing = InstalledLocal() ? InstalledLocal().get() : m_remoteManifest.get();
+    return text ? Parser().Parse(*text, sharing) : throw FileNotFoundError(name);
   });
   if (!m_localManifest) return;
 

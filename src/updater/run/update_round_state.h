@@ -40,6 +40,9 @@ class UpdateRoundState : public BaseAppUpdaterFunctionalState {
   bool IsEngineRound() const { return Context().GetCurrentUpdateType() == UpdateResourceType::NormalResource; }
   bool IsPackRound() const;
   const BaseResManifestParser& Parser() const;
+  /// The installed manifest of the round's kind, which the context holds; null before it is read.
+  const VersionManifestPtr& InstalledLocal() const;
+  const VersionManifest* RemoteOfKind(UpdateResourceType type) const;
 
   void RequestResManifest();
   void OnResponseResManifestCallback(const Bytes& bytes);
