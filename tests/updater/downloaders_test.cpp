@@ -120,8 +120,7 @@ TEST_F(DownloadTest, AStallingServerFailsASegmentedFileWithinItsBoundNamingTheSe
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_THAT(results, ElementsAre(false));
-  const auto bound = MTDownload::MTHttpDownloadComponent::kSeriesTime + std::chrono::seconds(content.size() >> 15);
-  EXPECT_LE(waited, bound + std::chrono::seconds(35));
+  EXPECT_LE(waited, kFetchLimit.grace + std::chrono::seconds(35));
   EXPECT_TRUE(rig.app.Logged(Format("the server {0} gave no complete", cdn.Url())));
   cdn.Release();
 }
