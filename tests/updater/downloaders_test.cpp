@@ -147,7 +147,8 @@ TEST_F(DownloadTest, BothGiveUpOnADrippingServerNamingItWhileASlowOneFinishes) {
            due += each * ranges) {
         rig.app.Step(2);
         taken += 2s;
-        ASSERT_TRUE(rig.StepUntil([&] { return progress->CurrentRealTimeFileDownloadSize >= due || !results.empty(); }));
+        ASSERT_TRUE(
+            rig.StepUntil([&] { return progress->CurrentRealTimeFileDownloadSize >= due || !results.empty(); }));
       }
       ASSERT_TRUE(rig.StepUntil([&] { return !results.empty(); }));
       ASSERT_THAT(results, ElementsAre(piece > 1)) << inSegments;
