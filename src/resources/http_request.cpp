@@ -1,5 +1,7 @@
 #include "resources/http_request.h"
 
+#include <utility>
+
 #include "base/format.h"
 #include "core/logging/logger.h"
 #include "host/net/http.h"
@@ -15,6 +17,7 @@ void HttpRequest::Load(std::string url, Callback callback) {
   m_callback = std::move(callback);
   m_retryCount = 0;
   m_lastError.clear();
+  m_watch.Start();
   BeginAttempt();
 }
 
@@ -45,6 +48,7 @@ uint64_t HttpRequest::LoadSize() { return m_attempt ? m_lastSize = m_attempt->Re
 
 void HttpRequest::BeginAttempt() {
   m_stall = {};
+  m_counted = 0;
   kLog->DebugFormat("Downloading {0}", m_url);
   m_attempt =
       std::make_unique<Host::Http::Transfer>(Host::Http::Request{.url = m_url, .largestBody = kLargestDocument});
@@ -58,9 +62,19 @@ void HttpRequest::WatchAttempt() {
     kLog->DebugFormat("responseCode : {0}", response.status);
     m_state = response.status == 200 || response.status == 304 ? LoadState::Succeeded : LoadState::AttemptFailed;
     if (m_state == LoadState::AttemptFailed) m_lastError = Tessaroc::Format("{0}: status {1}", m_url, response.status);
-  } else if (m_stall.Stalled(m_attempt->Progress(), allDuration)) {
-    FailAttempt("no progress");
+    return;
   }
+  const uint64_t received = m_attempt->ReceivedBytes();
+  m_watch.Count(received - std::exchange(m_counted, received));
+  // A server that drips a byte now and then never stalls.
+  if (m_watch.IsOver()) return GiveUp();
+  if (m_stall.Stalled(m_attempt->Progress(), allDuration)) FailAttempt("no progress");
+}
+
+void HttpRequest::GiveUp() {
+  FailAttempt(Tessaroc::Format("no complete answer within {0} seconds", m_watch.AllowedSeconds()));
+  m_attempt.reset();
+  m_state = LoadState::Failed;
 }
 
 void HttpRequest::FailAttempt(std::string_view error) {
@@ -71,7 +85,7 @@ void HttpRequest::FailAttempt(std::string_view error) {
 
 void HttpRequest::RetryOrGiveUp() {
   m_attempt.reset();
-  m_state = ++m_retryCount < retryAllCount ? LoadState::Begin : LoadState::Failed;
+  m_state = ++m_retryCount < retryAllCount && !m_watch.IsOver() ? LoadState::Begin : LoadState::Failed;
   if (m_state == LoadState::Begin) kLog->InfoFormat("retry:{0},url：{1}", m_retryCount, m_url);
 }
 

@@ -7,12 +7,14 @@
 #include "base/bytes.h"
 #include "base/delegate.h"
 #include "host/net/stall_watch.h"
+#include "resources/fetch_limit.h"
 
 namespace Host::Http {
 class Transfer;
 }
 
-/// Loads one address or built-in file at a time, in up to three attempts. Its owner calls Update once a frame.
+/// Loads one address or built-in file at a time, in up to three attempts, which together have the updater's
+/// kFetchLimit: past it the load fails at once, and LastError says so. Its owner calls Update once a frame.
 class HttpRequest {
  public:
   /// The most bytes that one load may bring: room for a manifest of 300,000 files with names of 60 characters, which
@@ -48,6 +50,7 @@ class HttpRequest {
   void BeginAttempt();
   void WatchAttempt();
   void FailAttempt(std::string_view error);
+  void GiveUp();
   void RetryOrGiveUp();
   void Report(std::optional<Tessaroc::Bytes> data);
 
@@ -56,6 +59,8 @@ class HttpRequest {
   Callback m_callback;
   std::unique_ptr<Host::Http::Transfer> m_attempt;
   Host::Http::StallWatch m_stall;
+  Host::TransferWatch m_watch{Tessaroc::AppUpdaterLib::Runtime::kFetchLimit};
+  uint64_t m_counted = 0;  ///< Of the attempt in flight, as far as m_watch has been told.
   int m_retryCount = 0;
   uint64_t m_lastSize = 0;
   std::string m_lastError;

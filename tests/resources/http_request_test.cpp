@@ -22,8 +22,8 @@ class HttpRequestTest : public testing::Test {
   void Load(std::string_view path) {
     loader.Load(server.Url(path), [this](const auto& bytes) { answers.emplace_back(bytes ? AsText(*bytes) : "none"); });
   }
-  bool StepUntil(const std::function<bool()>& done) {
-    return app.StepUntil([&] { return loader.Update(), done(); });
+  bool StepUntil(const std::function<bool()>& done, double patienceSeconds = 60) {
+    return app.StepUntil([&] { return loader.Update(), done(); }, patienceSeconds);
   }
 
   TestApp app;
@@ -81,6 +81,35 @@ TEST_F(HttpRequestTest, AStallCountsInScaledTimeAndAClearedLoadNeverAnswers) {
   Load("/missing");
   ASSERT_TRUE(StepUntil([&] { return !answers.empty(); }));
   EXPECT_THAT(answers, ElementsAre("none"));
+}
+
+TEST_F(HttpRequestTest, ADrippingServerIsGivenUpOnWhileASlowOneFinishes) {
+  using namespace std::chrono_literals;
+  const std::string slow(1'200'000, 's');
+  server.Put("/slow", slow);
+  server.Put("/drip", std::string(1000, 'd'));
+  // For each two seconds of the host's clock: one byte, and 6,000 bytes, which is 3,000 a second for 400 seconds.
+  server.Script("/drip", {{Fault::Drip, 1}});
+  server.Script("/slow", {{Fault::Drip, 6000}});
+  for (const auto& [path, piece] : {std::pair{"/drip", 1}, {"/slow", 6000}}) {
+    answers.clear();
+    Load(path);
+    auto taken = 0s;
+    for (uint64_t due = piece; answers.empty() && taken < 900s; due += piece, taken += 2s) {
+      app.Step(2);
+      ASSERT_TRUE(StepUntil([&] { return loader.LoadSize() >= due || !answers.empty(); }, 5)) << path << taken;
+    }
+    ASSERT_EQ(answers.size(), 1u);
+    if (piece == 1) {
+      EXPECT_EQ(answers[0], "none");
+      EXPECT_LE(taken, 302s);
+      EXPECT_EQ(loader.LastError(), server.Url("/drip: no complete answer within 300 seconds"));
+      EXPECT_EQ(server.Requests("/drip").size(), 1u);
+    } else {
+      EXPECT_TRUE(answers[0] == slow);
+      EXPECT_GE(taken, 398s);
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "base/file.h"
 #include "base/format.h"
 #include "base/text.h"
+#include "host/system/clock.h"
 #include "support/loopback.h"
 
 namespace Testing {
@@ -96,6 +97,7 @@ FaultyServer::FaultyServer(std::string root)
     : m_root(std::move(root)), m_listener(Loopback::Listen()), m_acceptor(&FaultyServer::Accept, this) {}
 
 FaultyServer::~FaultyServer() {
+  m_stopping.request_stop();
   shutdown(m_listener, SHUT_RDWR);
   m_acceptor.join();
   close(m_listener);
@@ -182,6 +184,14 @@ void FaultyServer::SendEndlessly(int connection, uint64_t sent) {
   for (uint64_t most = m_mostEndless; most < sent && !m_mostEndless.compare_exchange_weak(most, sent);) continue;
 }
 
+void FaultyServer::Drip(int connection, std::string_view body, size_t piece) const {
+  Host::Clock::Duration next = Host::Clock::Monotonic();
+  for (size_t sent = 0; sent < body.size(); sent += piece) {
+    if (!Host::Clock::SleepUntil(next += std::chrono::seconds(2), m_stopping.get_token())) return;
+    if (!Loopback::SendAll(connection, body.substr(sent, piece))) return;
+  }
+}
+
 void FaultyServer::Serve(int connection) {
   const std::optional<Request> request = ReadRequest(connection);
   if (!request) return;
@@ -202,11 +212,13 @@ void FaultyServer::Serve(int connection) {
   if (fault.kind == Fault::FlippedByte && fault.number < reply.body.size()) reply.body[fault.number] ^= '\xff';
   const std::string_view body = isHead ? std::string_view() : reply.body;
   const bool breaksOff = fault.kind == Fault::Reset || fault.kind == Fault::EarlyClose || fault.kind == Fault::Stall;
-  const std::string_view first = body.substr(0, breaksOff ? fault.number : body.npos);
+  const bool drips = fault.kind == Fault::Drip;
+  const std::string_view first = body.substr(0, drips ? 0 : breaksOff ? fault.number : body.npos);
   const bool endless = fault.kind == Fault::Endless || fault.kind == Fault::EndlessError;
   const bool withLength = fault.kind != Fault::NoLength && !endless;
   Loopback::SendAll(connection, HeadOf(reply, withLength).append(first));
   if (endless && !isHead) SendEndlessly(connection, body.size());
+  if (drips) Drip(connection, body, std::max<size_t>(fault.number, 1));
   if (fault.kind == Fault::Reset) ResetOnClose(connection);
   if (fault.kind == Fault::Stall && AwaitRelease(connection, releases)) {
     Loopback::SendAll(connection, body.substr(first.size()));

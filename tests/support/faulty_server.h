@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +32,7 @@ class FaultyServer {
       Redirect,      ///< Answers 302 with `location`.
       Endless,       ///< Leaves out "Content-Length" and follows the body with bytes until the client leaves.
       EndlessError,  ///< The same, with the status `number` and a page.
+      Drip,          ///< Sends the body `number` bytes at a time, one piece each two seconds of the host's clock.
     };
     Kind kind = None;
     size_t number = 0;
@@ -88,11 +90,13 @@ class FaultyServer {
   Reply Answer(const Request& request, const Fault& fault) const;
   bool AwaitRelease(int connection, int releases) const;
   void SendEndlessly(int connection, uint64_t sent);
+  void Drip(int connection, std::string_view body, size_t piece) const;
 
   std::string m_root;
   int m_listener;
   std::atomic<int> m_releases = 0;
   std::atomic<uint64_t> m_mostEndless = 0;
+  std::stop_source m_stopping;
 
   mutable std::mutex m_mutex;
   std::map<std::string, std::string> m_files;

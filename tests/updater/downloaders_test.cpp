@@ -120,10 +120,47 @@ TEST_F(DownloadTest, AStallingServerFailsASegmentedFileWithinItsBoundNamingTheSe
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_THAT(results, ElementsAre(false));
-  const auto bound = MTDownload::MTHttpDownloadComponent::kSeriesTime + std::chrono::seconds(content.size() >> 15);
-  EXPECT_LE(waited, bound + std::chrono::seconds(35));
+  EXPECT_LE(waited, kFetchLimit.grace + std::chrono::seconds(35));
   EXPECT_TRUE(rig.app.Logged(Format("the server {0} gave no complete", cdn.Url())));
   cdn.Release();
+}
+
+TEST_F(DownloadTest, BothGiveUpOnADrippingServerNamingItWhileASlowOneFinishes) {
+  using namespace std::chrono_literals;
+  const std::string slow = Noise(1'200'000);
+  const auto progress = Manager::AppUpdaterGetAppUpdaterProgressData();
+  for (const bool inSegments : {false, true}) {
+    // For each two seconds of the host's clock: a byte, or 6,000 bytes, which is 3,000 a second for 400 seconds.
+    for (const size_t piece : {1, 6000}) {
+      const std::string& bytes = piece == 1 ? content : slow;
+      const FileDesc file = Serve(Format("{0}{1}.x", inSegments, piece), bytes);
+      // The segments of a file come side by side, and share the pace.
+      const size_t ranges = inSegments ? MTDownload::SegmentCalculator::GetSegments(8, file.S).size() : 1;
+      const size_t each = std::max<size_t>(piece / ranges, 1);
+      cdn.Script("/" + file.RN, std::vector<Fault>(ranges, {Fault::Drip, each}));
+      results.clear();
+      progress->CurrentRealTimeFileDownloadSize = 0;
+      inSegments ? StartAll({file}) : single->StartDownload(file);
+      const std::string givenUp = Format("the server {0} gave no complete", cdn.Url());
+      auto taken = 0s;
+      for (uint64_t due = each * ranges; results.empty() && !rig.app.Logged(givenUp) && taken < 900s;
+           due += each * ranges) {
+        rig.app.Step(2);
+        taken += 2s;
+        ASSERT_TRUE(
+            rig.StepUntil([&] { return progress->CurrentRealTimeFileDownloadSize >= due || !results.empty(); }));
+      }
+      ASSERT_TRUE(rig.StepUntil([&] { return !results.empty(); }));
+      ASSERT_THAT(results, ElementsAre(piece > 1)) << inSegments;
+      if (piece == 1) {
+        EXPECT_LE(taken, 304s) << inSegments;
+      } else {
+        EXPECT_GE(taken, 398s) << inSegments;
+        EXPECT_TRUE(ReadTextFile(ResourcePaths::GetUpdateFileLocalPath(file)) == slow);
+      }
+      rig.app.ClearEntries();
+    }
+  }
 }
 
 TEST_F(DownloadTest, SegmentsAreRangesAndACutOneWaitsForTheOthersThenGoesOnWhereItStopped) {

@@ -18,74 +18,51 @@ std::string TemporaryPathOf(std::string_view name) {
   return Format("{0}/g_caches/{1}_tmp", AssetsFileSystem::RootFolder(), name);
 }
 
-void AttemptSeries::Begin(std::string url, std::string filePath, std::string md5,
-                          Delegate<void(bool)> downloadCompleted) {
-  if (!IsCanWorking()) return;
+void AttemptSeriesBase::Collect(std::string url, std::string filePath, std::string md5,
+                                Delegate<void(bool)> downloadCompleted) {
   m_url = std::move(url);
   m_filePath = std::move(filePath);
   m_md5 = std::move(md5);
   m_completed = std::move(downloadCompleted);
-  OnStartDownload();
+  m_watch.Start();
 }
 
-void AttemptSeries::OnStartDownload() {
-  m_state = DownloadState::Downloading;
-  m_log.DebugFormat("Downloading {0}", m_url);
-  StartAttempt();
-}
-
-void AttemptSeries::UpdateState() {
-  switch (m_state) {
-    case DownloadState::DownloadAgain:
-      return OnDownloadAgain();
-    case DownloadState::WaitToRetry:
-      if (Host::Clock::Monotonic() < m_retryTime) return;
-      m_log.DebugFormat("Start retry download file , retry time : {0} .", m_retryCount);
-      return OnStartDownload();
-    case DownloadState::DownloadSuccess:
-    case DownloadState::DownloadFailure:
-      return Report(m_state == DownloadState::DownloadSuccess);
-    default:
-      return;
-  }
-}
-
-void AttemptSeries::OnDownloadAgain() {
-  if (m_retryCount >= MAX_RETRY_COUNT) {
-    m_state = DownloadState::DownloadFailure;
-    return;
-  }
-  m_state = DownloadState::WaitToRetry;
+bool AttemptSeriesBase::PlanRetry() {
+  if (m_retryCount >= MAX_RETRY_COUNT) return false;
   // One tick on, as the wait must be more than the interval.
   m_retryTime = Host::Clock::Monotonic() + kRetryInterval + Host::Clock::Duration(1);
   ++m_retryCount;
   m_log.DebugFormat("Download the file that url is \"{0}\" after {1} seconds .", m_url, kRetryInterval.count());
+  return true;
 }
 
-std::string AttemptSeries::LastError() const {
+void AttemptSeriesBase::LogRetryStart() const {
+  m_log.DebugFormat("Start retry download file , retry time : {0} .", m_retryCount);
+}
+
+Delegate<void(bool)> AttemptSeriesBase::EndSeries() {
+  m_retryCount = 0;
+  return std::exchange(m_completed, nullptr);
+}
+
+void AttemptSeriesBase::NoteOutOfTime() {
+  const std::string origin = m_url.substr(0, m_url.find('/', m_url.find("://") + 3));
+  NoteError(Format("the server {0} gave no complete \"{1}\" within {2} seconds", origin, m_filePath,
+                   m_watch.AllowedSeconds()));
+  m_log.ErrorFormat("Download failed. exception:{0}", LastError());
+}
+
+std::string AttemptSeriesBase::LastError() const {
   const std::lock_guard lock(m_errorMutex);
   return m_lastError;
 }
 
-void AttemptSeries::NoteError(std::string error) {
+void AttemptSeriesBase::NoteError(std::string error) {
   const std::lock_guard lock(m_errorMutex);
   m_lastError = std::move(error);
 }
 
-void AttemptSeries::Report(bool success) {
-  if (success) NoteError({});
-  const auto completed = m_completed;
-  Clear();
-  completed(success);
-}
-
-void AttemptSeries::Clear() {
-  m_state = DownloadState::Idle;
-  m_retryCount = 0;
-  m_completed = nullptr;
-}
-
-void AttemptSeries::PrepareTemporaryFile() const {
+void AttemptSeriesBase::PrepareTemporaryFile() const {
   MakeFolders(FolderOf(m_temporaryPath));
   if (m_md5.empty()) RemoveFile(m_temporaryPath);
   // The other downloader's bytes for this file, left by a run in the other mode, would stay for good.
@@ -95,7 +72,7 @@ void AttemptSeries::PrepareTemporaryFile() const {
   }
 }
 
-bool AttemptSeries::VerifyAndInstall(const std::function<std::string()>& digestOf) const {
+bool AttemptSeriesBase::VerifyAndInstall(const std::function<std::string()>& digestOf) const {
   if (m_md5.empty()) {
     m_log.Debug("Download file success.");
   } else if (const std::string digest = digestOf(); EqualsIgnoringCase(digest, m_md5)) {

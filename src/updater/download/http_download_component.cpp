@@ -58,7 +58,10 @@ void HttpDownloadComponent::StartAttempt() {
 
 Host::Routine HttpDownloadComponent::DownloadInternal() {
   Transfer headRequest({.url = m_url, .method = "HEAD", .stallTimeout = kSilenceLimit});
-  co_await Host::Finished(&headRequest);
+  while (!headRequest.IsDone()) {
+    if (IsOutOfTime()) co_return GiveUp();
+    co_await Host::NextFrame();
+  }
   const Host::Http::Response& head = headRequest.Result();
   if (head.IsError()) {
     kLog->ErrorFormat("Network error, error message : {0} . ResponseCode : {1}", head.error, head.status);
@@ -87,12 +90,15 @@ Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
     uint64_t errorPage = 0;
     for (bool done = false; !done;) {
       co_await Host::NextFrame();
+      // A server that drips a byte now and then never stalls.
+      if (IsOutOfTime()) co_return GiveUp();
       // A digest that falls behind holds the bytes back, and the transfer waits while they lie untaken.
       if (digest.Pending() > kMostPending) continue;
       done = get.IsDone();
       // The bytes first: once there are any, the status is known.
       Bytes bytes = get.TakeBytes();
       if (bytes.empty()) continue;
+      CountArrived(bytes.size());
       if (get.Status() >= 400 && ErrorPageEnds(errorPage += bytes.size(), get.Status())) co_return EndAttempt(false);
       if (get.Status() >= 400) continue;
       // A server that sends more than the file holds may never stop.
@@ -138,6 +144,7 @@ bool HttpDownloadComponent::CheckAndInstall(BackgroundDigest& digest, uint64_t t
     DropWrongSizedFile(fileLength, totalLength);
     return false;
   }
+  if (!m_md5.empty()) m_state = DownloadState::DownloadFileCheck;
   if (!VerifyAndInstall([&] { return digest.Finish(); })) return false;
   m_progress = 1;
   kLog->DebugFormat("Save file to local. Path is \"{0}\" .", m_filePath);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <boost/describe/enum.hpp>
+
 #include "base/file.h"
 #include "host/net/http.h"
 #include "host/scene/component.h"
@@ -9,10 +11,18 @@
 
 namespace Tessaroc::AppUpdaterLib::Runtime::Download {
 
+/// HttpDownloadComponent::DownloadState. Nothing sets StartDownload, which starts an attempt on the next frame.
+/// DownloadFileCheck lasts while the digest is compared.
+BOOST_DEFINE_ENUM_CLASS(HttpDownloadState, Idle, StartDownload, Downloading, DownloadAgain, WaitToRetry,
+                        DownloadFileCheck, DownloadSuccess, DownloadFailure)
+
 /// Fetches one file from one address on the main thread: HEAD for its size, then a GET that resumes the temporary file,
-/// also one of an earlier process. The file's digest is taken on a thread of its own as the bytes are written.
-class HttpDownloadComponent final : public Host::Component, public AttemptSeries {
+/// also one of an earlier process. The file's digest is taken on a thread of its own as the bytes are written. A
+/// server that has had its time under kFetchLimit fails the series at once, with an error that names it.
+class HttpDownloadComponent final : public Host::Component, public AttemptSeries<HttpDownloadState> {
  public:
+  using DownloadState = HttpDownloadState;
+
   HttpDownloadComponent();
 
   /// Ignored unless idle. An empty `md5` accepts any content. A body that would pass `size`, or without one the size

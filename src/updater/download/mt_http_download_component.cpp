@@ -53,7 +53,6 @@ void MTHttpDownloadComponent::Download(std::string url, std::string filePath, in
                                        Delegate<void(bool)> downloadCompleted) {
   if (!IsCanWorking()) return;
   m_size = size;
-  m_deadline = Host::Clock::Monotonic() + kSeriesTime + std::chrono::seconds(std::max<int64_t>(size, 0) / kSlowestRate);
   Begin(std::move(url), std::move(filePath), std::move(md5), std::move(downloadCompleted));
 }
 
@@ -62,21 +61,10 @@ void MTHttpDownloadComponent::Update() {
   if (m_state == DownloadState::Downloading) {
     EndAttempt(RunAttempt());
     m_progressData->TakeBackRealTimeSize(m_haveDownSize.exchange(0));
-    if (m_state == DownloadState::DownloadAgain && IsPastDeadline()) GiveUp();
     return;
   }
-  if (m_state == DownloadState::WaitToRetry && RetryTime() >= m_deadline) return GiveUp();
-  if (m_state == DownloadState::WaitToRetry) Host::Clock::SleepUntil(RetryTime(), m_stop);
+  if (m_state == DownloadState::WaitToRetry && RetryTime() < Deadline()) Host::Clock::SleepUntil(RetryTime(), m_stop);
   UpdateState();
-}
-
-void MTHttpDownloadComponent::GiveUp() {
-  const std::string origin = m_url.substr(0, m_url.find('/', m_url.find("://") + 3));
-  const auto limit = std::chrono::duration_cast<std::chrono::seconds>(kSeriesTime) +
-                     std::chrono::seconds(std::max<int64_t>(m_size, 0) / kSlowestRate);
-  NoteError(Format("the server {0} gave no complete \"{1}\" within {2} seconds", origin, m_filePath, limit.count()));
-  kLog->ErrorFormat("Download failed. exception:{0}", LastError());
-  m_state = DownloadState::DownloadFailure;
 }
 
 float MTHttpDownloadComponent::GetProgress() const {
@@ -126,19 +114,21 @@ void MTHttpDownloadComponent::FetchSegments(Stream first, File& file, Digest& di
 }
 
 bool MTHttpDownloadComponent::RestartFailedSegments(std::vector<std::jthread>& threads, Digest& digest) {
-  std::vector<FileSegment*> failed;
-  Host::Clock::Duration due{};
+  bool any = false;
+  Host::Clock::Duration wait{};
   for (FileSegment& segment : m_segments) {
     if (segment.State() != SegmentState::Error || !segment.LastError() || !segment.CanRetry()) continue;
-    failed.push_back(&segment);
-    due = std::max(due, segment.LastErrorTime() + FileSegment::RetryDelay);
+    if (IsOutOfTime()) return false;
+    any = true;
+    if (const auto due = segment.LastErrorTime() + FileSegment::RetryDelay; due > Host::Clock::Monotonic()) {
+      wait = std::max(wait, due);
+      continue;
+    }
+    segment.SetRetriedCount(segment.RetriedCount() + 1);
+    threads.emplace_back([this, &segment, &digest] { FetchSegment(segment, digest); });
   }
-  if (failed.empty() || due >= m_deadline || !Host::Clock::SleepUntil(due, m_stop)) return false;
-  for (FileSegment* segment : failed) {
-    segment->SetRetriedCount(segment->RetriedCount() + 1);
-    threads.emplace_back([this, segment, &digest] { FetchSegment(*segment, digest); });
-  }
-  return true;
+  // The segments whose delay is still running start on the next round, once the threads started now have ended.
+  return any && (wait == Host::Clock::Duration{} || (wait < Deadline() && Host::Clock::SleepUntil(wait, m_stop)));
 }
 
 void MTHttpDownloadComponent::FetchSegment(FileSegment& segment, Digest& digest) {
@@ -168,6 +158,9 @@ void MTHttpDownloadComponent::CopySegment(FileSegment& segment, Digest& digest) 
     if (endsFile && bytes.size() > room) {
       throw IoError(Format("{0} sends more than the {1} bytes of the file", m_url, std::max(m_size, 0)));
     }
+    CountArrived(bytes.size());
+    // A server that drips a byte now and then never stalls.
+    if (IsOutOfTime()) throw IoError(Format("{0} has had its time", m_url));
     bytes = bytes.first(std::min(bytes.size(), room));
     const int64_t offset = segment.StartPos();
     {
@@ -197,10 +190,8 @@ void MTHttpDownloadComponent::AdvanceDigest(Digest& digest, int64_t offset, Byte
 
 MTHttpDownloadComponent::Stream MTHttpDownloadComponent::Connect(const FileSegment& segment) const {
   using Runtime::Download::kSilenceLimit;
-  const Host::Clock::Duration left = m_deadline - Host::Clock::Monotonic();
-  if (left <= Host::Clock::Duration::zero()) throw IoError(Format("no time is left for {0}", m_url));
-  Host::Http::Request request{
-      .url = m_url, .timeout = left, .headerTimeout = kSilenceLimit, .stallTimeout = kSilenceLimit};
+  if (IsOutOfTime()) throw IoError(Format("no time is left for {0}", m_url));
+  Host::Http::Request request{.url = m_url, .headerTimeout = kSilenceLimit, .stallTimeout = kSilenceLimit};
   if (segment.StartPos() > 0) {
     const auto end = segment.HasEnd() ? std::optional(segment.EndPos()) : std::nullopt;
     request.headers["Range"] = Format("bytes={0}-{1}", segment.StartPos(), end);

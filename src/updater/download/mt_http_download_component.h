@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/describe/enum.hpp>
 #include <deque>
 #include <mutex>
 #include <stop_token>
@@ -32,17 +33,22 @@ class IMTHttpDownloadComponent {
   virtual std::string LastError() const { return {}; }
 };
 
+/// MTHttpDownloadComponent::DownloadState. Nothing sets StartDownload, which starts an attempt on the next step.
+BOOST_DEFINE_ENUM_CLASS(MTHttpDownloadState, Idle, StartDownload, Downloading, DownloadAgain, WaitToRetry,
+                        DownloadSuccess, DownloadFailure)
+
 /// Splits the file by its expected size, and fetches the segments side by side into one temporary file, each on a
 /// thread of its own. The first is read from the plain GET that opens the attempt, so a small file costs no range.
-/// Segments that fail start again from where they stopped, once every segment thread has ended.
+/// Once every segment thread has ended, each segment that failed starts again from where it stopped, at once if its
+/// delay has passed and else after it.
 ///
-/// A server has kSeriesTime for a file, and a second more for each kSlowestRate bytes of it; a range that stalls or
-/// trickles past that fails the file, with an error that names the server, instead of being retried for many minutes.
-class MTHttpDownloadComponent final : public IMTHttpDownloadComponent, public Download::AttemptSeries {
+/// A server has kFetchLimit for a file, counted over all its segments; a range that stalls or trickles past that fails
+/// the file, with an error that names the server, instead of being retried for many minutes.
+class MTHttpDownloadComponent final : public IMTHttpDownloadComponent,
+                                      public Download::AttemptSeries<MTHttpDownloadState> {
  public:
+  using DownloadState = MTHttpDownloadState;
   static constexpr int MaxThreadCount = 8;
-  static constexpr std::chrono::seconds kSeriesTime{300};
-  static constexpr int64_t kSlowestRate = 32 << 10;
 
   /// Made on the main thread. After a `stop`, whatever is left of a download fails without waiting.
   explicit MTHttpDownloadComponent(std::stop_token stop = {});
@@ -62,22 +68,18 @@ class MTHttpDownloadComponent final : public IMTHttpDownloadComponent, public Do
   bool RunAttempt();
   /// Fetches the segments into `file`, the first from the response `first`, and follows their bytes with `digest`.
   void FetchSegments(Stream first, File& file, Digest& digest);
-  /// Starts the segments that failed with restarts left, at least a delay after the last of their errors. False when
-  /// there are none, or the download was stopped first.
+  /// Starts the segments that failed with restarts left whose delay has passed, and waits for the delays of the
+  /// others. False when there are none, or the download was stopped or ran out of time first.
   bool RestartFailedSegments(std::vector<std::jthread>& threads, Digest& digest);
   void FetchSegment(FileSegment& segment, Digest& digest);
   void CopySegment(FileSegment& segment, Digest& digest);
   void AdvanceDigest(Digest& digest, int64_t offset, ByteView bytes);
   Stream Connect(const FileSegment& segment) const;
   bool SegmentsAreSound() const;
-  bool IsPastDeadline() const { return Host::Clock::Monotonic() >= m_deadline; }
-  /// Fails the series for want of time.
-  void GiveUp();
 
   const std::stop_token m_stop;
   const std::shared_ptr<AppUpdaterProgressData> m_progressData;
   int32_t m_size = 0;
-  Host::Clock::Duration m_deadline{};  ///< Of the series, on the monotonic clock.
   std::atomic<uint64_t> m_haveDownSize = 0;
   std::mutex m_fileMutex;    ///< Guards the temporary file's position and writes.
   std::mutex m_digestMutex;  ///< Guards the digest of the attempt.
