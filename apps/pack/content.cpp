@@ -7,8 +7,8 @@
 #include "base/file.h"
 #include "base/format.h"
 #include "base/text.h"
-#include "host/content/bundle.h"
 #include "host/code/code_runtime.h"
+#include "host/content/bundle.h"
 #include "host/scene/fields.h"
 #include "shell/hot_update/content_steps.h"
 
