@@ -8,6 +8,7 @@
 #include "base/format.h"
 #include "base/text.h"
 #include "host/code/code_runtime.h"
+#include "host/content/bundle.h"
 #include "host/scene/fields.h"
 #include "shell/hot_update/content_steps.h"
 
@@ -20,6 +21,7 @@ using Tessaroc::Format;
 using Tessaroc::FormatError;
 
 constexpr std::string_view kDescriptionName = "bundle.json";
+constexpr uint64_t kLargestFile = (uint64_t{1} << 31) - 1;
 
 const std::map<std::string, std::string>& NeededMembers() {
   static const std::map<std::string, std::string> neededMember{
@@ -55,6 +57,7 @@ BundleSource ReadBundle(const fs::path& folder, bool readAll) {
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
     if (entry.is_directory()) continue;
     const std::string address = entry.path().lexically_relative(folder);
+    RequireDeviceSize(entry.path(), entry.path());
     if (address == kDescriptionName) {
       ReadDescription(entry.path(), bundle);
     } else if (!readAll && !NeededMembers().contains(entry.path().extension())) {
@@ -101,6 +104,18 @@ void CheckNamesAreUnique(const std::string& content, const std::vector<BundleSou
 }
 
 }  // namespace
+
+void RequireDeviceSize(const std::string& path, const std::string& shownAs) {
+  const uint64_t size = Tessaroc::FileSize(path).value_or(0);
+  if (size > kLargestFile) {
+    throw FormatError(Format("{0}: {1} bytes, where a device takes less than 2 GiB (2147483648 bytes)", shownAs, size));
+  }
+}
+
+void WriteBundle(const std::string& content, const BundleSource& source, const std::string& path) {
+  Host::WriteBundle(path, source.files, source.unread);
+  RequireDeviceSize(path, Format("{0}/{1}: its bundle", content, source.name));
+}
 
 std::vector<BundleSource> ReadContent(const std::string& content, const std::vector<std::string>& modules,
                                       bool readAll) {

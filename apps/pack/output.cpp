@@ -50,12 +50,25 @@ void CopyOwnFile(const std::string& from, const std::string& path) {
 }
 
 StagedFolder::StagedFolder(std::string path) : m_path(std::move(path)), m_staging(m_path + ".staging") {
+  for (std::string above = Tessaroc::FolderOf(m_staging); !above.empty() && !std::filesystem::exists(above);
+       above = Tessaroc::FolderOf(above)) {
+    m_highestMade = above;
+  }
   Tessaroc::RemoveFolder(m_staging);
   Tessaroc::MakeFolders(m_staging);
 }
 
 StagedFolder::~StagedFolder() {
-  Host::Console::Guard([&] { Tessaroc::RemoveFolder(m_staging); });
+  Host::Console::Guard([&] {
+    Tessaroc::RemoveFolder(m_staging);
+    if (m_committed || m_highestMade.empty()) return;
+    // Only while they are empty, as something else may have been written there since.
+    std::error_code error;
+    for (std::string above = Tessaroc::FolderOf(m_staging); std::filesystem::remove(above, error);
+         above = Tessaroc::FolderOf(above)) {
+      if (above == m_highestMade) break;
+    }
+  });
 }
 
 void StagedFolder::Write(std::string_view name, Tessaroc::ByteView content) const {
@@ -64,11 +77,20 @@ void StagedFolder::Write(std::string_view name, Tessaroc::ByteView content) cons
   Tessaroc::ReplaceFile(path, content);
 }
 
+void StagedFolder::Copy(std::string_view name, const std::string& from) const {
+  const std::string path = PathOf(name);
+  Tessaroc::MakeFolders(Tessaroc::FolderOf(path));
+  std::error_code error;
+  std::filesystem::copy_file(from, path, std::filesystem::copy_options::overwrite_existing, error);
+  if (error) throw Tessaroc::IoError(Tessaroc::Format("cannot copy {0} to {1}: {2}", from, path, error.message()));
+}
+
 std::string StagedFolder::PathOf(std::string_view name) const { return m_staging + "/" + std::string(name); }
 
 void StagedFolder::Commit() const {
   Tessaroc::RemoveFolder(m_path);
   Tessaroc::RenameFile(m_staging, m_path);
+  m_committed = true;
 }
 
 }  // namespace Pack

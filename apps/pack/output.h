@@ -16,7 +16,7 @@ void WriteOwnFile(const std::string& path, Tessaroc::ByteView content);
 void CopyOwnFile(const std::string& from, const std::string& path);
 
 /// A folder that is written beside its place and moved there whole, over any that was there. Without Commit, nothing is
-/// left of it.
+/// left of it, nor of the folders above it that it made.
 class StagedFolder {
  public:
   explicit StagedFolder(std::string path);
@@ -25,6 +25,8 @@ class StagedFolder {
   ~StagedFolder();
 
   void Write(std::string_view name, Tessaroc::ByteView content) const;
+  /// As Write, with the content of the file `from`, in constant memory.
+  void Copy(std::string_view name, const std::string& from) const;
   /// Where `name` is written in the staging folder, for a writer of its own.
   std::string PathOf(std::string_view name) const;
   void Commit() const;
@@ -32,6 +34,8 @@ class StagedFolder {
  private:
   std::string m_path;
   std::string m_staging;
+  std::string m_highestMade;  ///< The highest folder above the staging folder that it made; empty for none.
+  mutable bool m_committed = false;
 };
 
 }  // namespace Pack

@@ -8,7 +8,6 @@
 #include "base/format.h"
 #include "base/text.h"
 #include "content.h"
-#include "host/content/bundle.h"
 #include "host/content/catalogue.h"
 #include "host/system/package.h"
 #include "keys.h"
@@ -27,10 +26,10 @@ using Tessaroc::Format;
 
 struct PackedBundle {
   std::string key;
-  Tessaroc::Bytes bytes;
   bool shipped;
 };
 
+/// What is staged in a version's folder, and the catalogue that lists it.
 struct Packed {
   std::vector<PackedBundle> bundles;
   std::string catalogue;
@@ -42,19 +41,31 @@ std::string Sha256(Tessaroc::ByteView bytes) {
 
 std::string KeyOf(const std::string& bundleName) { return bundleName + ".bundle"; }
 
-Packed PackContent(const ReleaseOptions& options) {
-  const Tessaroc::Bytes privateKey = ReadPrivateKey(options.keyFile);
+std::string BundlePath(const std::string& key) { return "Bundle/" + key; }
+
+/// Writes each bundle into `version` as it is made, from files read piece by piece, and digests it from there.
+Packed PackContent(const ReleaseOptions& options, const std::vector<BundleSource>& sources,
+                   const Tessaroc::Bytes& privateKey, const StagedFolder& version) {
   Packed packed;
   Catalogue::Listing listing{.hashId = options.address + "/catalog.hash"};
-  for (const BundleSource& source : ReadContent(options.content, options.modules)) {
-    const std::string key = KeyOf(source.name);
-    const Tessaroc::Bytes& bytes =
-        packed.bundles.emplace_back(key, Host::MakeBundle(source.files), source.shipped).bytes;
-    listing.bundles.push_back({key, options.address + "/" + key, bytes.size(), Sha256(bytes)});
+  Tessaroc::MakeFolders(version.PathOf("Bundle"));
+  for (const BundleSource& source : sources) {
+    const std::string key = packed.bundles.emplace_back(KeyOf(source.name), source.shipped).key;
+    const std::string path = version.PathOf(BundlePath(key));
+    WriteBundle(options.content, source, path);
+    listing.bundles.push_back({key, options.address + "/" + key, Tessaroc::FileSize(path).value(),
+                               Tessaroc::ToHex(Tessaroc::Crypto::DigestFile(Tessaroc::Crypto::Hash::Sha256, path))});
     std::ranges::transform(source.dependencies, std::back_inserter(listing.bundles.back().dependencies), &KeyOf);
-    for (const auto& [address, content] : source.files) listing.assets.push_back({address, key, source.labels});
+    std::vector<std::string> addresses;
+    for (const auto& [address, content] : source.files) addresses.push_back(address);
+    for (const auto& [address, file] : source.unread) addresses.push_back(address);
+    // In the order of the bundle's own entries, as when every file was read.
+    std::ranges::sort(addresses);
+    for (const std::string& address : addresses) listing.assets.push_back({address, key, source.labels});
   }
   packed.catalogue = Catalogue::Sign(listing, privateKey);
+  version.Write(Format("Catalog/{0}", Catalogue::kFileName), AsBytes(packed.catalogue));
+  version.Write("Catalog/catalog.hash", AsBytes(Sha256(AsBytes(packed.catalogue))));
   return packed;
 }
 
@@ -71,21 +82,15 @@ std::string RemoteConfiguration(const std::string& path, const std::string& vers
   return configuration.dump(2);
 }
 
-void WriteVersion(const std::string& folder, const Packed& packed) {
-  const StagedFolder version(folder);
-  for (const PackedBundle& bundle : packed.bundles) version.Write("Bundle/" + bundle.key, bundle.bytes);
-  version.Write(Format("Catalog/{0}", Catalogue::kFileName), AsBytes(packed.catalogue));
-  version.Write("Catalog/catalog.hash", AsBytes(Sha256(AsBytes(packed.catalogue))));
-  version.Commit();
-}
-
-void WriteBuiltIn(const std::string& package, const Packed& packed) {
+void WriteBuiltIn(const std::string& package, const Packed& packed, const StagedFolder& version) {
   const StagedFolder runtime(package + "/Assets/BuiltIn/Stowables");
   const StagedFolder list(Format("{0}/Assets/BuiltIn/{1}", package, HotHelper::Caching));
   std::vector<std::string> shipped;
   for (const PackedBundle& bundle : packed.bundles) {
-    if (bundle.shipped)
-      runtime.Write(Format("{0}/{1}", HotHelper::Caching, shipped.emplace_back(bundle.key)), bundle.bytes);
+    if (bundle.shipped) {
+      runtime.Copy(Format("{0}/{1}", HotHelper::Caching, shipped.emplace_back(bundle.key)),
+                   version.PathOf(BundlePath(bundle.key)));
+    }
   }
   runtime.Write(Catalogue::kFileName, AsBytes(packed.catalogue));
   list.Write(Format("{0}.json", HotHelper::Caching), AsBytes(nlohmann::json{{"target", shipped}}.dump()));
@@ -102,11 +107,14 @@ void Release(const ReleaseOptions& options) {
   const std::string configurationPath =
       Format("{0}/wendril_{1}.json", options.cdn, Tessaroc::ToLower(Host::kPlatformName));
   RequireFilePlace(configurationPath);
-  const Packed packed = PackContent(options);
+  const Tessaroc::Bytes privateKey = ReadPrivateKey(options.keyFile);
+  const std::vector<BundleSource> sources = ReadContent(options.content, options.modules, false);
   const std::string configuration = RemoteConfiguration(options.content + "/wendril.json", version);
 
-  if (!options.package.empty()) WriteBuiltIn(options.package, packed);
-  WriteVersion(folder, packed);
+  const StagedFolder staged(folder);
+  const Packed packed = PackContent(options, sources, privateKey, staged);
+  if (!options.package.empty()) WriteBuiltIn(options.package, packed, staged);
+  staged.Commit();
   WriteOwnFile(configurationPath, AsBytes(configuration));
   std::cout << Format("Packed {0} bundles into {1}\n", packed.bundles.size(), folder);
 }

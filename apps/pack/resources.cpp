@@ -10,7 +10,6 @@
 #include "base/text.h"
 #include "bundles/common/ab_help.h"
 #include "content.h"
-#include "host/content/bundle.h"
 #include "output.h"
 #include "resources/assets_file_system.h"
 #include "resources/version.h"
@@ -27,8 +26,6 @@ using Json = nlohmann::json;
 using Files = std::map<std::string, std::string>;
 
 constexpr const char* kEntryFolder = "entry";
-// A manifest entry's size is a 32-bit signed number on the device.
-constexpr uint64_t kLargestFile = (uint64_t{1} << 31) - 1;
 
 std::string Md5(ByteView bytes) { return ToHex(Crypto::Digest(Crypto::Hash::Md5, bytes)); }
 
@@ -44,14 +41,6 @@ void Copy(const std::string& from, const std::string& path) {
   CopyOwnFile(from, path);
 }
 
-/// Throws unless a device can take the file, which `shownAs` names.
-void RequireDeviceSize(const std::string& path, const std::string& shownAs) {
-  const uint64_t size = FileSize(path).value_or(0);
-  if (size > kLargestFile) {
-    throw FormatError(Format("{0}: {1} bytes, where a device takes less than 2 GiB (2147483648 bytes)", shownAs, size));
-  }
-}
-
 /// Bundles are written to `scratch` as they are made, from files read piece by piece.
 Files PackBundles(const std::string& content, const StagedFolder& scratch) {
   Files files;
@@ -63,8 +52,7 @@ Files PackBundles(const std::string& content, const StagedFolder& scratch) {
     if (!files.emplace(file, scratch.PathOf(file)).second || name == "file_list" || name == "app_info") {
       throw FormatError(Format("{0}/{1}: that name is taken", content, source.name));
     }
-    Host::WriteBundle(files[file], source.files, source.unread);
-    RequireDeviceSize(files[file], Format("{0}/{1}: its bundle", content, source.name));
+    WriteBundle(content, source, files[file]);
     std::set<std::string> dependencies;
     for (const std::string& dependency : source.dependencies) dependencies.insert(ToLower(dependency));
     tables.push_back({{"Name", name}, {"Dependencies", dependencies}});

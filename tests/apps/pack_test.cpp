@@ -5,9 +5,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
+#include "base/crypto.h"
 #include "base/file.h"
 #include "base/format.h"
+#include "base/text.h"
 #include "support/folders.h"
 #include "support/process.h"
 
@@ -102,6 +105,39 @@ TEST_F(Pack, ResourcesRefuseAFileThatNoDeviceTakesAndPublishWhatItHolds) {
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_THAT(outcome.output, HasSubstr("tables/items.csv: 2147483648 bytes, where a device takes less than 2 GiB"));
   EXPECT_FALSE(Tessaroc::FolderExists(folder / "out/cdn/data"));
+}
+
+TEST_F(Pack, ReleaseStreamsItsFilesAndRefusesOneThatNoDeviceTakesLeavingTheCdnAsItWas) {
+  WriteFile(folder / "content/one/large.bin", std::string(3 << 20, 'x'));
+  ASSERT_EQ(Release().exitCode, 0);
+  // Read piece by piece, the file is held whole by its bundle, and the catalogue lists it.
+  const char* entryDigest =
+      "import hashlib, sys, zipfile; print(hashlib.md5(zipfile.ZipFile(sys.argv[1]).read('large.bin')).hexdigest())";
+  EXPECT_EQ(RunProgram({"/usr/bin/python3", "-c", entryDigest, folder / "out/cdn/1.0.1/Bundle/one.bundle"}).output,
+            RunProgram({"md5sum", folder / "content/one/large.bin"}).output.substr(0, 32) + "\n");
+  EXPECT_THAT(Tessaroc::ReadTextFile(folder / "out/cdn/1.0.1/Catalog/catalog.signed"),
+              HasSubstr(R"({"address":"large.bin","bundle":"one.bundle")"));
+
+  // Each file and folder with the digest of what it holds.
+  const auto listing = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "out")) {
+      files[entry.path()] =
+          entry.is_regular_file()
+              ? Tessaroc::ToHex(Tessaroc::Crypto::DigestFile(Tessaroc::Crypto::Hash::Sha256, entry.path()))
+              : "";
+    }
+    return files;
+  };
+  const auto before = listing();
+  std::filesystem::resize_file(folder / "content/one/large.bin", uint64_t{1} << 31);
+  const Outcome outcome = RunProgram({BuildPath("bin/pack"), "release", "--content", folder / "content", "--version",
+                                      "1.0.2", "--key", folder / "key", "--address", "http://cdn.example", "--cdn",
+                                      folder / "out/cdn", "--package", folder / "out/package"});
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_THAT(outcome.output,
+              HasSubstr("content/one/large.bin: 2147483648 bytes, where a device takes less than 2 GiB"));
+  EXPECT_EQ(listing(), before);
 }
 
 TEST_F(Pack, AModuleIsLoadedAsTheDeviceWouldAndRefusedWithTheDevicesLine) {
