@@ -101,8 +101,9 @@ TEST_F(Settings, UsersAreKeptApartAndAFailedSaveLosesNothing) {
 TEST_F(Settings, FloatsAreWrittenInTheGeneralFormAndOtherValuesReadAsText) {
   SettingManager::Init(path);
   const std::pair<float, const char*> floats[] = {
-      {1.5f, "1.5"},   {1e20f, "1E+20"},          {1e7f, "1E+07"},     {16777216.f, "16777216"}, {0.1f, "0.1"},
-      {1e-4f, "0.0001"}, {-1.25e-5f, "-1.25E-05"}, {3.4028235e38f, "3.4028235E+38"}, {1234567.f, "1234567"}};
+      {1.5f, "1.5"},         {1e20f, "1E+20"},  {1e7f, "1E+07"},          {16777216.f, "16777216"},
+      {0.1f, "0.1"},         {1e-4f, "0.0001"}, {-1.25e-5f, "-1.25E-05"}, {3.4028235e38f, "3.4028235E+38"},
+      {1234567.f, "1234567"}};
   for (const auto& [value, text] : floats) {
     SettingManager::SetFloat("f", value, true);
     EXPECT_EQ(SettingManager::GetString("f", true), text);

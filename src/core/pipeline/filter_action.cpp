@@ -96,8 +96,8 @@ void BasePipelineFilterActionSequence::Execute(IFilter& filter, IPipelineInput& 
     }
     if (action->State() != ActionState::Completed) {
       SetState(ActionState::Error);
-      return AppendErrorLog(
-          Context(), Format("The action that name is {0} is execute failure!", SimpleTypeName(typeid(*action))));
+      return AppendErrorLog(Context(),
+                            Format("The action that name is {0} is execute failure!", SimpleTypeName(typeid(*action))));
     }
   }
   SetState(ActionState::Completed);

@@ -18,8 +18,9 @@ constexpr int kRequestTimeout = 408;
 
 std::string FailureWarning(const HttpProtoRequest& request, const std::string& statusName,
                            const std::string& description) {
-  return Format("request throw exception:{0}, url:{1}, ExceptionType:{2}, statuCode:{3}, requestCount:{4} , StackTrace:",
-                description, request.Url, statusName, request.ResultCode, request.RequestCount);
+  return Format(
+      "request throw exception:{0}, url:{1}, ExceptionType:{2}, statuCode:{3}, requestCount:{4} , StackTrace:",
+      description, request.Url, statusName, request.ResultCode, request.RequestCount);
 }
 
 Host::Routine Poll(Host::Http::Request request, HttpChannel::Callback done) {
