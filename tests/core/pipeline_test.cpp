@@ -76,5 +76,54 @@ TEST(Pipeline, StopsAtTheFirstFilterThatDoesNotComplete) {
   }
 }
 
+struct Throws : BaseFilterAction {
+  bool Test(IFilter&, IPipelineInput&) override { throw 7; }
+  void Execute(IFilter&, IPipelineInput&) override { throw 7; }
+};
+
+struct Failing : QueueActionsPipelineFilter {
+  ILogger* Logger() override { return nullptr; }
+  ActionState SequenceState() const { return pSequence->State(); }
+};
+
+TEST(Pipeline, NoExceptionLeavesProcessWithOrWithoutAContext) {
+  const struct {
+    bool queued;
+    std::shared_ptr<IPipelineFilterAction> action;
+    bool passesTest;
+    std::string logged;
+  } cases[] = {
+      {false, std::make_shared<Step>(std::nullopt), false, "Error message : boom stackTrace : "},
+      {true, std::make_shared<Step>(ActionState::Normal), true, "The action that name is Step is execute failure!"},
+      {true, std::make_shared<Throws>(), false,
+       "Exception name : int . The action that name is Throws is execute failure! error msg :  ,"},
+  };
+  for (const bool withContext : {true, false}) {
+    for (const auto& [queued, action, passesTest, logged] : cases) {
+      Processor withLog;
+      BasePipelineProcessor withoutLog;
+      IPipelineProcessor& processor = withContext ? static_cast<IPipelineProcessor&>(withLog) : withoutLog;
+      const auto single = std::make_shared<Single>();
+      const auto queue = std::make_shared<Failing>();
+      processor.Register(queued ? std::shared_ptr<IFilter>(queue) : single);
+      if (queued) {
+        queue->Enqueue(action);
+      } else {
+        single->SetAction(action);
+      }
+
+      Input input;
+      EXPECT_EQ(processor.TestAll(input), passesTest);
+      ProcessResult result = ProcessResult::Create(ProcessState::Completed);
+      ASSERT_NO_THROW(result = processor.Process(input));
+      EXPECT_EQ(result.State, ProcessState::Error);
+      if (queued) {
+        EXPECT_EQ(queue->SequenceState(), ActionState::Error);
+      }
+      EXPECT_THAT(withLog.errors, HasSubstr(withContext ? logged : ""));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Tessaroc::Core::Pipeline

@@ -98,6 +98,25 @@ TEST_F(Settings, UsersAreKeptApartAndAFailedSaveLosesNothing) {
   EXPECT_TRUE(SettingManager::GetBool("on", true));
 }
 
+TEST_F(Settings, FloatsAreWrittenInTheGeneralFormAndOtherValuesReadAsText) {
+  SettingManager::Init(path);
+  const std::pair<float, const char*> floats[] = {
+      {1.5f, "1.5"},         {1e20f, "1E+20"},  {1e7f, "1E+07"},          {16777216.f, "16777216"},
+      {0.1f, "0.1"},         {1e-4f, "0.0001"}, {-1.25e-5f, "-1.25E-05"}, {3.4028235e38f, "3.4028235E+38"},
+      {1234567.f, "1234567"}};
+  for (const auto& [value, text] : floats) {
+    SettingManager::SetFloat("f", value, true);
+    EXPECT_EQ(SettingManager::GetString("f", true), text);
+    EXPECT_EQ(SettingManager::GetFloat("f", true, 0), value) << text;
+  }
+
+  WriteDocument(R"({"publicData": {"i": 3, "f": 2.5e-7, "b": true, "n": null}})");
+  SettingManager::Init(path);
+  const std::pair<const char*, const char*> texts[] = {{"i", "3"}, {"f", "2.5E-07"}, {"b", "True"}, {"n", ""}};
+  for (const auto& [key, text] : texts) EXPECT_EQ(SettingManager::GetString(key, true), text) << key;
+  EXPECT_THROW(SettingManager::GetInt("n", true), FormatError);
+}
+
 TEST_F(Settings, APasswordLeavesTheDocument) {
   WriteDocument(R"({"playerData": {"alice": {"settingDic": {"Password": "old secret"}}}})");
   SettingManager::Init(path);

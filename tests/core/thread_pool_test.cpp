@@ -57,8 +57,11 @@ TEST_F(Pool, StoppedFailedAndThrowingTasksEndEachInTheirWay) {
   pool.AddTask(stopped);
   pool.AddTask(MakeTask([](ThreadTask& task) { task.Error(); }));
   pool.AddTask(MakeTask([](ThreadTask&) { throw IoError("boom"); }));
+  pool.AddTask(MakeTask([](ThreadTask&) { throw 1; }));
   pool.ReStart();
-  ASSERT_TRUE(PumpUntil([&] { return started == 2 && failed == 1 && app.Logged("exception:boom, stack:"); }));
+  ASSERT_TRUE(PumpUntil([&] {
+    return started == 3 && failed == 1 && app.Logged("exception:boom, stack:") && app.Logged("exception:, stack:");
+  }));
   EXPECT_EQ(finished, 0);
 }
 

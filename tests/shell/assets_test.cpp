@@ -169,10 +169,10 @@ TEST_F(SceneManager, AFailedLoadRemovesItselfAndFreesItsWaiters) {
 }
 
 TEST_F(SceneManager, TheLoadingViewCoversALoadThatOutlivesTheManager) {
+  const Ref<Host::Camera> camera = XSceneManager::CreateChangeMapCamera();
   bool loaded = false;
   scenes.LoadScene("Town.morva", [&](Ref<Host::Scene>) { loaded = true; });
   scenes.Owner().DestroyNow();
-  const Ref<Host::Camera> camera = XSceneManager::CreateChangeMapCamera();
   EXPECT_TRUE(camera->Enabled());
   ASSERT_TRUE(app.StepUntil([&] { return loaded; }));
   app.Step(0.2);

@@ -53,14 +53,16 @@ TEST(HotUpdate, TheNetworkWatchReportsEachChangeOnce) {
   Testing::TestApp app;
   HotManager& manager = *HotManager::Create();
   std::string heard;
-  manager._reconnectNet.Add([&] { heard += "up "; });
-  manager._disconnectNet.Add([&] { heard += "down "; });
+  // The watch records what it saw only after its handlers ran.
+  const auto seen = [&] { return std::to_string(static_cast<int>(manager._content._lastNet)); };
+  manager._reconnectNet.Add([&] { heard += "up from " + seen() + " "; });
+  manager._disconnectNet.Add([&] { heard += "down from " + seen() + " "; });
   manager._errorPop.Add([&](int id) { heard += std::to_string(id) + " "; });
   for (const auto reachability : {Carrier, None, None, LocalNetwork}) {
     Host::Platform::SetNetworkReachability(reachability);
     app.Step();
   }
-  EXPECT_EQ(heard, "up down 6 up ");
+  EXPECT_EQ(heard, "up from 2 down from 1 6 up from 0 ");
   EXPECT_THROW(manager.SetAddressableURL("", "", "", ""), Tessaroc::ArgumentError);
 }
 
@@ -83,6 +85,11 @@ TEST(HotUpdate, TextsAndRecords) {
   Utils::SettingManager::SetString("locale", "fr_fr", true);
   EXPECT_EQ(table.GetText(14) + table.GetText(15), "RéessayerOK");
   EXPECT_THROW(table.GetText(99), Tessaroc::KeyNotFoundError);
+  HotLang twice;
+  twice._hotLang = {{"en_us", "A", 1}, {"en_us", "B", 1}, {"en_us", "C", 2}};
+  EXPECT_THROW(twice.Init(), Tessaroc::ArgumentError);
+  EXPECT_EQ(twice.GetText(1), "A");
+  EXPECT_THROW(twice.GetText(2), Tessaroc::KeyNotFoundError);
 
   const Wendril record = Wendril::CreateFromJson(R"({"other": 1, "url_store": null, "res_detail": {"res_version": "1.1",
       "inject_res_version": "1.2"}, "servers": [{"maintenance": {"open": true}, "fallback": ["b"]}]})");

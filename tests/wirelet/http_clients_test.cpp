@@ -287,8 +287,8 @@ TEST_F(HttpTest, TheRawClientGoesOnAfterGivingUp) {
     EXPECT_TRUE(headers.Contains("x-a") && !headers.Contains("x-b") && !headers.Contains("Content-Length"));
   });
   client->Evt_RecvResponse.Add([&](ByteView body) {
-    const auto kept = client->ResponseHeaderMap().find(12);
-    EXPECT_TRUE(kept != client->ResponseHeaderMap().end() && kept->second.Contains("x-a"));
+    const auto& kept = client->ResponseHeaderMap();
+    EXPECT_TRUE(kept.size() == 1 && kept.begin()->second.Contains("x-a"));
     events.emplace_back(Tessaroc::AsText(body));
   });
   client->PostRequestBytes(Serve("/busy", {503, "busy"}), ToBytes("a"), 11);
@@ -297,6 +297,19 @@ TEST_F(HttpTest, TheRawClientGoesOnAfterGivingUp) {
   EXPECT_THAT(TakeEvents(),
               ElementsAre("503 ServiceUnavailable", "503 ServiceUnavailable", "gave up 11 503", "<html>"));
   EXPECT_EQ(server.Requests("/page").at(0).Header("x-vuk-request-id"), "12");
+  EXPECT_TRUE(client->ResponseHeaderMap().empty());
+
+  // A listener that throws fails the send as any failure does, but the reply stands: it is not sent again.
+  client->Evt_RecvHeader.Add([](int32_t id, const TextMap&) {
+    if (id == 14) throw Tessaroc::InvalidOperationError("boom");
+  });
+  client->PostRequestBytes(server.Url("/page"), ToBytes("d"), 14);
+  client->PostRequestBytes(server.Url("/page"), ToBytes("e"), 15);
+  UntilSeen("<html>");
+  EXPECT_THAT(TakeEvents(), ElementsAre("200 InvalidOperation", "<html>"));
+  EXPECT_EQ(server.Requests("/page").size(), 3u);
+  EXPECT_TRUE(app.Logged("request throw exception:boom, url:" + server.Url("/page") +
+                         ", ExceptionType:InvalidOperation, statuCode:200, requestCount:1 , StackTrace:"));
   EXPECT_TRUE(client->ResponseHeaderMap().empty());
 
   // A refusal holds its request in flight, whatever the gate's reason.

@@ -1,5 +1,7 @@
 #include "core/pipeline/filter_action.h"
 
+#include <cxxabi.h>
+
 #include "base/type_name.h"
 
 namespace Tessaroc::Core::Pipeline {
@@ -11,9 +13,20 @@ void Perform(IPipelineFilterAction& action, IFilter& filter, IPipelineInput& inp
   action.EndExcute(filter, input);
 }
 
-IPipelineContext& Required(IPipelineContext* context) {
-  if (!context) throw NullReferenceError("the pipeline has no context");
-  return *context;
+void AppendErrorLog(IPipelineContext* context, const std::string& message) {
+  if (context) context->AppendErrorLog(message);
+}
+
+CaughtError CaughtError::Current() {
+  const std::type_info* type = abi::__cxa_current_exception_type();
+  CaughtError caught{type ? SimpleTypeName(*type) : std::string(), {}};
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    caught.message = error.what();
+  } catch (...) {
+  }
+  return caught;
 }
 
 ILogger* BaseFilterAction::Logger() {
@@ -57,8 +70,9 @@ bool BasePipelineFilterActionSequence::Test(IFilter& filter, IPipelineInput& inp
       log.DebugFormat("End test action : {0} .", name);
       if (!passed) log.ErrorFormat("The action that name is \"{0}\" test failure! .", name);
       allPassed &= passed;
-    } catch (const std::exception& error) {
-      log.ErrorFormat("Error msg : {0} , stackTrace :  .", error.what());
+    } catch (...) {
+      const CaughtError error = CaughtError::Current();
+      log.ErrorFormat("Error msg : {0} , stackTrace :  .", error.message);
       RecordException(*action, error);
       return false;
     }
@@ -75,15 +89,15 @@ void BasePipelineFilterActionSequence::Execute(IFilter& filter, IPipelineInput& 
   for (const auto& action : Queue(m_actions)) {
     try {
       Perform(*action, filter, input);
-    } catch (const std::exception& error) {
-      RecordException(*action, error);
+    } catch (...) {
+      RecordException(*action, CaughtError::Current());
       SetState(ActionState::Error);
       throw;
     }
     if (action->State() != ActionState::Completed) {
       SetState(ActionState::Error);
-      return Required(Context()).AppendErrorLog(
-          Format("The action that name is {0} is execute failure!", SimpleTypeName(typeid(*action))));
+      return AppendErrorLog(Context(),
+                            Format("The action that name is {0} is execute failure!", SimpleTypeName(typeid(*action))));
     }
   }
   SetState(ActionState::Completed);
@@ -93,11 +107,10 @@ void BasePipelineFilterActionSequence::EndExcute(IFilter&, IPipelineInput&) {
   OrSilent(Logger()).Debug("End excute action queue ! ");
 }
 
-void BasePipelineFilterActionSequence::RecordException(const IPipelineFilterAction& action,
-                                                       const std::exception& error) {
-  Required(Context()).AppendErrorLog(Format(
-      "Exception name : {0} . The action that name is {1} is execute failure! error msg : {2} , error stackTrace : ",
-      SimpleTypeName(typeid(error)), SimpleTypeName(typeid(action)), error.what()));
+void BasePipelineFilterActionSequence::RecordException(const IPipelineFilterAction& action, const CaughtError& error) {
+  AppendErrorLog(Context(), Format("Exception name : {0} . The action that name is {1} is execute failure! error msg : "
+                                   "{2} , error stackTrace : ",
+                                   error.typeName, SimpleTypeName(typeid(action)), error.message));
 }
 
 }  // namespace Tessaroc::Core::Pipeline

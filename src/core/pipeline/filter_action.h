@@ -7,6 +7,14 @@
 
 namespace Tessaroc::Core::Pipeline {
 
+/// The class name and message of the exception being handled, whatever its type.
+struct CaughtError {
+  static CaughtError Current();
+
+  std::string typeName;
+  std::string message;
+};
+
 class BaseFilterAction : public IPipelineFilterAction {
  public:
   /// Named after the action's class. May be null.
@@ -44,7 +52,7 @@ class BasePipelineFilterActionSequence : public BaseFilterAction, public IPipeli
   void EndExcute(IFilter& filter, IPipelineInput& input) override;
 
  private:
-  void RecordException(const IPipelineFilterAction& action, const std::exception& error);
+  void RecordException(const IPipelineFilterAction& action, const CaughtError& error);
 
   std::function<IPipelineContext*()> m_getContext;
   Queue m_actions;
@@ -53,7 +61,7 @@ class BasePipelineFilterActionSequence : public BaseFilterAction, public IPipeli
 /// Resets the action's state, and makes its three calls.
 void Perform(IPipelineFilterAction& action, IFilter& filter, IPipelineInput& input);
 
-/// Throws NullReferenceError when the processor supplies no context.
-IPipelineContext& Required(IPipelineContext* context);
+/// Adds the message to the context's error log; without a context it is dropped.
+void AppendErrorLog(IPipelineContext* context, const std::string& message);
 
 }  // namespace Tessaroc::Core::Pipeline

@@ -10,9 +10,9 @@ IPipelineContext* BasePipelineFilter::ProcessorContext() const {
 }
 
 void BasePipelineFilter::SetAction(std::shared_ptr<IPipelineFilterAction> action) {
-  m_action = std::move(action);
-  if (!m_action) throw NullReferenceError("the action is absent");
-  m_action->SetContext(ProcessorContext());
+  pAction = std::move(action);
+  if (!pAction) throw NullReferenceError("the action is absent");
+  pAction->SetContext(ProcessorContext());
 }
 
 void BasePipelineFilter::OnPreProcess() {
@@ -23,31 +23,33 @@ void BasePipelineFilter::OnPostProcess() {
 }
 
 bool BasePipelineFilter::Test(IPipelineInput& input) {
-  const auto action = m_action;
+  const auto action = pAction;
   return !action || action->Test(*this, input);
 }
 
 void BasePipelineFilter::Execute(IPipelineInput& input) {
   m_state = FilterState::Normal;
-  const auto action = m_action;
+  const auto action = pAction;
   try {
     if (action) Perform(*action, *this, input);
     m_state = action && action->State() == ActionState::Error ? FilterState::Error : FilterState::Completed;
-  } catch (const std::exception& error) {
+  } catch (...) {
     m_state = FilterState::Error;
-    Required(ProcessorContext()).AppendErrorLog(Format("Error message : {0} stackTrace : ", error.what()));
+    const CaughtError error = CaughtError::Current();
+    AppendErrorLog(m_processor ? m_processor->Context() : nullptr,
+                   Format("Error message : {0} stackTrace : ", error.message));
   }
 }
 
 QueueActionsPipelineFilter::QueueActionsPipelineFilter(bool autoAddActions)
-    : m_awaitsAutoAdd(autoAddActions),
-      m_sequence(std::make_shared<BasePipelineFilterActionSequence>([this] { return ProcessorContext(); })) {
-  m_action = m_sequence;
+    : autoAddActions(autoAddActions),
+      pSequence(std::make_shared<BasePipelineFilterActionSequence>([this] { return ProcessorContext(); })) {
+  pAction = pSequence;
 }
 
 void QueueActionsPipelineFilter::SetProcessor(IPipelineProcessor* processor) {
   BasePipelineFilter::SetProcessor(processor);
-  if (processor && std::exchange(m_awaitsAutoAdd, false)) OnAutoAddActions();
+  if (processor && autoAddActions && !std::exchange(m_autoAdded, true)) OnAutoAddActions();
 }
 
 }  // namespace Tessaroc::Core::Pipeline

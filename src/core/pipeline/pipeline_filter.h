@@ -31,7 +31,7 @@ class BasePipelineFilter : public IFilter {
   /// Throws before the filter is registered.
   IPipelineContext* ProcessorContext() const;
 
-  std::shared_ptr<IPipelineFilterAction> m_action;
+  std::shared_ptr<IPipelineFilterAction> pAction;
 
  private:
   bool m_enabled = true;
@@ -49,14 +49,18 @@ class QueueActionsPipelineFilter : public BasePipelineFilter {
   void SetProcessor(IPipelineProcessor* processor) override;
 
   /// The filter must be registered first.
-  void Enqueue(std::shared_ptr<IPipelineFilterAction> action) { m_sequence->Enqueue(std::move(action)); }
+  void Enqueue(std::shared_ptr<IPipelineFilterAction> action) { pSequence->Enqueue(std::move(action)); }
 
  protected:
   virtual void OnAutoAddActions() {}
 
+  /// Read when the filter is first registered.
+  bool autoAddActions;
+  /// Also the filter's action.
+  const std::shared_ptr<BasePipelineFilterActionSequence> pSequence;
+
  private:
-  bool m_awaitsAutoAdd;
-  std::shared_ptr<BasePipelineFilterActionSequence> m_sequence;
+  bool m_autoAdded = false;
 };
 
 }  // namespace Tessaroc::Core::Pipeline

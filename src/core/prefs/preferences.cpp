@@ -77,7 +77,7 @@ void BinaryFilePreferences::SetString(const std::string& key, std::string value)
 }
 void BinaryFilePreferences::SetInt(const std::string& key, int value) { SetString(key, ToText(value)); }
 void BinaryFilePreferences::SetLong(const std::string& key, int64_t value) { SetString(key, ToText(value)); }
-void BinaryFilePreferences::SetFloat(const std::string& key, float value) { SetString(key, ToText(value)); }
+void BinaryFilePreferences::SetFloat(const std::string& key, float value) { SetString(key, GeneralText(value)); }
 
 std::string BinaryFilePreferences::GetString(const std::string& key, std::string defaultValue) const {
   const std::string* value = m_entries.Find(key);

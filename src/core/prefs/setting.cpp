@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/prefs/stored_text.h"
+
 namespace Framework::Utils {
 namespace {
 
@@ -15,11 +17,20 @@ Json ObjectIn(const Json& parent, const char* name) {
   return member.is_null() ? Json::object() : member;
 }
 
+/// A number or a boolean in place of a text reads as its text; a null as the empty text.
+std::string AsText(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_boolean()) return Tessaroc::ToText(value.get<bool>());
+  if (value.is_number_float()) return Prefs::GeneralText(value.get<double>());
+  if (value.is_null()) return "";
+  return value.dump();
+}
+
 Tessaroc::TextMap ReadTexts(const Json& object) {
   Tessaroc::TextMap texts;
   for (const auto& [key, value] : object.items()) {
     if (value.is_structured()) throw Tessaroc::FormatError("a setting is no text");
-    if (!value.is_null()) texts.Set(key, value.is_string() ? value.get<std::string>() : value.dump());
+    texts.Set(key, AsText(value));
   }
   return texts;
 }

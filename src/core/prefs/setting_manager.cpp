@@ -90,7 +90,7 @@ void SettingManager::SetLong(const std::string& key, int64_t value, bool isPubli
   SetString(key, ToText(value), isPublic);
 }
 void SettingManager::SetFloat(const std::string& key, float value, bool isPublic) {
-  SetString(key, ToText(value), isPublic);
+  SetString(key, Prefs::GeneralText(value), isPublic);
 }
 void SettingManager::SetBool(const std::string& key, bool value, bool isPublic) {
   SetString(key, ToText(value), isPublic);

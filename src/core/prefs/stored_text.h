@@ -8,6 +8,10 @@
 // What the preferences and the settings store share.
 namespace Framework::Prefs {
 
+/// A float as the platform's general number text, without a culture: "1.5", "1E+20", "1E-05". Reads back exactly.
+std::string GeneralText(float value);
+std::string GeneralText(double value);
+
 /// The value that a stored text spells, or `fallback` without a text. Throws FormatError.
 template <class T>
 T ParseStored(const std::string* text, T fallback) {

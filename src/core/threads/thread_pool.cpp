@@ -66,27 +66,20 @@ void ThreadPool::Update() {
 }
 
 void ThreadPool::AddTask(Task task) {
-  Push(m_waiting, std::move(task));
+  if (!task) return;
+  {
+    const std::lock_guard lock(m_waitingMutex);
+    m_waiting.push_back(std::move(task));
+  }
   // All, because the one that a single notice wakes may be a worker that is closing.
   m_taskAdded.notify_all();
 }
 
-void ThreadPool::Push(std::deque<Task>& list, Task task) {
-  const std::lock_guard lock(m_mutex);
-  if (task) list.push_back(std::move(task));
-}
-
-ThreadPool::Task ThreadPool::Pop(std::deque<Task>& list) {
-  const std::lock_guard lock(m_mutex);
-  if (list.empty()) return nullptr;
-  Task oldest = std::move(list.front());
-  list.pop_front();
-  return oldest;
-}
+ThreadPool::Task ThreadPool::Pop(LockedQueue<Task>& list) { return list.TryPop().value_or(nullptr); }
 
 void ThreadPool::Work(const std::stop_token& stop) {
   while (true) {
-    std::unique_lock lock(m_mutex);
+    std::unique_lock lock(m_waitingMutex);
     m_taskAdded.wait(lock, stop, [&] { return !m_waiting.empty(); });
     if (stop.stop_requested()) return;
     const Task task = std::move(m_waiting.front());
@@ -103,6 +96,8 @@ void ThreadPool::Run(const Task& task) {
     AddToFinishList(task);
   } catch (const std::exception& error) {
     kLog->WarnFormat("exception:{0}, stack:", error.what());
+  } catch (...) {
+    kLog->Warn("exception:, stack:");
   }
 }
 

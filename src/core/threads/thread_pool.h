@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "base/global.h"
+#include "base/locked_queue.h"
 #include "core/threads/thread_task.h"
 
 namespace Tessaroc::ThreadPool::Runtime {
@@ -35,25 +36,29 @@ class ThreadPool {
 
   // Any thread.
   void AddTask(Task task);
-  void AddToStartList(Task task) { Push(m_started, std::move(task)); }
-  void AddToFinishList(Task task) { Push(m_finished, std::move(task)); }
+  void AddToStartList(Task task) {
+    if (task) m_started.Push(std::move(task));
+  }
+  void AddToFinishList(Task task) {
+    if (task) m_finished.Push(std::move(task));
+  }
 
  private:
   friend Access;
   struct WorkerThread;
 
   ThreadPool();
-  void Push(std::deque<Task>& list, Task task);
-  Task Pop(std::deque<Task>& list);
+  static Task Pop(LockedQueue<Task>& list);
   void Work(const std::stop_token& stop);
   void Run(const Task& task);
   void JoinAll();
 
-  std::mutex m_mutex;
+  // Each list has its own lock, and no code holds two.
+  std::mutex m_waitingMutex;  // guards m_waiting
   std::condition_variable_any m_taskAdded;
   std::deque<Task> m_waiting;
-  std::deque<Task> m_started;
-  std::deque<Task> m_finished;
+  LockedQueue<Task> m_started;
+  LockedQueue<Task> m_finished;
   std::list<WorkerThread> m_workers;
 };
 

@@ -28,7 +28,7 @@ QevQevidUser QevQevidUser::FromMessage(std::string_view json) {
 }
 
 void QevQevid::SetDelegate(const Host::Ref<IDelegate>& callback) {
-  Call("setDelegate", ListenerAdapter("QevQevidAndroid", callback, &Dispatch, Messages::Secret));
+  Call("setDelegate", ListenerAdapter("QevQevidAndroid", callback, &Dispatch));
 }
 
 std::optional<QevQevidUser> QevQevid::GetQevidUserData() const {

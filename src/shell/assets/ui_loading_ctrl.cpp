@@ -15,9 +15,11 @@ void UILoadingCtrl::Describe(Host::Fields& fields) {
 }
 
 void UILoadingCtrl::OnEnable() {
-  m_camera = XSceneManager::CreateChangeMapCamera();
-  XSceneSetting::SetCameraStack(Tessaroc::Rendering::CameraExtensions::GetKeshAdditionalCameraData(*m_camera));
-  m_camera->SetEnabled(true);
+  // Boot makes the scene-change camera; a view shown without one leaves the cameras as they are.
+  if (const Host::Ref<Host::Camera> camera = XSceneManager::_changeMapCamera()) {
+    XSceneSetting::SetCameraStack(Tessaroc::Rendering::CameraExtensions::GetKeshAdditionalCameraData(*camera));
+    camera->SetEnabled(true);
+  }
   m_tween.Kill();
   m_slider->SetValue(0);
   m_tip->text = m_hotLang->GetText(_tipIds[Host::Random::Range(0, static_cast<int>(_tipIds.size()))]);
@@ -26,7 +28,7 @@ void UILoadingCtrl::OnEnable() {
 
 void UILoadingCtrl::OnDisable() {
   AOTEventManager::RemoveListener(Loading_Progress_Event, {this, &UILoadingCtrl::OnProgress});
-  if (m_camera) m_camera->SetEnabled(false);
+  if (const Host::Ref<Host::Camera> camera = XSceneManager::_changeMapCamera()) camera->SetEnabled(false);
 }
 
 void UILoadingCtrl::OnProgress(const AOTEventManager::Payload& payload) {

@@ -25,7 +25,6 @@ class UILoadingCtrl final : public XUI::UICtrl {
   Host::Ref<Host::Text> m_tip;
   Host::Ref<HotUpdate::HotLang> m_hotLang;
   std::array<int, 3> _tipIds{8, 9, 10};
-  Host::Ref<Host::Camera> m_camera;
   Host::Tween m_tween;
 };
 

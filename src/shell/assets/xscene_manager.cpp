@@ -23,9 +23,13 @@ std::string XSceneManager::SceneNameToLoadName(std::string_view sceneName) {
   return Tessaroc::ToLower(Tessaroc::ReplaceAll(sceneName, ".morva", ""));
 }
 
-Host::Ref<Host::Camera> XSceneManager::CreateChangeMapCamera() {
+Host::Ref<Host::Camera>& XSceneManager::_changeMapCamera() {
   struct ChangeMapCamera : Host::Ref<Host::Camera> {};
-  Host::Ref<Host::Camera>& camera = Tessaroc::Global<ChangeMapCamera>();
+  return Tessaroc::Global<ChangeMapCamera>();
+}
+
+Host::Ref<Host::Camera> XSceneManager::CreateChangeMapCamera() {
+  Host::Ref<Host::Camera>& camera = _changeMapCamera();
   if (!camera) camera = XSceneSetting::CreateMapChangeCamera();
   return camera;
 }

@@ -31,6 +31,8 @@ class XSceneManager final : public Utils::MonoSingleton<XSceneManager> {
 
   /// Gives the camera that carries the UI camera while the loading view is up, and makes it at the first call.
   static Host::Ref<Host::Camera> CreateChangeMapCamera();
+  /// That camera, or empty before CreateChangeMapCamera.
+  static Host::Ref<Host::Camera>& _changeMapCamera();
 
  private:
   SceneStack::Self m_stack = std::make_shared<SceneStack>();

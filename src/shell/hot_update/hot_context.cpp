@@ -85,11 +85,15 @@ void HotContext::ReportNoNetwork() const {
 
 void HotContext::Update() {
   const Reachability now = Host::Platform::NetworkReachability();
-  if (std::exchange(_lastNet, now) == now) return;
-  if (now != Reachability::None) return m_manager._reconnectNet();
-  if (const std::shared_ptr<HotStep> step = _step) step->StopNet();
-  m_manager._disconnectNet();
-  ReportNoNetwork();
+  if (now == _lastNet) return;
+  if (now != Reachability::None) {
+    m_manager._reconnectNet();
+  } else {
+    if (const std::shared_ptr<HotStep> step = _step) step->StopNet();
+    m_manager._disconnectNet();
+    ReportNoNetwork();
+  }
+  _lastNet = now;
 }
 
 }  // namespace Framework::Resource::HotUpdate

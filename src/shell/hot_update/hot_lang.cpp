@@ -13,13 +13,11 @@ void HotLang::HotData::Describe(Host::Fields& fields) { fields("_local", _local)
 void HotLang::Describe(Host::Fields& fields) { fields("_hotLang", _hotLang); }
 
 void HotLang::Init() {
-  decltype(m_textByKeyAndLocale) texts;
   for (const HotData& row : _hotLang) {
-    if (!texts.emplace(std::pair(row._key, row._local), row._text).second) {
+    if (!m_textByKeyAndLocale.emplace(std::pair(row._key, row._local), row._text).second) {
       throw Tessaroc::ArgumentError(Format("{0} has the text {1} twice in {2}", Name(), row._key, row._local));
     }
   }
-  m_textByKeyAndLocale = std::move(texts);
 }
 
 const std::string& HotLang::GetText(int key) {

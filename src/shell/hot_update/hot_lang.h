@@ -22,7 +22,7 @@ class HotLang final : public Host::DataAsset {
   /// In the locale of the settings, or else the default one. Throws KeyNotFoundError when there is neither.
   const std::string& GetText(int key);
 
-  /// Throws ArgumentError when a key has a locale twice.
+  /// Adds the rows in order. Throws ArgumentError at a key's second row of one locale; the rows before it stay.
   void Init();
 
   void Describe(Host::Fields& fields) override;

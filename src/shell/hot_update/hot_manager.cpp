@@ -22,13 +22,12 @@ void HotManager::SetAddressableURL(std::string channel, std::string_view version
 }
 
 void HotManager::StartUpdate() {
-  if (!_content._bootVersion) throw Tessaroc::InvalidOperationError("SetAddressableURL must come before StartUpdate");
   const auto first = std::make_shared<HotWendRil>(_content);
   first->Next(std::make_shared<HotCheckNeedUpdate>(_content))
-      .Next(std::make_shared<HotInternalId>(_content))
-      .Next(std::make_shared<HotAddressable>(_content))
-      .Next(std::make_shared<HotDownload>(_content))
-      .Next(std::make_shared<HotSaveVersion>(_content));
+      ->Next(std::make_shared<HotInternalId>(_content))
+      ->Next(std::make_shared<HotAddressable>(_content))
+      ->Next(std::make_shared<HotDownload>(_content))
+      ->Next(std::make_shared<HotSaveVersion>(_content));
   StartRoutine(first->Execute());
 }
 

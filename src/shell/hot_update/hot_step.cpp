@@ -7,10 +7,9 @@ namespace Framework::Resource::HotUpdate {
 
 using Host::Routine;
 
-HotStep& HotStep::Next(std::shared_ptr<HotStep> step) {
-  if (!step) throw Tessaroc::ArgumentNullError("step");
-  m_nextStep = std::move(step);
-  return *m_nextStep;
+std::shared_ptr<HotStep> HotStep::Next(std::shared_ptr<HotStep> step) {
+  m_nextStep = step;
+  return step;
 }
 
 Routine HotStep::Run(std::shared_ptr<HotStep> step) {

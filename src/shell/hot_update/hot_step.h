@@ -25,8 +25,8 @@ class HotStep : public std::enable_shared_from_this<HotStep> {
   virtual void ResNet();
 
   void SetSuccess(bool value) { m_success = value; }
-  /// Returns `step`.
-  HotStep& Next(std::shared_ptr<HotStep> step);
+  /// Returns `step`, which may be null.
+  std::shared_ptr<HotStep> Next(std::shared_ptr<HotStep> step);
 
   Host::Routine Execute() { return Run(shared_from_this()); }
 

@@ -59,6 +59,8 @@ std::string WireletUtil::NextPassthrough() {
 
 RawProto WireletUtil::GetRawProto(const Message& msg, TextMap metadata, std::string_view uri) {
   RawProto proto;
+  // A message that does not serialise draws no passthrough.
+  proto.RawData = Serialize(msg);
   proto.m_type = msg.GetDescriptor();
   proto.m_factory = msg.GetReflection()->GetMessageFactory();
   proto.MsgName = proto.m_type->full_name();
@@ -67,7 +69,6 @@ RawProto WireletUtil::GetRawProto(const Message& msg, TextMap metadata, std::str
   proto.Metadata = std::move(metadata);
   proto.CompressType = m_compressFilter(proto.MsgName) ? CompressType::NoCompress : m_compress;
   proto.IsEncrypt = m_aesKey && !m_encryptFilter(proto.MsgName);
-  proto.RawData = Serialize(msg);
 
   const auto wrap = [&](Bytes layered) {
     if (!proto.m_withoutLayers) proto.m_withoutLayers = std::move(proto.RawData);

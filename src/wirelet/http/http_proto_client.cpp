@@ -16,6 +16,13 @@ using Tessaroc::Format;
 
 constexpr int kRequestTimeout = 408;
 
+std::string FailureWarning(const HttpProtoRequest& request, const std::string& statusName,
+                           const std::string& description) {
+  return Format(
+      "request throw exception:{0}, url:{1}, ExceptionType:{2}, statuCode:{3}, requestCount:{4} , StackTrace:",
+      description, request.Url, statusName, request.ResultCode, request.RequestCount);
+}
+
 Host::Routine Poll(Host::Http::Request request, HttpChannel::Callback done) {
   Host::Http::Transfer transfer(std::move(request));
   bool ended = false;
@@ -143,10 +150,25 @@ void HttpProtoClient::FailSoon(const RequestPtr& request, const std::string& sta
 
 void HttpProtoClient::Fail(const RequestPtr& request, const std::string& statusName, const std::string& description) {
   request->State = ProtoHttpRequestState::Reqeusted;
-  const std::string warning =
-      Format("request throw exception:{0}, url:{1}, ExceptionType:{2}, statuCode:{3}, requestCount:{4} , StackTrace:",
-             description, request->Url, statusName, request->ResultCode, request->RequestCount);
-  OnFailed(request, {statusName, warning});
+  OnFailed(request, {statusName, FailureWarning(*request, statusName, description)});
+}
+
+void HttpProtoClient::FailInListener(const HttpProtoRequest& request) const {
+  std::string statusName = "UnknownError";
+  std::string description = "an exception of an unknown type";
+  try {
+    throw;
+  } catch (const Tessaroc::ArgumentNullError& error) {
+    statusName = "ArgumentNull";
+    description = error.what();
+  } catch (const Tessaroc::InvalidOperationError& error) {
+    statusName = "InvalidOperation";
+    description = error.what();
+  } catch (const std::exception& error) {
+    description = error.what();
+  } catch (...) {
+  }
+  ReportFailure(request, {statusName, FailureWarning(request, statusName, description)});
 }
 
 void HttpProtoClient::ReportFailure(const HttpProtoRequest& request, const SendFailure& failure) const {

@@ -93,6 +93,10 @@ class HttpProtoClient : public Tessaroc::Trackable {
 
   virtual Tessaroc::ILogger* Logger() const = 0;
 
+  /// Inside a catch: reports the exception that a reply's listener threw as a failed send, by the failure table. The
+  /// request stays answered.
+  void FailInListener(const HttpProtoRequest& request) const;
+
  private:
   virtual TextMap PrepareHeaders(const HttpProtoRequest& request, HttpScheme scheme) = 0;
   /// Called once the request is in state Responsed, with the reply's headers and body.

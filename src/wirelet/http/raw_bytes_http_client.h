@@ -42,6 +42,7 @@ class RawBytesHttpClient final : public SequentialHttpClient {
     RecvPackFinish(request.SequenceId);
   }
   void OnStop() override { m_responseHeaders.clear(); }
+  bool ListenerFailsTheSend() const override { return true; }
   void OnGateError(std::string_view text) const override {
     kLog->WarnFormat("connect gate server return error. recv str:{0}", text);
   }

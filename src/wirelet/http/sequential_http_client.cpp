@@ -98,8 +98,17 @@ TextMap SequentialHttpClient::PrepareHeaders(const HttpProtoRequest& request, Ht
 void SequentialHttpClient::OnAnswered(const RequestPtr& request, TextMap headers, Bytes body) {
   const LifeToken life = Life();
   OnHeaders(*request, headers);
-  Contain([&] { Evt_RecvHeader(request->SequenceId, headers); });
-  if (life) Contain([&] { Evt_RecvResponse(body); });
+  if (ListenerFailsTheSend()) {
+    try {
+      Evt_RecvHeader(request->SequenceId, headers);
+      if (life) Evt_RecvResponse(body);
+    } catch (...) {
+      if (life) FailInListener(*request);
+    }
+  } else {
+    Contain([&] { Evt_RecvHeader(request->SequenceId, headers); });
+    if (life) Contain([&] { Evt_RecvResponse(body); });
+  }
   if (life) OnReply(*request, headers, body);
 }
 

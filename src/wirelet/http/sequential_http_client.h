@@ -67,6 +67,8 @@ class SequentialHttpClient : public HttpProtoClient {
   virtual void OnStop() {}
   /// With the whole text of a refusal.
   virtual void OnGateError(std::string_view) const {}
+  /// Whether a listener of Evt_RecvHeader or Evt_RecvResponse that throws fails the send, or is only logged.
+  virtual bool ListenerFailsTheSend() const { return false; }
 
   void OnAnswered(const RequestPtr& request, TextMap headers, Bytes body) final;
   void OnFailed(const RequestPtr& request, const SendFailure& failure) final;
