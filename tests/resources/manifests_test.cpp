@@ -3,6 +3,7 @@
 #include "resources/assets_file_system.h"
 #include "resources/filter_version_manifest.h"
 #include "resources/http_request.h"
+#include "resources/pending_saves.h"
 #include "resources/resource_paths.h"
 #include "resources/update_res_map.h"
 #include "resources/version.h"
@@ -203,6 +204,7 @@ TEST_F(ResourcesTest, TheMapIsRepairedFromTheManifestsAndGoesWhenEmpty) {
   for (const char* damaged : {"{}", "{\"a\":", R"({"a": "1", "a": "2"})"}) {
     WriteFile(file, damaged);
     UpdateResMapParser::ReadUpdateResMap(manifests);
+    PendingSaves::Finish();  // The repaired map is saved off the main thread.
     EXPECT_EQ(ReadTextFile(file), R"({"n":"n_1","a":"a_2"})");
     EXPECT_EQ(UpdateResMapParser::ResLoadMap()->GetResLocalFileName("a"), "a_2");
   }
