@@ -2,12 +2,9 @@
 
 #include <gmock/gmock.h>
 
-#include <pthread.h>
-
-#include <functional>
-
 #include "base/data_node.h"
 #include "base/errors.h"
+#include "support/small_stack.h"
 
 namespace Testing {
 namespace {
@@ -85,26 +82,6 @@ TEST(AddressForms, AServiceAddressIsAContentAddressThatEndsInASlash) {
     const std::string found = FaultOfServiceAddress(address).value_or("");
     EXPECT_TRUE(fault.empty() ? found.empty() : found.starts_with(fault)) << address << ": " << found;
   }
-}
-
-/// Runs `work` on a thread with a stack of 256 KiB, where a check that recursed over its input would overflow.
-void OnASmallStack(const std::function<void()>& work) {
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, 256 << 10);
-  pthread_t thread;
-  auto* copy = new std::function<void()>(work);
-  ASSERT_EQ(pthread_create(
-                &thread, &attributes,
-                [](void* argument) -> void* {
-                  std::unique_ptr<std::function<void()>> owned(static_cast<std::function<void()>*>(argument));
-                  (*owned)();
-                  return nullptr;
-                },
-                copy),
-            0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
 }
 
 TEST(AddressForms, ALongAddressIsRefusedOnASmallStack) {
