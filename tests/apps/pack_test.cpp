@@ -99,7 +99,8 @@ TEST_F(Pack, TheVersionServiceIsAnAddressWithASlashAtTheEnd) {
   for (const char* service : {"garbage", "ftp://x/", "http://vms.example", "http://vms.example/a?b/"}) {
     const Outcome outcome = packResources(service);
     EXPECT_EQ(outcome.exitCode, 2) << service;
-    EXPECT_THAT(outcome.output, HasSubstr(Tessaroc::Format("--service: {0} is no address of a version service: ", service)));
+    EXPECT_THAT(outcome.output,
+                HasSubstr(Tessaroc::Format("--service: {0} is no address of a version service: ", service)));
     EXPECT_FALSE(Tessaroc::FolderExists(folder / "out"));
   }
   EXPECT_EQ(packResources("http://[::1]:8080/Game/").exitCode, 0);

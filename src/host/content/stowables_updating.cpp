@@ -21,7 +21,7 @@ constexpr size_t kLargestCatalogue = 32 << 20;
 
 struct Source {
   CataloguePtr catalogue;
-  bool cached = false;  ///< Whether `catalogue` is the cached one, rather than the package's.
+  bool cached = false;    ///< Whether `catalogue` is the cached one, rather than the package's.
   bool setAside = false;  ///< Whether `catalogue` is the package's, refused by the check.
   Tessaroc::Delegate<std::string(const Location&)> transform;
   Tessaroc::Delegate<void(Http::Request&)> hook;

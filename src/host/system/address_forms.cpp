@@ -74,8 +74,8 @@ Fault PortFault(std::string_view digits) {
 /// "host" or "host:port"; the port is needed when `portNeeded`.
 Fault AuthorityFault(std::string_view text, bool portNeeded) {
   if (text.find('@') != text.npos) return "user info is not taken";
-  const size_t hostEnd = text.starts_with('[') ? std::min(text.find(']'), text.size() - 1) + 1
-                                               : std::min(text.find(':'), text.size());
+  const size_t hostEnd =
+      text.starts_with('[') ? std::min(text.find(']'), text.size() - 1) + 1 : std::min(text.find(':'), text.size());
   if (Fault fault = HostFault(text.substr(0, hostEnd))) return fault;
   const std::string_view rest = text.substr(hostEnd);
   if (rest.empty()) return portNeeded ? Fault("the port is missing") : std::nullopt;
@@ -84,7 +84,8 @@ Fault AuthorityFault(std::string_view text, bool portNeeded) {
 }
 
 bool IsPathCharacter(char c) {
-  return IsLower(c) || IsUpper(c) || IsDigit(c) || std::string_view("-._~!$&'()*+,;=:@").find(c) != std::string_view::npos;
+  return IsLower(c) || IsUpper(c) || IsDigit(c) ||
+         std::string_view("-._~!$&'()*+,;=:@").find(c) != std::string_view::npos;
 }
 
 /// Whether a segment is "." or "..", once "%2E" and "%2e" stand for the dot that they encode.
@@ -145,8 +146,8 @@ std::string Shown(std::string_view text) {
 std::string ReadHost(const DataNode& node) {
   const std::string& text = node.Text();
   if (Fault fault = LengthFault(text) ? LengthFault(text) : AuthorityFault(text, false)) {
-    node.Fail(Format("expected a host and an optional port, as \"cdn.example:8080\", not \"{0}\": {1}", Shown(text),
-                     *fault));
+    node.Fail(
+        Format("expected a host and an optional port, as \"cdn.example:8080\", not \"{0}\": {1}", Shown(text), *fault));
   }
   return text;
 }

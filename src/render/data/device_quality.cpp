@@ -25,8 +25,10 @@ size_t Capped(size_t size) { return std::min(size, kLargestPattern + 1); }
 
 size_t EndOfClass(std::string_view pattern, size_t open) {
   for (size_t at = open + 1; at < pattern.size(); ++at) {
-    if (pattern[at] == '\\') ++at;
-    else if (pattern[at] == ']' && at > open + 1) return at;
+    if (pattern[at] == '\\')
+      ++at;
+    else if (pattern[at] == ']' && at > open + 1)
+      return at;
   }
   return pattern.size();
 }
@@ -37,8 +39,10 @@ std::pair<size_t, size_t> CountAt(std::string_view pattern, size_t open) {
   size_t number = 0;
   size_t at = open + 1;
   for (; at < pattern.size() && pattern[at] != '}'; ++at) {
-    if (pattern[at] >= '0' && pattern[at] <= '9') number = Capped(number * 10 + static_cast<size_t>(pattern[at] - '0'));
-    else number = 0;
+    if (pattern[at] >= '0' && pattern[at] <= '9')
+      number = Capped(number * 10 + static_cast<size_t>(pattern[at] - '0'));
+    else
+      number = 0;
     largest = std::max(largest, number);
   }
   return {largest, at};
@@ -54,9 +58,15 @@ size_t CompiledSize(std::string_view pattern) {
   };
   for (size_t at = 0; at < pattern.size(); ++at) {
     switch (pattern[at]) {
-      case '\\': ++at, add(1, true); break;
-      case '[': at = EndOfClass(pattern, at), add(1, true); break;
-      case '(': groups.push_back(2); break;
+      case '\\':
+        ++at, add(1, true);
+        break;
+      case '[':
+        at = EndOfClass(pattern, at), add(1, true);
+        break;
+      case '(':
+        groups.push_back(2);
+        break;
       case ')':
         if (groups.size() > 1) {
           const size_t group = groups.back();
@@ -70,8 +80,14 @@ size_t CompiledSize(std::string_view pattern) {
         at = end;
         break;
       }
-      case '*': case '+': case '?': case '|': add(2, false); break;
-      default: add(1, true);
+      case '*':
+      case '+':
+      case '?':
+      case '|':
+        add(2, false);
+        break;
+      default:
+        add(1, true);
     }
   }
   size_t size = 0;
@@ -121,8 +137,8 @@ void GPURatingProfile::Describe(Host::Fields& fields) { fields("GPUGroup", GPUGr
 std::optional<float> GPURatingProfile::MatchDeviceName(std::string_view name) const {
   if (Trim(name).empty()) return std::nullopt;
   if (name.size() > kLongestName) {
-    Host::Console::Warning(Format("The GPU name \"{0}\" is longer than {1} characters, and gets no rating", Shown(name),
-                                  kLongestName));
+    Host::Console::Warning(
+        Format("The GPU name \"{0}\" is longer than {1} characters, and gets no rating", Shown(name), kLongestName));
     return std::nullopt;
   }
   for (const auto& group : GPUGroup) {
