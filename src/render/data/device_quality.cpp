@@ -23,11 +23,12 @@ constexpr std::string_view kIgnoreCase = "(?i)";
 
 size_t Capped(size_t size) { return std::min(size, kLargestPattern + 1); }
 
+/// Where the class that opens at `open` ends: in this syntax, at the first "]" that no backslash escapes.
 size_t EndOfClass(std::string_view pattern, size_t open) {
   for (size_t at = open + 1; at < pattern.size(); ++at) {
     if (pattern[at] == '\\')
       ++at;
-    else if (pattern[at] == ']' && at > open + 1)
+    else if (pattern[at] == ']')
       return at;
   }
   return pattern.size();

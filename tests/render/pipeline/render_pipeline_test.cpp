@@ -248,6 +248,7 @@ TEST_F(Pipeline, AGpuPatternMayIgnoreCaseAndNoPatternOrNameOverflowsTheStack) {
       {std::string(20'000, '('), "Zenith", std::nullopt, "is not valid: it is longer than 256 characters"},
       {"(a?){1000}", "Zenith", std::nullopt, "is not valid: it repeats too much"},
       {"((a?){30}){30}", "Zenith", std::nullopt, "is not valid: it repeats too much"},
+      {"[](a?){1000}]", "Zenith", std::nullopt, "is not valid: it repeats too much"},
       {"(a?){99999999999999999999}", "Zenith", std::nullopt, "is not valid: it repeats too much"},
       {"Zen(i)th\\1", "Zenith", std::nullopt, "is not valid"},
       {"6{2}[0-9]{0,2}", "Zenith 660", 1.0f, nullptr},
