@@ -4,18 +4,27 @@
 #include "host/system/address_forms.h"
 
 #include "keys.h"
+#include "package_address.h"
 #include "release.h"
 #include "resources.h"
 
 namespace {
 
-const CLI::Validator kAddress(
-    [](const std::string& value) {
-      return Host::AddressForms::IsContentAddress(value)
-                 ? std::string()
-                 : value + " is no lower-case http:// or https:// address with a host and without a slash at the end";
-    },
-    "ADDRESS");
+using Fault = std::optional<std::string> (*)(std::string_view);
+
+CLI::Validator AddressCheck(Fault fault, const std::string& form, const std::string& name) {
+  return CLI::Validator(
+      [fault, form](const std::string& value) {
+        const std::optional<std::string> why = fault(value);
+        return why ? Host::AddressForms::Shown(value) + " is no " + form + ": " + *why : std::string();
+      },
+      name);
+}
+
+const CLI::Validator kAddress =
+    AddressCheck(&Host::AddressForms::FaultOfContentAddress, "http:// or https:// address of content", "ADDRESS");
+const CLI::Validator kService =
+    AddressCheck(&Host::AddressForms::FaultOfServiceAddress, "address of a version service", "ADDRESS/");
 
 void AddKeysCommand(CLI::App& commandLine, std::string& path) {
   CLI::App& keys =
@@ -35,7 +44,12 @@ void AddReleaseCommand(CLI::App& commandLine, Pack::ReleaseOptions& options) {
       ->check(kAddress);
   release.add_option("--cdn", options.cdn, "The folder that gains this version")->required();
   release.add_option("--package", options.package, "A package that gains the catalogue and the shipped bundles");
-  release.callback([&] { Pack::Release(options); });
+  release.callback([&] {
+    const std::optional<std::string> wrong =
+        options.package.empty() ? std::nullopt : Pack::WrongPackageAddress(options.package, options.address);
+    if (wrong) throw CLI::ValidationError("--address", *wrong);
+    Pack::Release(options);
+  });
 }
 
 void AddResourcesCommand(CLI::App& commandLine, Pack::ResourceOptions& options) {
@@ -46,7 +60,9 @@ void AddResourcesCommand(CLI::App& commandLine, Pack::ResourceOptions& options) 
   command.add_option("--address", options.address, "Where the CDN folder is served")->required()->check(kAddress);
   command.add_option("--backup", options.backup, "Where the object storage serves it; the same unless given")
       ->check(kAddress);
-  command.add_option("--service", options.service, "The version service, with a slash at the end")->required();
+  command.add_option("--service", options.service, "The version service, with a slash at the end")
+      ->required()
+      ->check(kService);
   command.add_option("--channel", options.channel, "The distribution channel")->capture_default_str();
   command.add_option("--cdn", options.cdn, "The folder that gains this revision")->required();
   command.add_option("--package", options.package, "A package that gains it as its built-in files");

@@ -80,7 +80,33 @@ TEST_F(Pack, AnAddressThatIsNotWellFormedIsRefusedByName) {
       EXPECT_FALSE(Tessaroc::FolderExists(folder / "out"));
     }
   }
-  EXPECT_EQ(Release("https://cdn-2.example:8443/game/v1").exitCode, 0);
+  for (const char* address : {"https://cdn-2.example:8443/game/v1", "http://cdn.example/Game/Android",
+                              "http://cdn.example/my%2Dgame", "http://[::1]:8080/cdn"}) {
+    Tessaroc::RemoveFolder(folder / "out");
+    EXPECT_EQ(Release(address).exitCode, 0) << address;
+  }
+
+  // A check that recursed over the text would end the program here.
+  const Outcome outcome = Release("http://cdn.example/" + std::string(40'000, 'a'));
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_THAT(outcome.output, HasSubstr("--address: http://cdn.example/aaa"));
+  EXPECT_THAT(outcome.output, HasSubstr("it is 40019 characters long, and an address has at most 2048"));
+  EXPECT_LT(outcome.output.size(), 1000u);
+}
+
+TEST_F(Pack, TheVersionServiceIsAnAddressWithASlashAtTheEnd) {
+  const auto packResources = [&](const std::string& service) {
+    return RunProgram({BuildPath("bin/pack"), "resources", "--content", folder / "content", "--version", "1.0.1",
+                       "--address", "http://cdn.example", "--service", service, "--cdn", folder / "out/cdn"});
+  };
+  for (const char* service : {"garbage", "ftp://x/", "http://vms.example", "http://vms.example/a?b/"}) {
+    const Outcome outcome = packResources(service);
+    EXPECT_EQ(outcome.exitCode, 2) << service;
+    EXPECT_THAT(outcome.output,
+                HasSubstr(Tessaroc::Format("--service: {0} is no address of a version service: ", service)));
+    EXPECT_FALSE(Tessaroc::FolderExists(folder / "out"));
+  }
+  EXPECT_EQ(packResources("http://[::1]:8080/Game/").exitCode, 0);
 }
 
 TEST_F(Pack, ResourcesRefuseAFileThatNoDeviceTakesAndPublishWhatItHolds) {

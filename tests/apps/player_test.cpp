@@ -85,8 +85,9 @@ TEST_F(Player, ABrokenPackageGivesOneLineThatNamesTheFault) {
        "settings.json: servers.dev9: there is no server of that name; the names are dev3, devb, devq, us_pre, "
        "us_pro, us_review, qa0, qa1, qa2, qa3, qa4, qa5"},
       {"Assets/First.morva", "[]", BootWith(R"("_addressableURL": "127.0.0.1:8418")"),
-       R"(First.morva: objects[0].components[0].fields._addressableURL: expected a lower-case http:// or )"
-       R"(https:// address without a slash at the end, as "https://cdn.example/game", not "127.0.0.1:8418")"},
+       R"(First.morva: objects[0].components[0].fields._addressableURL: expected an http:// or https:// address )"
+       R"(with a lower-case host and without a slash at the end, as "https://cdn.example/game", not )"
+       R"("127.0.0.1:8418": the scheme http:// or https:// is missing)"},
       {"Assets/First.morva", "[]", BootWith(R"("_addressableURL": "http:///game")"), "_addressableURL: expected"},
       {"Assets/First.morva", "[]", BootWith(R"("_serversURL": "127.0.0.1:7100")"),
        R"(First.morva: objects[0].components[0].fields._serversURL: expected "tcp://host:port", not "127.0.0.1:7100")"},

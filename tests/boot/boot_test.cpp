@@ -517,6 +517,42 @@ TEST_F(Headless, AReleaseOfAWrongAddressStrandsNoDevice) {
   EXPECT_EQ(ReadTextFile(folder + "/played/AssetsVersion.txt"), "1.0.3");
 }
 
+TEST_F(Headless, AStoreReleaseOfAWrongAddressIsRefusedAndStrandsNoDevice) {
+  Install();
+  const std::string catalogue = app.PackageFolder() + "/Assets/BuiltIn/Stowables/catalog.signed";
+  const std::string installed = ReadTextFile(catalogue);
+  const auto storeRelease = [&](const std::string& address) {
+    return RunProgram({BuildPath("bin/pack"), "release", "--content", folder + "/content", "--module",
+                       folder + "/Game.so", "--version", "1.0.2", "--key", folder + "/content.key", "--address",
+                       address, "--cdn", nginx.Root(), "--package", app.PackageFolder()});
+  };
+  for (const std::string& wrong : {std::string("http://127.0.0.1:1"), nginx.Url() + "/typo"}) {
+    const Outcome outcome = storeRelease(wrong);
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_THAT(outcome.output, HasSubstr(Tessaroc::Format("--address: {0} is not {1}, the _addressableURL that the "
+                                                           "Boot of {2}/Assets/Boot.morva gives its devices",
+                                                           wrong, nginx.Url(), app.PackageFolder())));
+    EXPECT_FALSE(Tessaroc::FolderExists(nginx.Root() + "/1.0.2"));
+    EXPECT_EQ(ReadTextFile(catalogue), installed);
+  }
+
+  // A package that holds one all the same sets it aside, and takes the next release at its own address.
+  Edit("package/Assets/Boot.morva", nginx.Url(), "http://127.0.0.1:1");
+  ASSERT_EQ(storeRelease("http://127.0.0.1:1").exitCode, 0);
+  Edit("package/Assets/Boot.morva", "http://127.0.0.1:1", nginx.Url());
+  Outcome outcome = RunProgram(Command());
+  EXPECT_THAT(outcome.output, HasSubstr("setting aside " + catalogue));
+  EXPECT_THAT(outcome.output, HasSubstr("not taking up the fetched catalogue: the catalogue's address "
+                                        "http://127.0.0.1:1 is not the CDN address"));
+  Edit("content/login/UILogin.pretil", "Set sail", "Cast off");
+  Publish("1.0.3");
+  outcome = RunProgram(Command({"--click", "Cast off", "--quit-in", "Game"}));
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+  EXPECT_THAT(outcome.output, HasSubstr("Entered the scene Game"));
+  EXPECT_EQ(ReadTextFile(folder + "/played/AssetsVersion.txt"), "1.0.3");
+  EXPECT_THAT(FetchedOf("1.0.3"), Contains("/1.0.3/Catalog/catalog.signed"));
+}
+
 TEST_F(Headless, AKillInMidDownloadLosesNoFinishedBundle) {
   FaultyServer server(nginx.Root());
   Install(server.Url());

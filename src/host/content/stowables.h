@@ -38,8 +38,10 @@ void SetInternalIdTransform(Tessaroc::Delegate<std::string(const Location&)> tra
 void SetRequestHook(Tessaroc::Delegate<void(Http::Request&)> hook);
 
 /// Says why a catalogue that verifies may still not be taken up, or nothing when it may. It is asked about the cached
-/// catalogue and about each fetched one, never about the package's.
-void SetCatalogueCheck(Tessaroc::Delegate<std::optional<std::string>(const Catalogue&)> check);
+/// catalogue, about each fetched one and about the package's. `hashId` is the hash address of a catalogue that it
+/// takes: a package's catalogue that it refuses is set aside, which leaves it in use for the bundles that the package
+/// ships, but has the newest hash asked for at `hashId` and any catalogue found there count as new.
+void SetCatalogueCheck(Tessaroc::Delegate<std::optional<std::string>(const Catalogue&)> check, std::string hashId);
 
 using CataloguePtr = std::shared_ptr<const Catalogue>;
 
@@ -51,8 +53,8 @@ CataloguePtr CurrentCatalogue();
 /// Whether the current catalogue is the cached one, not the package's. A cached one that does not verify, or that the
 /// catalogue check refuses, is removed when it is taken up, so what it listed no longer counts as installed.
 bool CatalogueIsCached();
-/// Caches the current catalogue where it is still the package's, so that the cache holds the catalogue of all that was
-/// installed. Throws IoError and FormatError.
+/// Caches the current catalogue where it is still the package's and not set aside, so that the cache holds the
+/// catalogue of all that was installed. Throws IoError and FormatError.
 void CacheCatalogue();
 void ForgetCatalogue();
 

@@ -21,10 +21,12 @@ constexpr size_t kLargestCatalogue = 32 << 20;
 
 struct Source {
   CataloguePtr catalogue;
-  bool cached = false;  ///< Whether `catalogue` is the cached one, rather than the package's.
+  bool cached = false;    ///< Whether `catalogue` is the cached one, rather than the package's.
+  bool setAside = false;  ///< Whether `catalogue` is the package's, refused by the check.
   Tessaroc::Delegate<std::string(const Location&)> transform;
   Tessaroc::Delegate<void(Http::Request&)> hook;
   Tessaroc::Delegate<std::optional<std::string>(const Catalogue&)> check;
+  std::string hashId;  ///< Of a catalogue that the check takes.
 };
 
 Source& TheSource() { return Tessaroc::Global<Source>(); }
@@ -37,9 +39,29 @@ std::optional<std::string> RefusalOf(const Catalogue& catalogue) {
   return TheSource().check ? TheSource().check(catalogue) : std::nullopt;
 }
 
-CataloguePtr TakeUp(CataloguePtr catalogue, bool cached) {
+CataloguePtr TakeUp(CataloguePtr catalogue, bool cached, bool setAside = false) {
   TheSource().cached = cached;
+  TheSource().setAside = setAside;
   return TheSource().catalogue = std::move(catalogue);
+}
+
+/// The package's catalogue is all that a device has, so one that the check refuses still serves what the package
+/// ships; but it is never asked where to look for the next release, which would strand the device at its address.
+CataloguePtr TakeUpPackageCatalogue(const std::string& path) {
+  CataloguePtr catalogue;
+  try {
+    catalogue = Parse(Tessaroc::ReadTextFile(path));
+  } catch (const Tessaroc::FormatError& error) {
+    throw Tessaroc::FormatError(Format("{0}: {1}", path, error.what()));
+  }
+  const std::optional<std::string> refusal = RefusalOf(*catalogue);
+  if (refusal) {
+    Console::Warning(
+        Format("setting aside {0}, which serves what the package ships but is not asked where the next release lies: "
+               "{1}",
+               path, *refusal));
+  }
+  return TakeUp(std::move(catalogue), false, refusal.has_value());
 }
 
 CataloguePtr TakeUpLocalCatalogue() {
@@ -55,12 +77,7 @@ CataloguePtr TakeUpLocalCatalogue() {
       Console::Guard([&] { Tessaroc::RemoveFile(cached); });
     }
   }
-  const std::string builtIn = CataloguePathIn(RuntimeFolder());
-  try {
-    return TakeUp(Parse(Tessaroc::ReadTextFile(builtIn)), false);
-  } catch (const Tessaroc::FormatError& error) {
-    throw Tessaroc::FormatError(Format("{0}: {1}", builtIn, error.what()));
-  }
+  return TakeUpPackageCatalogue(CataloguePathIn(RuntimeFolder()));
 }
 
 std::string Locate(const Location& location) {
@@ -72,7 +89,10 @@ std::string Locate(const BundleEntry& bundle) {
   return Locate({bundle.key, bundle.internalId, true, static_cast<int>(dependencyHash)});
 }
 
-std::string LocateHash() { return Locate(Location{"catalogue hash", Detail::NeedCatalogue()->HashId()}); }
+std::string LocateHash() {
+  const CataloguePtr catalogue = Detail::NeedCatalogue();
+  return Locate(Location{"catalogue hash", TheSource().setAside ? TheSource().hashId : catalogue->HashId()});
+}
 
 std::string LocateCatalogue() {
   std::string address = LocateHash();
@@ -184,8 +204,9 @@ void SetInternalIdTransform(Tessaroc::Delegate<std::string(const Location&)> tra
 
 void SetRequestHook(Tessaroc::Delegate<void(Http::Request&)> hook) { TheSource().hook = std::move(hook); }
 
-void SetCatalogueCheck(Tessaroc::Delegate<std::optional<std::string>(const Catalogue&)> check) {
+void SetCatalogueCheck(Tessaroc::Delegate<std::optional<std::string>(const Catalogue&)> check, std::string hashId) {
   TheSource().check = std::move(check);
+  TheSource().hashId = std::move(hashId);
 }
 
 Handle<CataloguePtr> Initialize() {
@@ -200,7 +221,7 @@ bool CatalogueIsCached() { return TheSource().catalogue && TheSource().cached; }
 
 void CacheCatalogue() {
   const CataloguePtr catalogue = Detail::NeedCatalogue();
-  if (TheSource().cached) return;
+  if (TheSource().cached || TheSource().setAside) return;
   const std::string file = Tessaroc::ReadTextFile(CataloguePathIn(RuntimeFolder()));
   if (Parse(file)->Hash() != catalogue->Hash())
     throw FormatError("the package's catalogue changed while it was in use");
@@ -210,13 +231,15 @@ void CacheCatalogue() {
 void ForgetCatalogue() {
   TheSource().catalogue.reset();
   TheSource().cached = false;
+  TheSource().setAside = false;
 }
 
 Handle<std::optional<std::string>> CheckForCatalogueUpdate() {
   return StartFetching(&LocateHash, kLargestHashFile, [](std::string_view file) {
     const std::string hash(Tessaroc::Trim(file));
     if (!Catalogue::IsDigest(hash)) throw FormatError("the catalogue's hash file holds no SHA-256");
-    return hash == Detail::NeedCatalogue()->Hash() ? std::nullopt : std::optional(hash);
+    const bool current = hash == Detail::NeedCatalogue()->Hash() && !TheSource().setAside;
+    return current ? std::nullopt : std::optional(hash);
   });
 }
 

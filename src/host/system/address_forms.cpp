@@ -1,7 +1,8 @@
 #include "host/system/address_forms.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
-#include <regex>
 
 #include "base/format.h"
 #include "base/text.h"
@@ -9,56 +10,189 @@
 namespace Host::AddressForms {
 namespace {
 
+using Fault = std::optional<std::string>;
 using Tessaroc::DataNode;
 using Tessaroc::Format;
 
-bool IsHostCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; }
+constexpr size_t kLongestHostName = 253;
+constexpr size_t kLongestLabel = 63;
+constexpr size_t kShownPart = 64;
 
-/// "host", or "host:port" when `portNeeded`. A host is a name, an IPv4 address, or an IPv6 one in brackets.
-bool IsHostAndPort(std::string_view text, bool portNeeded) {
-  const size_t hostEnd = text.starts_with('[') ? text.find(']') + 1 : std::min(text.find(':'), text.size());
-  const std::string_view host = text.substr(0, hostEnd);
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+/// A character as an error names it.
+std::string Named(char c) {
+  if (c > ' ' && c < 0x7f) return Format("\"{0}\"", std::string(1, c));
+  return Format("the byte 0x{0:02x}", static_cast<unsigned char>(c));
+}
+
+Fault LengthFault(std::string_view text) {
+  if (text.size() <= kLongestAddress) return std::nullopt;
+  return Format("it is {0} characters long, and an address has at most {1}", text.size(), kLongestAddress);
+}
+
+Fault LabelFault(std::string_view label) {
+  if (label.empty()) return "the host has an empty label";
+  if (label.size() > kLongestLabel) return Format("a label of the host is longer than {0} characters", kLongestLabel);
+  if (label.front() == '-' || label.back() == '-') return "a label of the host begins or ends with \"-\"";
+  for (const char c : label) {
+    if (IsUpper(c)) return "the host must be in lower case";
+    if (!IsLower(c) && !IsDigit(c) && c != '-') return "the host holds " + Named(c);
+  }
+  return std::nullopt;
+}
+
+Fault HostFault(std::string_view host) {
+  if (host.empty()) return "the host is missing";
+  if (host.starts_with('[')) {
+    const std::string inner(host.substr(1, host.size() - 2));
+    in6_addr address{};
+    if (!host.ends_with(']') || inet_pton(AF_INET6, inner.c_str(), &address) != 1)
+      return "the host in brackets is no IPv6 address";
+    return std::nullopt;
+  }
+  if (host.size() > kLongestHostName) return Format("the host is longer than {0} characters", kLongestHostName);
+  for (size_t start = 0;;) {
+    const size_t end = std::min(host.find('.', start), host.size());
+    if (Fault fault = LabelFault(host.substr(start, end - start))) return fault;
+    if (end == host.size()) return std::nullopt;
+    start = end + 1;
+  }
+}
+
+Fault PortFault(std::string_view digits) {
+  if (digits.empty()) return "the port is empty";
+  if (!std::ranges::all_of(digits, IsDigit)) return Format("the port \"{0}\" is no number", digits);
+  const int port = digits.size() > 5 ? 0 : Tessaroc::ParseNumber<int>(digits).value_or(0);
+  if (port < 1 || port > 65535) return Format("the port {0} is not from 1 to 65535", digits);
+  return std::nullopt;
+}
+
+/// "host" or "host:port"; the port is needed when `portNeeded`.
+Fault AuthorityFault(std::string_view text, bool portNeeded) {
+  if (text.find('@') != text.npos) return "user info is not taken";
+  const size_t hostEnd =
+      text.starts_with('[') ? std::min(text.find(']'), text.size() - 1) + 1 : std::min(text.find(':'), text.size());
+  if (Fault fault = HostFault(text.substr(0, hostEnd))) return fault;
   const std::string_view rest = text.substr(hostEnd);
-  const bool hostFits =
-      host.starts_with('[') ? host.size() > 2 : !host.empty() && std::ranges::all_of(host, IsHostCharacter);
-  if (rest.empty()) return hostFits && !portNeeded;
-  const std::string_view digits = rest.substr(1);
-  const bool allDigits = !digits.empty() && std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
-  const auto port = rest.starts_with(':') && allDigits ? Tessaroc::ParseNumber<int>(digits) : std::nullopt;
-  return hostFits && port && *port >= 1 && *port <= 65535;
+  if (rest.empty()) return portNeeded ? Fault("the port is missing") : std::nullopt;
+  if (!rest.starts_with(':')) return "the host is followed by " + Named(rest.front());
+  return PortFault(rest.substr(1));
+}
+
+bool IsPathCharacter(char c) {
+  return IsLower(c) || IsUpper(c) || IsDigit(c) ||
+         std::string_view("-._~!$&'()*+,;=:@").find(c) != std::string_view::npos;
+}
+
+/// Whether a segment is "." or "..", once "%2E" and "%2e" stand for the dot that they encode.
+bool IsDotSegment(std::string_view segment) {
+  size_t dots = 0;
+  for (size_t at = 0; at < segment.size(); ++at, ++dots) {
+    if (segment.substr(at, 3) == "%2E" || segment.substr(at, 3) == "%2e") {
+      at += 2;
+    } else if (segment[at] != '.') {
+      return false;
+    }
+  }
+  return dots <= 2;
+}
+
+Fault SegmentFault(std::string_view segment) {
+  if (segment.empty()) return "the path has an empty segment";
+  if (IsDotSegment(segment)) return "the path has a segment \".\" or \"..\"";
+  for (size_t at = 0; at < segment.size(); ++at) {
+    if (segment[at] == '%') {
+      if (at + 2 >= segment.size() || !IsHex(segment[at + 1]) || !IsHex(segment[at + 2]))
+        return "the path has a \"%\" that two hexadecimal digits do not follow";
+      at += 2;
+    } else if (!IsPathCharacter(segment[at])) {
+      return "the path holds " + Named(segment[at]);
+    }
+  }
+  return std::nullopt;
+}
+
+Fault PathFault(std::string_view path) {
+  if (path.empty()) return std::nullopt;
+  if (path.ends_with('/')) return "a slash at the end is not taken";
+  for (size_t start = 1;;) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    if (Fault fault = SegmentFault(path.substr(start, end - start))) return fault;
+    if (end == path.size()) return std::nullopt;
+    start = end + 1;
+  }
+}
+
+Fault SchemeFault(std::string_view text) {
+  const size_t end = text.find("://");
+  if (end == text.npos) return "the scheme http:// or https:// is missing";
+  const std::string scheme(text.substr(0, end));
+  if (Tessaroc::ToLower(scheme) == "http" || Tessaroc::ToLower(scheme) == "https")
+    return "the scheme must be in lower case";
+  return Format("the scheme {0} is neither http nor https", Shown(scheme));
 }
 
 }  // namespace
 
+std::string Shown(std::string_view text) {
+  if (text.size() <= kShownPart) return std::string(text);
+  return Format("{0}... ({1} characters)", text.substr(0, kShownPart), text.size());
+}
+
 std::string ReadHost(const DataNode& node) {
-  if (!IsHostAndPort(node.Text(), false))
-    node.Fail(Format("expected a host and an optional port, as \"cdn.example:8080\", not \"{0}\"", node.Text()));
-  return node.Text();
+  const std::string& text = node.Text();
+  if (Fault fault = LengthFault(text) ? LengthFault(text) : AuthorityFault(text, false)) {
+    node.Fail(
+        Format("expected a host and an optional port, as \"cdn.example:8080\", not \"{0}\": {1}", Shown(text), *fault));
+  }
+  return text;
 }
 
 std::string ReadEndpoint(const DataNode& node) {
   constexpr std::string_view kScheme = "tcp://";
   const std::string& text = node.Text();
-  if (!text.starts_with(kScheme) || !IsHostAndPort(std::string_view(text).substr(kScheme.size()), true))
-    node.Fail(Format("expected \"tcp://host:port\", not \"{0}\"", text));
+  Fault fault = LengthFault(text);
+  if (!fault) {
+    fault = text.starts_with(kScheme) ? AuthorityFault(std::string_view(text).substr(kScheme.size()), true)
+                                      : Fault("the scheme tcp:// is missing");
+  }
+  if (fault) node.Fail(Format("expected \"tcp://host:port\", not \"{0}\": {1}", Shown(text), *fault));
   return text;
 }
 
-bool IsContentAddress(std::string_view text) {
-  static const std::regex kForm(
-      R"(https?://[a-z0-9]([a-z0-9.-]*[a-z0-9])?(:[0-9]{1,5})?(/[a-z0-9._~!$&'()*+,;=:@%-]+)*)");
-  const std::string path = std::string(text) + "/";
-  return std::regex_match(text.begin(), text.end(), kForm) && !Tessaroc::Contains(path, "/./") &&
-         !Tessaroc::Contains(path, "/../");
+std::optional<std::string> FaultOfContentAddress(std::string_view text) {
+  if (Fault fault = LengthFault(text)) return fault;
+  const size_t schemeEnd = text.starts_with("http://") ? 7 : text.starts_with("https://") ? 8 : 0;
+  if (schemeEnd == 0) return SchemeFault(text);
+  const std::string_view rest = text.substr(schemeEnd);
+  if (rest.find('?') != rest.npos) return "a query is not taken";
+  if (rest.find('#') != rest.npos) return "a fragment is not taken";
+  const size_t pathStart = std::min(rest.find('/'), rest.size());
+  if (Fault fault = AuthorityFault(rest.substr(0, pathStart), false)) return fault;
+  return PathFault(rest.substr(pathStart));
+}
+
+bool IsContentAddress(std::string_view text) { return !FaultOfContentAddress(text); }
+
+std::optional<std::string> FaultOfServiceAddress(std::string_view text) {
+  if (Fault fault = LengthFault(text)) return fault;
+  if (!text.ends_with('/')) return "it must end with a slash, after which each request's name is added";
+  const std::string_view base = text.substr(0, text.size() - 1);
+  if (base.ends_with('/') && base.find("://") + 3 < base.size()) return "the path has an empty segment";
+  return FaultOfContentAddress(base);
 }
 
 std::string ReadWebAddress(const DataNode& node) {
   const std::string& text = node.Text();
-  if (!IsContentAddress(text)) {
+  if (Fault fault = FaultOfContentAddress(text)) {
     node.Fail(
-        Format("expected a lower-case http:// or https:// address without a slash at the end, as "
-               "\"https://cdn.example/game\", not \"{0}\"",
-               text));
+        Format("expected an http:// or https:// address with a lower-case host and without a slash at the end, as "
+               "\"https://cdn.example/game\", not \"{0}\": {1}",
+               Shown(text), *fault));
   }
   return text;
 }

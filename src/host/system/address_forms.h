@@ -1,13 +1,20 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/data_node.h"
 
-/// The forms of the addresses that settings.json and scene values give. Each gives the text of `node`, or fails at
-/// `node` with the form that it expected and the value that it found.
+/// The forms of the addresses that settings.json, scene values and the packing tool's options give. Each check reads
+/// its text once from the front, without recursion, and refuses a text longer than `kLongestAddress` before reading it.
+///
+/// A host is the same everywhere: a name of dot-separated labels of lower-case letters, digits and inner hyphens (an
+/// IPv4 address is one), or an IPv6 address in brackets, as "[::1]". A port is 1 to 65535. Letter case is kept exactly
+/// in a path, and only there, because devices compare addresses as text and paths are case-sensitive.
 namespace Host::AddressForms {
+
+inline constexpr size_t kLongestAddress = 2048;
 
 /// A host and an optional port, as the CDN's host stands in the content's addresses: no scheme and no path.
 std::string ReadHost(const Tessaroc::DataNode& node);
@@ -15,12 +22,22 @@ std::string ReadHost(const Tessaroc::DataNode& node);
 /// A game server: "tcp://host:port".
 std::string ReadEndpoint(const Tessaroc::DataNode& node);
 
-/// Whether content can be published at `text`: "http://" or "https://", a lower-case host and an optional port, then
-/// path segments, none of them empty, "." or "..", and no query, fragment or slash at the end. Every content address is
-/// this one joined with paths, and a device takes only content whose address is exactly its own.
+/// Why content cannot be published at `text`, or nothing when it can. It can at "http://" or "https://", a host, an
+/// optional port, and path segments, none of them empty, "." or ".." (also when percent-encoded), each of unreserved
+/// characters, sub-delimiters, ":", "@" and percent-encoded bytes in either case; no user info, query, fragment or
+/// slash at the end. Every content address is this one joined with paths, and a device takes only content whose
+/// address is exactly its own.
+std::optional<std::string> FaultOfContentAddress(std::string_view text);
 bool IsContentAddress(std::string_view text);
 
-/// A content address, as `IsContentAddress` takes it.
+/// Why `text` is no address of a version service, or nothing when it is: a content address followed by one slash,
+/// since the name of each request is appended to it.
+std::optional<std::string> FaultOfServiceAddress(std::string_view text);
+
+/// A content address, as `FaultOfContentAddress` takes it.
 std::string ReadWebAddress(const Tessaroc::DataNode& node);
+
+/// `text` as an error shows it: whole when short, else its start and its length.
+std::string Shown(std::string_view text);
 
 }  // namespace Host::AddressForms

@@ -1,5 +1,6 @@
 #include "render/data/device_quality.h"
 
+#include <algorithm>
 #include <regex>
 
 #include "base/format.h"
@@ -13,13 +14,117 @@
 namespace Tessaroc::GraphicsQuality {
 namespace {
 
-bool Matches(std::string_view text, const std::string& pattern) {
-  try {
-    return std::regex_search(text.begin(), text.end(), std::regex(pattern));
-  } catch (const std::regex_error& error) {
-    Host::Console::Warning(Format("The GPU name pattern \"{0}\" is not valid: {1}", pattern, error.what()));
-    return false;
+// The matcher's calls nest as deep as the compiled pattern is long, so both texts are bounded, and a counted repetition
+// counts as all the copies that it makes.
+constexpr size_t kLongestName = 256;
+constexpr size_t kLongestPattern = 256;
+constexpr size_t kLargestPattern = 512;
+constexpr std::string_view kIgnoreCase = "(?i)";
+
+size_t Capped(size_t size) { return std::min(size, kLargestPattern + 1); }
+
+/// Where the class that opens at `open` ends: in this syntax, at the first "]" that no backslash escapes.
+size_t EndOfClass(std::string_view pattern, size_t open) {
+  for (size_t at = open + 1; at < pattern.size(); ++at) {
+    if (pattern[at] == '\\')
+      ++at;
+    else if (pattern[at] == ']')
+      return at;
   }
+  return pattern.size();
+}
+
+/// The largest count of "{m}", "{m,}" or "{m,n}" at `open`, and where it ends.
+std::pair<size_t, size_t> CountAt(std::string_view pattern, size_t open) {
+  size_t largest = 0;
+  size_t number = 0;
+  size_t at = open + 1;
+  for (; at < pattern.size() && pattern[at] != '}'; ++at) {
+    if (pattern[at] >= '0' && pattern[at] <= '9')
+      number = Capped(number * 10 + static_cast<size_t>(pattern[at] - '0'));
+    else
+      number = 0;
+    largest = std::max(largest, number);
+  }
+  return {largest, at};
+}
+
+/// An upper bound of the states that `pattern` compiles to, read once from the front with a stack of its own.
+size_t CompiledSize(std::string_view pattern) {
+  std::vector<size_t> groups{0};  // the size of each open group so far
+  size_t last = 0;                // the size of the last atom, which a quantifier repeats
+  const auto add = [&](size_t size, bool atom) {
+    if (atom) last = size;
+    groups.back() = Capped(groups.back() + size);
+  };
+  for (size_t at = 0; at < pattern.size(); ++at) {
+    switch (pattern[at]) {
+      case '\\':
+        ++at, add(1, true);
+        break;
+      case '[':
+        at = EndOfClass(pattern, at), add(1, true);
+        break;
+      case '(':
+        groups.push_back(2);
+        break;
+      case ')':
+        if (groups.size() > 1) {
+          const size_t group = groups.back();
+          groups.pop_back();
+          add(group, true);
+        }
+        break;
+      case '{': {
+        const auto [count, end] = CountAt(pattern, at);
+        add(Capped(Capped(last * count) + 2), false);
+        at = end;
+        break;
+      }
+      case '*':
+      case '+':
+      case '?':
+      case '|':
+        add(2, false);
+        break;
+      default:
+        add(1, true);
+    }
+  }
+  size_t size = 0;
+  for (const size_t group : groups) size = Capped(size + group);
+  return size;
+}
+
+std::string Shown(std::string_view text) {
+  return text.size() <= 64 ? std::string(text) : Format("{0}... ({1} characters)", text.substr(0, 64), text.size());
+}
+
+std::optional<std::regex> Compile(std::string_view pattern) {
+  const bool ignoreCase = pattern.starts_with(kIgnoreCase);
+  const std::string_view expression = ignoreCase ? pattern.substr(kIgnoreCase.size()) : pattern;
+  std::string fault;
+  if (pattern.size() > kLongestPattern) {
+    fault = Format("it is longer than {0} characters", kLongestPattern);
+  } else if (CompiledSize(expression) > kLargestPattern) {
+    fault = "it repeats too much";
+  } else {
+    try {
+      // The polynomial matcher keeps one set of states per character instead of a call per character.
+      std::regex::flag_type flags = std::regex::ECMAScript | std::regex_constants::__polynomial;
+      if (ignoreCase) flags |= std::regex::icase;
+      return std::regex(expression.begin(), expression.end(), flags);
+    } catch (const std::regex_error& error) {
+      fault = error.what();
+    }
+  }
+  Host::Console::Warning(Format("The GPU name pattern \"{0}\" is not valid: {1}", Shown(pattern), fault));
+  return std::nullopt;
+}
+
+bool Matches(std::string_view text, std::string_view pattern) {
+  const std::optional<std::regex> expression = Compile(pattern);
+  return expression && std::regex_search(text.begin(), text.end(), *expression);
 }
 
 }  // namespace
@@ -32,6 +137,11 @@ void GPURatingProfile::Describe(Host::Fields& fields) { fields("GPUGroup", GPUGr
 
 std::optional<float> GPURatingProfile::MatchDeviceName(std::string_view name) const {
   if (Trim(name).empty()) return std::nullopt;
+  if (name.size() > kLongestName) {
+    Host::Console::Warning(
+        Format("The GPU name \"{0}\" is longer than {1} characters, and gets no rating", Shown(name), kLongestName));
+    return std::nullopt;
+  }
   for (const auto& group : GPUGroup) {
     if (!Contains(name, group.nameContains)) continue;
     for (const GPUInfo& gpu : group.gpus) {

@@ -41,9 +41,11 @@ Routine HotWendRil::OnExecute() {
     MarkFailed();
     co_return context.ReportNoNetwork();
   }
-  Host::Stowables::SetCatalogueCheck([address = context._addressableURL](const Host::Catalogue& catalogue) {
-    return HotInternalId::WrongAddressOf(catalogue, address);
-  });
+  Host::Stowables::SetCatalogueCheck(
+      [address = context._addressableURL](const Host::Catalogue& catalogue) {
+        return HotInternalId::WrongAddressOf(catalogue, address);
+      },
+      context._addressableURL + "/catalog.hash");
   bool started = false;
   co_await StartAddressables(started);
   if (!started) co_return CdnSelector::Roll();

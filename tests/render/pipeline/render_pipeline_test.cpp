@@ -2,6 +2,7 @@
 #include "host/system/screen.h"
 #include "pipeline_fixture.h"
 #include "render/pipeline/blitter.h"
+#include "support/small_stack.h"
 
 namespace {
 
@@ -224,6 +225,47 @@ TEST_F(Pipeline, DevicesGetALevelByRatingThenByMemory) {
   EXPECT_EQ(Host::Graphics::Settings().Quality().name, "High");
   QualitySelector::SetQualityLevel("Ultra");
   EXPECT_EQ(Host::Graphics::Settings().qualityLevel, 0);
+}
+
+// Patterns and names come from data, so none may make the matcher nest deep enough to overflow a stack.
+TEST_F(Pipeline, AGpuPatternMayIgnoreCaseAndNoPatternOrNameOverflowsTheStack) {
+  const std::string longName = "Zenith " + std::string(100'000, '6');
+  const std::string longestName = "Zenith " + std::string(249, 'a');
+  const struct {
+    std::string pattern, name;
+    std::optional<float> rating;
+    const char* warning;
+  } cases[] = {
+      {"(?i)zenith 6[0-9]0", "ZENITH 640", 1.0f, nullptr},
+      {"zenith", "Zenith 640", std::nullopt, nullptr},
+      {"(?i)(?i)zenith", "Zenith 640", std::nullopt, "is not valid"},
+      {"(a|b)*$", longestName, 1.0f, nullptr},
+      {"(.*)*b", longestName, std::nullopt, nullptr},
+      {"Zenith (6|7)*$", longName, std::nullopt, "is longer than 256 characters, and gets no rating"},
+      {"(a?){100}$", longestName, 1.0f, nullptr},
+      {std::string(126, '(') + "Z" + std::string(126, ')') + ".*", longestName, 1.0f, nullptr},
+      {std::string(257, 'a'), "Zenith", std::nullopt, "is not valid: it is longer than 256 characters"},
+      {std::string(20'000, '('), "Zenith", std::nullopt, "is not valid: it is longer than 256 characters"},
+      {"(a?){1000}", "Zenith", std::nullopt, "is not valid: it repeats too much"},
+      {"((a?){30}){30}", "Zenith", std::nullopt, "is not valid: it repeats too much"},
+      {"[](a?){1000}]", "Zenith", std::nullopt, "is not valid: it repeats too much"},
+      {"(a?){99999999999999999999}", "Zenith", std::nullopt, "is not valid: it repeats too much"},
+      {"Zen(i)th\\1", "Zenith", std::nullopt, "is not valid"},
+      {"6{2}[0-9]{0,2}", "Zenith 660", 1.0f, nullptr},
+  };
+  for (const auto& [pattern, name, rating, warning] : cases) {
+    app.ClearEntries();
+    GPURatingProfile profile;
+    profile.GPUGroup = {{"", {{pattern, 1}}}};
+    std::optional<float> found;
+    Testing::OnASmallStack([&] { found = profile.MatchDeviceName(name); });
+    EXPECT_EQ(found, rating) << pattern.substr(0, 40);
+    const Lines warnings = Warnings();
+    EXPECT_EQ(warnings.size(), warning ? 1u : 0u) << pattern.substr(0, 40);
+    if (warning && !warnings.empty()) {
+      EXPECT_THAT(warnings[0], testing::HasSubstr(warning));
+    }
+  }
 }
 
 }  // namespace
