@@ -1,5 +1,6 @@
 #include "release.h"
 
+#include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -98,10 +99,27 @@ void WriteBuiltIn(const std::string& package, const Packed& packed, const Staged
   list.Commit();
 }
 
+/// A device keeps content newer than the CDN's, so a version below one published already reaches none that took
+/// that one. Publishing it is allowed all the same: a device that never took the higher version still gets it.
+void WarnOfHigherVersion(const std::string& cdn, const HotVersion& version) {
+  std::optional<HotVersion> highest;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(cdn, error)) {
+    const std::optional<HotVersion> published = HotVersion::TryParse(entry.path().filename().string());
+    if (entry.is_directory() && published > version && published > highest) highest = published;
+  }
+  if (!highest) return;
+  std::cerr << Format(
+      "pack: warning: {0} is lower than {1}, which {2} holds already; a device that has {1} keeps it. To roll back, "
+      "publish the older content as a version above {1}.\n",
+      version.ToString(), highest->ToString(), cdn);
+}
+
 }  // namespace
 
 void Release(const ReleaseOptions& options) {
-  const std::string version = HotVersion::Parse(options.version).ToString();
+  const HotVersion parsed = HotVersion::Parse(options.version);
+  const std::string version = parsed.ToString();
   const std::string folder = options.cdn + "/" + version;
   if (Tessaroc::FolderExists(folder)) throw Tessaroc::IoError(folder + ": that version is published already");
   const std::string configurationPath =
@@ -116,6 +134,7 @@ void Release(const ReleaseOptions& options) {
   if (!options.package.empty()) WriteBuiltIn(options.package, packed, staged);
   staged.Commit();
   WriteOwnFile(configurationPath, AsBytes(configuration));
+  WarnOfHigherVersion(options.cdn, parsed);
   std::cout << Format("Packed {0} bundles into {1}\n", packed.bundles.size(), folder);
 }
 

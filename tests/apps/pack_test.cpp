@@ -32,8 +32,8 @@ class Pack : public testing::Test {
     WriteFile(folder / "content/one/words.txt", "hello");
   }
 
-  Outcome Release(const std::string& address = "http://cdn.example") {
-    return RunProgram({BuildPath("bin/pack"), "release", "--content", folder / "content", "--version", "1.0.1", "--key",
+  Outcome Release(const std::string& address = "http://cdn.example", const std::string& version = "1.0.1") {
+    return RunProgram({BuildPath("bin/pack"), "release", "--content", folder / "content", "--version", version, "--key",
                        folder / "key", "--address", address, "--cdn", folder / "out/cdn", "--package",
                        folder / "out/package"});
   }
@@ -193,6 +193,28 @@ TEST_F(Pack, NeitherAKeyNorAPublishedVersionIsOverwritten) {
   const std::string catalogue = folder / "out/cdn/1.0.1/Catalog/catalog";
   EXPECT_THAT(RunProgram({"sha256sum", catalogue + ".signed"}).output,
               testing::StartsWith(Tessaroc::ReadTextFile(catalogue + ".hash")));
+}
+
+// A device keeps content newer than the CDN's, so a lower version reaches only those that never took the higher one.
+// Versions compare by number, and a folder that holds no version is no release.
+TEST_F(Pack, AVersionBelowAPublishedOneIsPublishedWithAWarning) {
+  Tessaroc::MakeFolders(folder / "out/cdn/9.9.9-notes");
+  const std::pair<std::string, std::string> releases[] = {
+      {"1.0.10", ""},
+      {"1.0.9", "warning: 1.0.9 is lower than 1.0.10, which"},
+      {"1.0.11", ""},
+      {"1.0.2", "warning: 1.0.2 is lower than 1.0.11, which"},
+  };
+  for (const auto& [version, warning] : releases) {
+    const Outcome outcome = Release("http://cdn.example", version);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    if (warning.empty()) {
+      EXPECT_THAT(outcome.output, testing::Not(HasSubstr("warning"))) << version;
+    } else {
+      EXPECT_THAT(outcome.output, HasSubstr(warning));
+    }
+    EXPECT_TRUE(Tessaroc::FileExists(folder / Tessaroc::Format("out/cdn/{0}/Catalog/catalog.hash", version)));
+  }
 }
 
 TEST_F(Pack, WritesNothingOverADeviceAPipeOrALink) {

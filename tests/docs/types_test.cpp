@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+
 #include "art/register_types.h"
 #include "base/file.h"
 #include "base/text.h"
@@ -52,6 +56,25 @@ std::string Section(std::string_view title) {
   return section;
 }
 
+/// The package's shaders by their address, each with the properties that it declares and their values.
+std::string ShaderSection() {
+  const std::filesystem::path resources = SourcePath("examples/game/package/Assets/Resources");
+  std::map<std::string, std::string> shaders;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(resources / "Shaders")) {
+    if (entry.path().extension() != ".asset") continue;
+    const nlohmann::json asset = nlohmann::json::parse(Tessaroc::ReadTextFile(entry.path()));
+    const nlohmann::json properties = asset["fields"].value("properties", nlohmann::json::object());
+    if (asset["type"] != "Host.Shader" || properties.empty()) continue;
+    std::string table = "| Property | Default |\n|---|---|\n";
+    for (const auto& [name, value] : properties.items()) table += Format("| `{0}` | `{1}` |\n", name, value.dump());
+    const std::filesystem::path address = entry.path().lexically_relative(resources).replace_extension();
+    shaders.emplace(address.string(), table);
+  }
+  std::string section = "\n## Shader properties\n";
+  for (const auto& [address, table] : shaders) section += Format("\n### {0}\n\n{1}", address, table);
+  return section;
+}
+
 /// The page lists every type that the player knows, with what its Describe says of each field. When the types change,
 /// the test leaves the page that they give beside the build, to be put in place of the old one.
 TEST(TypesPage, SaysWhatTheTypesDescribe) {
@@ -59,7 +82,7 @@ TEST(TypesPage, SaysWhatTheTypesDescribe) {
   Boot::RegisterTypes();
   Art::RegisterTypes();
   const std::string expected = Section<Host::Component>("Components") + Section<Host::DataAsset>("Data assets") +
-                               Section<Host::VolumeComponent>("Volume components");
+                               Section<Host::VolumeComponent>("Volume components") + ShaderSection();
 
   const std::string page = Tessaroc::ReadTextFile(SourcePath("docs/types.md"));
   const size_t marker = page.find(kMarker);

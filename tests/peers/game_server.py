@@ -1,8 +1,11 @@
-"""A game server on free loopback ports, which it prints in one line: "tcp=PORT http=PORT ws=PORT ...".
+"""A game server on loopback ports, which it prints in one line: "tcp=PORT http=PORT ws=PORT ...". Each is a free
+port unless an option fixes it.
 
 It echoes CmdCheckup, plays the gate and answers the version queries. A reply takes the form and the layers of its
 request, and its metadata "flags" tells which layer flags the last message came with. A game brings its own messages
-in a Python file, which gives their SCHEMAS as wire.py does and a function answer(uri, request, types).
+in a Python file, which gives a function answer(uri, request, types), and their schemas: SCHEMAS as wire.py writes
+them, or else the descriptor set that protoc --descriptor_set_out makes of the game's .proto files, which then
+stands in for SCHEMAS.
 
 WebSocket paths: /fragments sends each reply in pieces with pings between; /mirror returns each message as it is, and
 closes with code 4000 on the text "close". On a message, /trickle begins a reply that comes a byte at a time and never
@@ -17,9 +20,10 @@ import importlib.util
 import json
 import pathlib
 import ssl
+import sys
 
 import websockets
-from google.protobuf import json_format
+from google.protobuf import descriptor_pb2, json_format, message_factory
 
 from wire import TYPES, add_layers, message_types, read_packet, strip_layers, write_packet
 
@@ -33,6 +37,11 @@ parser.add_argument("--refuse", metavar="NAME", help="the gate refuses with this
 parser.add_argument("--version", default="{}", metavar="JSON", help="the answer to a version query")
 parser.add_argument("--version-file", type=pathlib.Path, help="read that answer from this file at each query")
 parser.add_argument("--game", type=pathlib.Path, metavar="FILE", help="the game's own messages and their answers")
+parser.add_argument(
+    "--descriptors", type=pathlib.Path, metavar="FILE", help="the game's messages as protoc describes them, for SCHEMAS"
+)
+for name in ("tcp", "http", "ws", "https", "wss"):
+    parser.add_argument(f"--{name}-port", type=int, default=0, metavar="PORT", help=f"serve {name} on this port")
 parser.add_argument("--bad-gateway", action="store_true", help="answer like a proxy whose server is down")
 parser.add_argument("--error", metavar="CODE:DATA", help="answer a version query with this ErrorResponse")
 options = parser.parse_args()
@@ -43,10 +52,18 @@ def load_game(path):
     spec = importlib.util.spec_from_file_location(path.stem, path)
     game = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(game)
-    return game, message_types(game.SCHEMAS)
+    return game
 
 
-game, game_types = load_game(options.game) if options.game else (None, {})
+def read_game_types():
+    if options.descriptors:
+        described = descriptor_pb2.FileDescriptorSet.FromString(options.descriptors.read_bytes())
+        return message_factory.GetMessages(described.file)
+    return message_types(getattr(game, "SCHEMAS", {}))
+
+
+game = options.game and load_game(options.game)
+game_types = read_game_types()
 TYPES.update(game_types)
 
 
@@ -181,19 +198,24 @@ async def serve_websocket(socket):
 
 
 async def main():
-    place = {"host": "127.0.0.1", "port": 0}
+    def place(name):
+        return {"host": "127.0.0.1", "port": getattr(options, f"{name}_port")}
+
     servers = {
-        "tcp": await asyncio.start_server(serve_frames, **place),
-        "http": await asyncio.start_server(serve_http, **place),
-        "ws": await websockets.serve(serve_websocket, **place, max_size=None),
+        "tcp": await asyncio.start_server(serve_frames, **place("tcp")),
+        "http": await asyncio.start_server(serve_http, **place("http")),
+        "ws": await websockets.serve(serve_websocket, **place("ws"), max_size=None),
     }
     if options.tls:
         tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         tls.load_cert_chain(*options.tls)
-        servers["https"] = await asyncio.start_server(serve_http, **place, ssl=tls)
-        servers["wss"] = await websockets.serve(serve_websocket, **place, max_size=None, ssl=tls)
+        servers["https"] = await asyncio.start_server(serve_http, **place("https"), ssl=tls)
+        servers["wss"] = await websockets.serve(serve_websocket, **place("wss"), max_size=None, ssl=tls)
     print(*(f"{name}={server.sockets[0].getsockname()[1]}" for name, server in servers.items()), flush=True)
     await asyncio.Future()
 
 
-asyncio.run(main())
+try:
+    asyncio.run(main())
+except OSError as error:  # A fixed port that another server holds.
+    sys.exit(f"game_server.py: {error}")
