@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <thread>
+
 #include "core/lua/lua_access_manager.h"
 #include "core/pools/resource_pool.h"
 #include "core/services/service_container.h"
@@ -91,6 +93,22 @@ TEST_F(Toolkit, ABehaviourSingletonNeverComesBack) {
   Runner::Instance()->Owner().DestroyNow();
   EXPECT_FALSE(Runner::Instance());
   EXPECT_TRUE(app.Logged("[WARN][Runner] [Singleton] Instance 'Tessaroc.Runner' already destroyed. Returning null."));
+}
+
+TEST_F(Toolkit, ABehaviourSingletonTakesTheOneInTheScene) {
+  const Host::Ref<Runner> placed = Host::SceneObject::Create("placed")->AddComponent<Runner>();
+  EXPECT_EQ(Runner::Instance(), placed);
+  EXPECT_EQ(Host::Scenes::FindComponents<Runner>().size(), 1u);
+}
+
+TEST_F(Toolkit, AClearingHandlerMayWaitForAThreadThatAddsOne) {
+  int late = 0;
+  const Action addLate = [&] { ++late; };
+  ResourcePool<>::AddClearingAll([&] { std::thread([&] { ResourcePool<>::AddClearingAll(addLate); }).join(); });
+  ResourcePool<>::ClearAll();
+  EXPECT_EQ(late, 0);
+  ResourcePool<>::ClearAll();
+  EXPECT_EQ(late, 1);
 }
 
 TEST_F(Toolkit, LuaIsGuardedUntilTheGameBringsIt) {

@@ -24,6 +24,12 @@ class BroadcastException : public Error {
 template <class... Args>
 using Callback = Delegate<void(Args...)>;
 
+/// Holds no ids: each id is defined by the code that broadcasts it.
+class MessengerEventDef {
+ public:
+  MessengerEventDef() = delete;
+};
+
 /// The process's hub of typed messages. All listeners and broadcasts of an id must spell the same plain argument types:
 ///
 ///   Messenger::AddListener<uint64_t>(1001, {this, &Lobby::OnConnected});

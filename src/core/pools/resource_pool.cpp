@@ -12,8 +12,10 @@ namespace {
 
 struct Registry {
   std::atomic<bool> enabled = true;
-  std::recursive_mutex mutex;  // A handler may make a pool.
+  std::recursive_mutex mutex;  // Guards pools; a handler may make a pool.
   std::vector<ResourcePool<>*> pools;
+  // Guards only the list, so that adding a handler never waits for a ClearAll that is running.
+  std::mutex handlersMutex;
   Event<void()> clearingAll;
 };
 
@@ -32,18 +34,24 @@ void ResourcePool<>::SetEnabled(bool enabled) {
 void ResourcePool<>::ClearAll() {
   Registry& registry = TheRegistry();
   const std::lock_guard lock(registry.mutex);
-  registry.clearingAll();
+  const Event<void()> handlers = [&] {
+    const std::lock_guard handlersLock(registry.handlersMutex);
+    return registry.clearingAll;
+  }();
+  handlers();
   for (size_t i = 0; i < registry.pools.size(); ++i) registry.pools[i]->Clear();
 }
 
 void ResourcePool<>::AddClearingAll(Action handler) {
-  const std::lock_guard lock(TheRegistry().mutex);
-  TheRegistry().clearingAll.Add(std::move(handler));
+  Registry& registry = TheRegistry();
+  const std::lock_guard lock(registry.handlersMutex);
+  registry.clearingAll.Add(std::move(handler));
 }
 
 void ResourcePool<>::RemoveClearingAll(const Action& handler) {
-  const std::lock_guard lock(TheRegistry().mutex);
-  TheRegistry().clearingAll.Remove(handler);
+  Registry& registry = TheRegistry();
+  const std::lock_guard lock(registry.handlersMutex);
+  registry.clearingAll.Remove(handler);
 }
 
 void ResourcePool<>::Register(ResourcePool& pool) {

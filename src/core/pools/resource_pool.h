@@ -33,7 +33,8 @@ class ResourcePool<void> {
   static bool Enabled();
   static void SetEnabled(bool enabled);
 
-  /// Calls the handlers, then clears every registered pool.
+  /// Calls the handlers, then clears every registered pool. Handlers added meanwhile are called from the next one;
+  /// adding or removing one never waits for a ClearAll.
   static void ClearAll();
   static void AddClearingAll(Action handler);
   static void RemoveClearingAll(const Action& handler);
