@@ -35,7 +35,7 @@ KeshAdditionalLightData::StaticShadowmap KeshAdditionalLightData::RequireStaticS
                                  .shadowMap = true};
     m_staticShadowmap = std::make_unique<Host::Texture>(spec, Owner().Name() + " Static Shadowmap");
   }
-  bool needsUpdate = false;
+  bool needsUpdate = StaticShadowUpdateMode == Mode::EveryFrame;
   for (int i = 0; i < std::min(slices, k_StaticShadowmapMaxCascades); ++i) {
     needsUpdate |= IsStaticShadowmapSliceNeedUpdate(i);
   }
@@ -43,19 +43,19 @@ KeshAdditionalLightData::StaticShadowmap KeshAdditionalLightData::RequireStaticS
 }
 
 void KeshAdditionalLightData::RequestStaticShadowmapUpdate() {
-  if (StaticShadowUpdateMode != Mode::OnBaked) m_sliceIsDrawn = {};
+  if (StaticShadowUpdateMode != Mode::OnBaked) m_statiShadowmapUpdateds = {};
 }
 
 void KeshAdditionalLightData::RequestStaticShadowmapUpdate(int slice) {
-  if (StaticShadowUpdateMode != Mode::OnBaked) m_sliceIsDrawn[CheckedSlice(slice)] = false;
+  if (StaticShadowUpdateMode != Mode::OnBaked) m_statiShadowmapUpdateds[CheckedSlice(slice)] = false;
 }
 
 bool KeshAdditionalLightData::IsStaticShadowmapSliceNeedUpdate(int slice) const {
   if (StaticShadowUpdateMode == Mode::OnBaked) return false;
-  return StaticShadowUpdateMode == Mode::EveryFrame || !m_sliceIsDrawn[CheckedSlice(slice)];
+  return StaticShadowUpdateMode == Mode::EveryFrame || !m_statiShadowmapUpdateds[CheckedSlice(slice)];
 }
 
-void KeshAdditionalLightData::MarkStaticShadowmapSliceUpdated(int slice) { m_sliceIsDrawn[CheckedSlice(slice)] = true; }
+void KeshAdditionalLightData::MarkStaticShadowmapSliceUpdated(int slice) { m_statiShadowmapUpdateds[CheckedSlice(slice)] = true; }
 
 void KeshAdditionalLightData::CacheStaticShadowmapPassData(std::span<const ShadowSliceData> cascadeSlices,
                                                            float shadowDistance, int cascadesCount) {

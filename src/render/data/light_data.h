@@ -103,7 +103,7 @@ class KeshAdditionalLightData final : public Host::Component {
   void OnDestroy() override { ReleaseStaticShadowmap(); }
 
   std::unique_ptr<Host::Texture> m_staticShadowmap;
-  PerCascade<bool> m_sliceIsDrawn{};
+  PerCascade<bool> m_statiShadowmapUpdateds{};
   PerCascade<ShadowSliceData> m_cachedCascadeSlices;
   float m_cachedShadowDistance = 0;
   int m_cachedCascadesCount = 0;
