@@ -9,7 +9,7 @@ using Mode = StaticShadowUpdateMode;
 namespace {
 
 int CheckedSlice(int slice) {
-  if (slice < 0 || slice >= k_StaticShadowmapMaxCascades) throw ArgumentOutOfRangeError("a static slice is 0 to 3");
+  if (slice < 0 || slice >= ShadowUtil::k_StaticShadowmapMaxCascades) throw ArgumentOutOfRangeError("a static slice is 0 to 3");
   return slice;
 }
 
@@ -36,7 +36,7 @@ KeshAdditionalLightData::StaticShadowmap KeshAdditionalLightData::RequireStaticS
     m_staticShadowmap = std::make_unique<Host::Texture>(spec, Owner().Name() + " Static Shadowmap");
   }
   bool needsUpdate = StaticShadowUpdateMode == Mode::EveryFrame;
-  for (int i = 0; i < std::min(slices, k_StaticShadowmapMaxCascades); ++i) {
+  for (int i = 0; i < std::min(slices, ShadowUtil::k_StaticShadowmapMaxCascades); ++i) {
     needsUpdate |= IsStaticShadowmapSliceNeedUpdate(i);
   }
   return {*m_staticShadowmap, needsUpdate};
@@ -57,9 +57,9 @@ bool KeshAdditionalLightData::IsStaticShadowmapSliceNeedUpdate(int slice) const 
 
 void KeshAdditionalLightData::MarkStaticShadowmapSliceUpdated(int slice) { m_statiShadowmapUpdateds[CheckedSlice(slice)] = true; }
 
-void KeshAdditionalLightData::CacheStaticShadowmapPassData(std::span<const ShadowSliceData> cascadeSlices,
+void KeshAdditionalLightData::CacheStaticShadowmapPassData(std::span<const ShadowUtil::ShadowSliceData> cascadeSlices,
                                                            float shadowDistance, int cascadesCount) {
-  if (cascadesCount < 0 || std::max<int64_t>(cascadesCount, cascadeSlices.size()) > k_StaticShadowmapMaxCascades) {
+  if (cascadesCount < 0 || std::max<int64_t>(cascadesCount, cascadeSlices.size()) > ShadowUtil::k_StaticShadowmapMaxCascades) {
     throw ArgumentOutOfRangeError("a static shadow map has up to 4 slices");
   }
   std::ranges::copy(cascadeSlices, m_cachedCascadeSlices.begin());
