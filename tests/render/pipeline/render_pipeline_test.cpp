@@ -189,7 +189,9 @@ TEST_F(Pipeline, ABrokenAssetWarnsAndFallsBack) {
   Frame();
   EXPECT_THAT(log, IsEmpty());
   EXPECT_EQ(Warnings().back(), "Default Renderer is missing!");
-  EXPECT_THAT(app.Errors(), ElementsAre(testing::HasSubstr("its shader is missing")));
+  // The blitter's and the common materials', which the decal atlas asks for when the pipeline is made.
+  EXPECT_THAT(app.Errors(), testing::AllOf(testing::Contains("Cannot create the material blit: its shader is missing"),
+                                           testing::Each(testing::HasSubstr("its shader is missing"))));
 }
 
 TEST_F(Pipeline, ARendererThatThrowsEndsItsFrameOnly) {
