@@ -9,7 +9,8 @@ using Mode = StaticShadowUpdateMode;
 namespace {
 
 int CheckedSlice(int slice) {
-  if (slice < 0 || slice >= ShadowUtil::k_StaticShadowmapMaxCascades) throw ArgumentOutOfRangeError("a static slice is 0 to 3");
+  if (slice < 0 || slice >= ShadowUtil::k_StaticShadowmapMaxCascades)
+    throw ArgumentOutOfRangeError("a static slice is 0 to 3");
   return slice;
 }
 
@@ -55,11 +56,14 @@ bool KeshAdditionalLightData::IsStaticShadowmapSliceNeedUpdate(int slice) const 
   return StaticShadowUpdateMode == Mode::EveryFrame || !m_statiShadowmapUpdateds[CheckedSlice(slice)];
 }
 
-void KeshAdditionalLightData::MarkStaticShadowmapSliceUpdated(int slice) { m_statiShadowmapUpdateds[CheckedSlice(slice)] = true; }
+void KeshAdditionalLightData::MarkStaticShadowmapSliceUpdated(int slice) {
+  m_statiShadowmapUpdateds[CheckedSlice(slice)] = true;
+}
 
 void KeshAdditionalLightData::CacheStaticShadowmapPassData(std::span<const ShadowUtil::ShadowSliceData> cascadeSlices,
                                                            float shadowDistance, int cascadesCount) {
-  if (cascadesCount < 0 || std::max<int64_t>(cascadesCount, cascadeSlices.size()) > ShadowUtil::k_StaticShadowmapMaxCascades) {
+  if (cascadesCount < 0 ||
+      std::max<int64_t>(cascadesCount, cascadeSlices.size()) > ShadowUtil::k_StaticShadowmapMaxCascades) {
     throw ArgumentOutOfRangeError("a static shadow map has up to 4 slices");
   }
   std::ranges::copy(cascadeSlices, m_cachedCascadeSlices.begin());

@@ -264,10 +264,10 @@ ScriptableRendererOutput CommonSceneRenderer::SetupRenderGraph(RenderGraph& grap
   return CameraFrame(*this, graph, parameters, culling).Record();
 }
 
-bool CommonSceneRenderer::AttemptReduceSwitchRT(const Host::Camera& camera, const KeshAdditionalCameraData* additionData) {
+bool CommonSceneRenderer::AttemptReduceSwitchRT(const Host::Camera& camera,
+                                                const KeshAdditionalCameraData* additionData) {
   const RenderConfig config = ConfigFor(camera, additionData);
-  return config.hasAdditionData && !config.postProcessEnabled && !config.anyShadowCastEnabled &&
-         noGPUPassBeforeRender;
+  return config.hasAdditionData && !config.postProcessEnabled && !config.anyShadowCastEnabled && noGPUPassBeforeRender;
 }
 
 int CommonSceneRenderer::MSAA(const Host::Camera&, const KeshAdditionalCameraData*) { return m_data->opaquePassMSAA; }

@@ -41,13 +41,13 @@ struct AdditionalLightsShadowPostSetupPassData {
 };
 
 std::optional<ShadowUtil::ShadowSliceData> SliceOf(const Host::CullingResults& culling, const VisibleLightInfo& light,
-                                       int resolution) {
+                                                   int resolution) {
   const std::optional<Host::Bounds> casterBounds = DirectionalStandardShadowPass::NeedShadow(culling, light);
   if (!casterBounds) return std::nullopt;
   ShadowUtil::ShadowSliceData slice;
   if (light.lightType == Host::LightType::Spot) {
-    const bool found =
-        ShadowUtil::ExtractSpotLightMatrix(culling, light.index, slice.shadowMatrix, slice.viewMatrix, slice.projMatrix);
+    const bool found = ShadowUtil::ExtractSpotLightMatrix(culling, light.index, slice.shadowMatrix, slice.viewMatrix,
+                                                          slice.projMatrix);
     return found ? std::optional(slice) : std::nullopt;
   }
   const std::optional<ShadowUtil::CustomFit> fit = ShadowUtil::CustomFitOf(light, *casterBounds);

@@ -104,7 +104,8 @@ void AddPostSetup(RenderGraph& graph, const CascadeNames& names, const Shadowmap
 
 /// Fills `slices`. False when the host finds no view for one.
 bool ComputeSlices(const Host::CullingResults& culling, const VisibleLightInfo& light,
-                   const CascadeParameters& parameters, std::span<ShadowUtil::ShadowSliceData> slices, const auto& fitOf) {
+                   const CascadeParameters& parameters, std::span<ShadowUtil::ShadowSliceData> slices,
+                   const auto& fitOf) {
   const int count = static_cast<int>(slices.size());
   for (int i = 0; i < count; ++i) {
     const std::optional<CustomFit> fit = fitOf(i);
@@ -112,9 +113,8 @@ bool ComputeSlices(const Host::CullingResults& culling, const VisibleLightInfo& 
     ShadowUtil::ShadowSliceData& slice = slices[i];
     if (!ShadowUtil::ExtractDirectionalLightMatrix(
             culling, light.index, i, count, parameters.cascadesSplit, parameters.resolution, light.shadowNearPlane,
-            slice.shadowMatrix, slice.viewMatrix, slice.projMatrix, slice.distance, fit.has_value(),
-            each.lightRotation, each.volume.bounds, each.volume.rotation, each.volume.type, each.offset,
-            each.autoRotate)) {
+            slice.shadowMatrix, slice.viewMatrix, slice.projMatrix, slice.distance, fit.has_value(), each.lightRotation,
+            each.volume.bounds, each.volume.rotation, each.volume.type, each.offset, each.autoRotate)) {
       return false;
     }
   }

@@ -76,8 +76,8 @@ bool ExtractSpotLightMatrix(const Host::CullingResults& culling, int lightIndex,
 
 bool ExtractDirectionalLightMatrix(const Host::CullingResults& culling, int lightIndex, int resolution,
                                    float shadowNearPlane, Mat4& shadowMatrix, Mat4& viewMatrix, Mat4& projMatrix,
-                                   bool customFit, Quat rot, const Host::Bounds& bounds, Quat boundsRot,
-                                   BoundType type, float offset, bool autoRotateShadowmap) {
+                                   bool customFit, Quat rot, const Host::Bounds& bounds, Quat boundsRot, BoundType type,
+                                   float offset, bool autoRotateShadowmap) {
   Vec4 cascadeSplitDistance;
   return ExtractDirectionalLightMatrix(culling, lightIndex, 0, 1, Vec3(1, 0, 0), resolution, shadowNearPlane,
                                        shadowMatrix, viewMatrix, projMatrix, cascadeSplitDistance, customFit, rot,
@@ -97,7 +97,8 @@ bool ExtractDirectionalLightMatrix(const Host::CullingResults& culling, int ligh
     cascadeSplitDistance = view->cullingSphere;
     return true;
   }
-  const auto [fitView, fitProjection] = AdjustShadowProjection(rot, bounds, boundsRot, type, offset, autoRotateShadowmap);
+  const auto [fitView, fitProjection] =
+      AdjustShadowProjection(rot, bounds, boundsRot, type, offset, autoRotateShadowmap);
   Publish(fitView, fitProjection, shadowMatrix, viewMatrix, projMatrix);
   cascadeSplitDistance = Vec4(bounds.center, glm::length(bounds.extents));
   return true;
