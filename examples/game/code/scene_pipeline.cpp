@@ -37,7 +37,7 @@ class ProbeSceneRenderer final : public VelkSceneRenderer {
 }  // namespace
 
 std::unique_ptr<KeshScriptableRenderer> ProbeSceneRendererData::Create() {
-  return std::make_unique<ProbeSceneRenderer>(*this);
+  return CreateSceneRenderer<ProbeSceneRenderer>(*this);
 }
 
 void ScenePipeline::Describe(Host::Fields& fields) { fields("pipeline", pipeline); }

@@ -1,6 +1,7 @@
 #include "render/data/global_settings.h"
 
 #include "base/format.h"
+#include "base/global.h"
 #include "host/gfx/render_settings.h"
 #include "host/scene/fields.h"
 
@@ -8,31 +9,60 @@ namespace Tessaroc::Rendering {
 
 using Settings = KeshRenderPipelineGlobalSettings;
 
-Host::Ref<Settings> Settings::instance() { return Host::Graphics::Settings().pipelineGlobalSettings.As<Settings>(); }
+namespace {
+
+struct CachedSettings {
+  Host::Ref<Settings> instance;
+};
+
+}  // namespace
+
+Host::Ref<Settings>& Settings::cachedInstance() { return Global<CachedSettings>().instance; }
+
+Host::Ref<Settings> Settings::instance() {
+  Host::Ref<Settings>& cached = cachedInstance();
+  if (!cached) cached = Host::Graphics::Settings().pipelineGlobalSettings.As<Settings>();
+  return cached;
+}
 
 void Settings::UpdateGraphicsSettings(const Host::Ref<Settings>& newSettings) {
+  Host::Ref<Settings>& cached = cachedInstance();
+  if (newSettings == cached) return;
   Host::Graphics::Settings().pipelineGlobalSettings = newSettings;
+  cached = newSettings;
 }
 
 void Settings::UpdateRenderingLayerNames() {
   constexpr int kLayers = 32;
   const std::array groups{&lightLayerName, &decalLayerName, &renderingTagName};
-  m_names.resize(kLayers);
-  m_prefixedNames.resize(kLayers);
+  m_RenderingLayerNames.resize(kLayers);
+  m_PrefixedRenderingLayerNames.resize(kLayers);
   for (int i = 0; i < kLayers; ++i) {
-    m_names[i] = i / 8 < std::ssize(groups) ? (*groups[i / 8])[i % 8] : Format("Unused {0}", i);
-    m_prefixedNames[i] = Format("{0}: {1}", i, m_names[i]);
+    m_RenderingLayerNames[i] = i / 8 < std::ssize(groups) ? (*groups[i / 8])[i % 8] : Format("Unused {0}", i);
+    m_PrefixedRenderingLayerNames[i] = Format("{0}: {1}", i, m_RenderingLayerNames[i]);
   }
 }
 
 Settings::Names Settings::renderingLayerNames() {
-  if (m_names.empty()) UpdateRenderingLayerNames();
-  return m_names;
+  if (m_RenderingLayerNames.empty()) UpdateRenderingLayerNames();
+  return m_RenderingLayerNames;
 }
 
 Settings::Names Settings::prefixedRenderingLayerNames() {
-  if (m_prefixedNames.empty()) UpdateRenderingLayerNames();
-  return m_prefixedNames;
+  if (m_PrefixedRenderingLayerNames.empty()) UpdateRenderingLayerNames();
+  return m_PrefixedRenderingLayerNames;
+}
+
+Settings::Names Settings::lightLayerNames() {
+  const Names names = renderingLayerNames().first(8);
+  m_LightLayerNames.assign(names.begin(), names.end());
+  return m_LightLayerNames;
+}
+
+Settings::Names Settings::decalLayerNames() {
+  const Names names = renderingLayerNames().subspan(8, 8);
+  m_DecalLayerNames.assign(names.begin(), names.end());
+  return m_DecalLayerNames;
 }
 
 void Settings::Describe(Host::Fields& fields) {

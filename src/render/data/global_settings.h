@@ -15,8 +15,10 @@ class KeshRenderPipelineGlobalSettings final : public Host::DataAsset {
 
   static constexpr std::string_view defaultAssetName = "Render Pipeline Global Settings";
 
-  /// Those that are registered with the host, if any.
+  /// Those that are registered with the host, if any. Found ones are remembered until UpdateGraphicsSettings; a miss
+  /// asks the host again next time. Main thread only.
   static Host::Ref<KeshRenderPipelineGlobalSettings> instance();
+  /// Registers newSettings with the host (or none), unless they are the ones remembered already.
   static void UpdateGraphicsSettings(const Host::Ref<KeshRenderPipelineGlobalSettings>& newSettings);
 
   // A file numbers them, from "lightLayerName0" to "renderingTagName7".
@@ -26,18 +28,25 @@ class KeshRenderPipelineGlobalSettings final : public Host::DataAsset {
   std::vector<std::string> cameraQualityTypeNames;
   Host::Ref<GraphicsQuality::DeviceLevelProfile> deviceLevelProfile;
 
-  /// The lists below are built at their first use, and show a changed name only after this.
+  /// The 32 names below are built at their first use, and show a changed name only after this.
   void UpdateRenderingLayerNames();
   Names renderingLayerNames();
+  Names renderingLayerMaskNames() { return renderingLayerNames(); }
   Names prefixedRenderingLayerNames();
-  Names lightLayerNames() { return renderingLayerNames().first(8); }
-  Names decalLayerNames() { return renderingLayerNames().subspan(8, 8); }
+  Names prefixedRenderingLayerMaskNames() { return prefixedRenderingLayerNames(); }
+  /// One list each, refilled from the rendering layer names at every call.
+  Names lightLayerNames();
+  Names decalLayerNames();
 
   void Describe(Host::Fields& fields) override;
 
  private:
-  std::vector<std::string> m_names;
-  std::vector<std::string> m_prefixedNames;
+  static Host::Ref<KeshRenderPipelineGlobalSettings>& cachedInstance();
+
+  std::vector<std::string> m_RenderingLayerNames;
+  std::vector<std::string> m_PrefixedRenderingLayerNames;
+  std::vector<std::string> m_LightLayerNames;
+  std::vector<std::string> m_DecalLayerNames;
 };
 
 }  // namespace Tessaroc::Rendering

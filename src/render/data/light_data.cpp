@@ -9,7 +9,8 @@ using Mode = StaticShadowUpdateMode;
 namespace {
 
 int CheckedSlice(int slice) {
-  if (slice < 0 || slice >= k_StaticShadowmapMaxCascades) throw ArgumentOutOfRangeError("a static slice is 0 to 3");
+  if (slice < 0 || slice >= ShadowUtil::k_StaticShadowmapMaxCascades)
+    throw ArgumentOutOfRangeError("a static slice is 0 to 3");
   return slice;
 }
 
@@ -35,31 +36,34 @@ KeshAdditionalLightData::StaticShadowmap KeshAdditionalLightData::RequireStaticS
                                  .shadowMap = true};
     m_staticShadowmap = std::make_unique<Host::Texture>(spec, Owner().Name() + " Static Shadowmap");
   }
-  bool needsUpdate = false;
-  for (int i = 0; i < std::min(slices, k_StaticShadowmapMaxCascades); ++i) {
+  bool needsUpdate = StaticShadowUpdateMode == Mode::EveryFrame;
+  for (int i = 0; i < std::min(slices, ShadowUtil::k_StaticShadowmapMaxCascades); ++i) {
     needsUpdate |= IsStaticShadowmapSliceNeedUpdate(i);
   }
   return {*m_staticShadowmap, needsUpdate};
 }
 
 void KeshAdditionalLightData::RequestStaticShadowmapUpdate() {
-  if (StaticShadowUpdateMode != Mode::OnBaked) m_sliceIsDrawn = {};
+  if (StaticShadowUpdateMode != Mode::OnBaked) m_statiShadowmapUpdateds = {};
 }
 
 void KeshAdditionalLightData::RequestStaticShadowmapUpdate(int slice) {
-  if (StaticShadowUpdateMode != Mode::OnBaked) m_sliceIsDrawn[CheckedSlice(slice)] = false;
+  if (StaticShadowUpdateMode != Mode::OnBaked) m_statiShadowmapUpdateds[CheckedSlice(slice)] = false;
 }
 
 bool KeshAdditionalLightData::IsStaticShadowmapSliceNeedUpdate(int slice) const {
   if (StaticShadowUpdateMode == Mode::OnBaked) return false;
-  return StaticShadowUpdateMode == Mode::EveryFrame || !m_sliceIsDrawn[CheckedSlice(slice)];
+  return StaticShadowUpdateMode == Mode::EveryFrame || !m_statiShadowmapUpdateds[CheckedSlice(slice)];
 }
 
-void KeshAdditionalLightData::MarkStaticShadowmapSliceUpdated(int slice) { m_sliceIsDrawn[CheckedSlice(slice)] = true; }
+void KeshAdditionalLightData::MarkStaticShadowmapSliceUpdated(int slice) {
+  m_statiShadowmapUpdateds[CheckedSlice(slice)] = true;
+}
 
-void KeshAdditionalLightData::CacheStaticShadowmapPassData(std::span<const ShadowSliceData> cascadeSlices,
+void KeshAdditionalLightData::CacheStaticShadowmapPassData(std::span<const ShadowUtil::ShadowSliceData> cascadeSlices,
                                                            float shadowDistance, int cascadesCount) {
-  if (cascadesCount < 0 || std::max<int64_t>(cascadesCount, cascadeSlices.size()) > k_StaticShadowmapMaxCascades) {
+  if (cascadesCount < 0 ||
+      std::max<int64_t>(cascadesCount, cascadeSlices.size()) > ShadowUtil::k_StaticShadowmapMaxCascades) {
     throw ArgumentOutOfRangeError("a static shadow map has up to 4 slices");
   }
   std::ranges::copy(cascadeSlices, m_cachedCascadeSlices.begin());

@@ -11,8 +11,6 @@
 
 namespace Tessaroc::Rendering {
 
-inline constexpr int k_StaticShadowmapMaxCascades = 4;
-
 BOOST_DEFINE_ENUM_CLASS(StaticShadowUpdateMode, OnEnable, OnDemand, OnBaked, EveryFrame)
 
 /// Bits.
@@ -54,7 +52,7 @@ class ShadowBoundMarker final : public Host::Component {
 class KeshAdditionalLightData final : public Host::Component {
  public:
   template <class T>
-  using PerCascade = std::array<T, k_StaticShadowmapMaxCascades>;
+  using PerCascade = std::array<T, ShadowUtil::k_StaticShadowmapMaxCascades>;
 
   struct StaticShadowmap {
     Host::Texture& map;
@@ -89,9 +87,9 @@ class KeshAdditionalLightData final : public Host::Component {
   void MarkStaticShadowmapSliceUpdated(int slice);
 
   /// Keeps how the map was last drawn. The distance is squared.
-  void CacheStaticShadowmapPassData(std::span<const ShadowSliceData> cascadeSlices, float shadowDistance,
+  void CacheStaticShadowmapPassData(std::span<const ShadowUtil::ShadowSliceData> cascadeSlices, float shadowDistance,
                                     int cascadesCount);
-  const PerCascade<ShadowSliceData>& CachedCascadeSlices() const { return m_cachedCascadeSlices; }
+  const PerCascade<ShadowUtil::ShadowSliceData>& CachedCascadeSlices() const { return m_cachedCascadeSlices; }
   float CachedShadowDistance() const { return m_cachedShadowDistance; }
   int CachedCascadesCount() const { return m_cachedCascadesCount; }
 
@@ -103,8 +101,8 @@ class KeshAdditionalLightData final : public Host::Component {
   void OnDestroy() override { ReleaseStaticShadowmap(); }
 
   std::unique_ptr<Host::Texture> m_staticShadowmap;
-  PerCascade<bool> m_sliceIsDrawn{};
-  PerCascade<ShadowSliceData> m_cachedCascadeSlices;
+  PerCascade<bool> m_statiShadowmapUpdateds{};
+  PerCascade<ShadowUtil::ShadowSliceData> m_cachedCascadeSlices;
   float m_cachedShadowDistance = 0;
   int m_cachedCascadesCount = 0;
 };

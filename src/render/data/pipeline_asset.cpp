@@ -96,11 +96,11 @@ const PipelineCommonMaterials& KeshRenderPipelineAsset::CommonMaterials() {
 }
 
 std::span<const std::string> KeshRenderPipelineAsset::renderingLayerMaskNames() const {
-  return GlobalSettings::instance()->renderingLayerNames();
+  return GlobalSettings::instance()->renderingLayerMaskNames();
 }
 
 std::span<const std::string> KeshRenderPipelineAsset::prefixedRenderingLayerMaskNames() const {
-  return GlobalSettings::instance()->prefixedRenderingLayerNames();
+  return GlobalSettings::instance()->prefixedRenderingLayerMaskNames();
 }
 
 std::span<const std::string> KeshRenderPipelineAsset::lightLayerNames() const {

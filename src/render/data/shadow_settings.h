@@ -55,6 +55,10 @@ struct ShadowSetting {
   void Describe(Host::Fields& fields);
 };
 
+namespace ShadowUtil {
+
+inline constexpr int k_StaticShadowmapMaxCascades = 4;
+
 /// How one cascade or light was drawn into a shadow map.
 struct ShadowSliceData {
   Host::Mat4 viewMatrix{0};
@@ -64,5 +68,7 @@ struct ShadowSliceData {
 
   void Clear() { *this = {Host::Mat4(1), Host::Mat4(1), Host::Mat4(1)}; }
 };
+
+}  // namespace ShadowUtil
 
 }  // namespace Tessaroc::Rendering

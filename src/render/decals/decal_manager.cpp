@@ -52,6 +52,7 @@ TextureArrayAtlas& DecalManager::Atlas() {
 void DecalManager::ReInit(int atlasSize) {
   Cleanup();
   m_atlasSize = atlasSize;
+  Atlas();
 }
 
 int DecalManager::GetMaterialIndex(const Host::Ref<Host::Material>& material) {
@@ -118,7 +119,22 @@ void DecalManager::UpdateDecalMaterials() {
 }
 
 std::optional<int> DecalManager::TryCullDecals(bool enabled, const Host::Camera& camera, RenderImportance importance,
-                                               float drawDistance, DecalPassData& data) {
+                                               float drawDistance, PooledArray<Vec4>& boundingSpheres,
+                                               PooledArray<Host::Mat4>& worldToDecals,
+                                               PooledArray<Vec4>& UVTillingOffsets, PooledArray<Vec4>& decalParams,
+                                               PooledArray<Vec3>& decalSizes) {
+  DecalPassData data;
+  const std::optional<int> count = Cull(enabled, camera, importance, drawDistance, data);
+  boundingSpheres = std::move(data.decalBoundingSpheres);
+  worldToDecals = std::move(data.decalWorldToDecals);
+  UVTillingOffsets = std::move(data.decalUVTillingOffsets);
+  decalParams = std::move(data.decalParams);
+  decalSizes = std::move(data.decalBoundingSizes);
+  return count;
+}
+
+std::optional<int> DecalManager::Cull(bool enabled, const Host::Camera& camera, RenderImportance importance,
+                                      float drawDistance, DecalPassData& data) {
   data = {};
   Rent(data.decalBoundingSpheres, data.decalWorldToDecals, data.decalUVTillingOffsets, data.decalParams,
        data.decalBoundingSizes);
@@ -154,7 +170,27 @@ void DecalManager::FetchTier(RenderImportance tier, Vec3 cameraPosition, float d
   }
 }
 
-TextureHandle DecalManager::UpdateDecalMaterials(RenderGraph& graph, DecalPassData& data) {
+TextureHandle DecalManager::UpdateDecalMaterials(RenderGraph& graph, int decalCount, PooledArray<Vec4>& decalParams,
+                                                 int& matCount, PooledArray<Vec4>& matBaseColors,
+                                                 PooledArray<float>& matAlbedoIndexes,
+                                                 PooledArray<float>& matNormalIndexes,
+                                                 PooledArray<float>& matMoseIndexes,
+                                                 PooledArray<float>& matAffectFlags) {
+  DecalPassData data{.decalCount = decalCount, .decalParams = std::move(decalParams)};
+  const TextureHandle atlas = AssignMaterials(graph, data);
+  decalParams = std::move(data.decalParams);
+  matCount = data.decalMatCount;
+  if (atlas.IsValid()) {
+    matBaseColors = std::move(data.decalMatBaseColors);
+    matAlbedoIndexes = std::move(data.decalMatAlbedoIndexes);
+    matNormalIndexes = std::move(data.decalMatNormalIndexes);
+    matMoseIndexes = std::move(data.decalMatMoseIndexes);
+    matAffectFlags = std::move(data.decalMatAffectFlags);
+  }
+  return atlas;
+}
+
+TextureHandle DecalManager::AssignMaterials(RenderGraph& graph, DecalPassData& data) {
   data.decalMatCount = 0;
   if (data.decalCount == 0) return {};
   Atlas().EnsureValid();

@@ -54,8 +54,9 @@ class DecalManager {
 
   int DecalCount() const { return static_cast<int>(m_decals.size()); }
 
-  /// Made on demand, with the current pipeline asset's blit material.
+  /// Made again on demand after Cleanup, with the current pipeline asset's blit material.
   TextureArrayAtlas& Atlas();
+  /// Makes a new atlas of that size.
   void ReInit(int atlasSize);
   void Cleanup() { m_atlas.reset(); }
 
@@ -73,9 +74,15 @@ class DecalManager {
   /// Picks decals by distance alone: the most important first, and among equals the newest. Nothing when decals are off
   /// or none is registered. The five arrays of the picked decals are handed out in every case.
   std::optional<int> TryCullDecals(bool enabled, const Host::Camera& camera, RenderImportance importance,
-                                   float drawDistance, DecalPassData& data);
-  /// Gives the picked decals their material slots. Returns the imported atlas, or the null handle without decals.
-  TextureHandle UpdateDecalMaterials(RenderGraph& graph, DecalPassData& data);
+                                   float drawDistance, PooledArray<Host::Vec4>& boundingSpheres,
+                                   PooledArray<Host::Mat4>& worldToDecals, PooledArray<Host::Vec4>& UVTillingOffsets,
+                                   PooledArray<Host::Vec4>& decalParams, PooledArray<Host::Vec3>& decalSizes);
+  /// Gives the first `decalCount` picked decals their material slots, in the y of their `decalParams`. Returns the
+  /// imported atlas, or the null handle without decals; the material arrays are then not handed out.
+  TextureHandle UpdateDecalMaterials(RenderGraph& graph, int decalCount, PooledArray<Host::Vec4>& decalParams,
+                                     int& matCount, PooledArray<Host::Vec4>& matBaseColors,
+                                     PooledArray<float>& matAlbedoIndexes, PooledArray<float>& matNormalIndexes,
+                                     PooledArray<float>& matMoseIndexes, PooledArray<float>& matAffectFlags);
   /// Sets the globals and "CLUSTER_DECAL". Returns whether there are decals.
   bool UpdateDecalDatas(SetupCommandBuffer& cmd, const DecalPassData& data);
 
@@ -97,6 +104,9 @@ class DecalManager {
   };
 
   int GetMaterialIndex(const Host::Ref<Host::Material>& material);
+  std::optional<int> Cull(bool enabled, const Host::Camera& camera, RenderImportance importance, float drawDistance,
+                          DecalPassData& data);
+  TextureHandle AssignMaterials(RenderGraph& graph, DecalPassData& data);
   void FetchTier(RenderImportance tier, Host::Vec3 cameraPosition, float drawDistance, DecalPassData& data) const;
   void AddMaterialSlot(RenderGraph& graph, TextureHandle atlas, const DecalMaterialInfo& info, DecalPassData& data);
 

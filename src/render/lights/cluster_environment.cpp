@@ -88,8 +88,12 @@ ClusterEnvironmentInfo Add(RenderGraph& graph, const Host::Camera& camera, Host:
                            const EnvironmentPassParameters& parameters, const ClusterCullParameters& cullParameters,
                            const EnvironmentPassDecalParameters& decalParameters) {
   DecalPassData decals;
-  DecalManager::Instance().TryCullDecals(decalParameters.enableDecal, camera, decalParameters.decalImportance,
-                                         decalParameters.decalDrawDistance, decals);
+  const std::optional<int> count = DecalManager::Instance().TryCullDecals(
+      decalParameters.enableDecal, camera, decalParameters.decalImportance, decalParameters.decalDrawDistance,
+      decals.decalBoundingSpheres, decals.decalWorldToDecals, decals.decalUVTillingOffsets, decals.decalParams,
+      decals.decalBoundingSizes);
+  decals.decalCount = count.value_or(0);
+  decals.enableDecal = decals.decalCount > 0;
   CommonLightEnvironment::SetupMainLightProperties(graph, parameters.mainLight, parameters.mixedLightingMode,
                                                    "GPU_PIPELINE");
   if (parameters.additionalLights.empty() && !decals.enableDecal) return {};
@@ -106,7 +110,10 @@ ClusterEnvironmentInfo CullClusterLightsMobile(RenderGraph& graph, const Host::C
                                                DecalPassData decals) {
   const Host::Ref<Host::Shader> shader = KeshRenderPipelineAsset::Shared().Resources().shaders.clusterCullCS;
   if (!shader) throw NullReferenceError("the pipeline resources have no clusterCullCS");
-  const TextureHandle atlas = DecalManager::Instance().UpdateDecalMaterials(graph, decals);
+  const TextureHandle atlas = DecalManager::Instance().UpdateDecalMaterials(
+      graph, decals.decalCount, decals.decalParams, decals.decalMatCount, decals.decalMatBaseColors,
+      decals.decalMatAlbedoIndexes, decals.decalMatNormalIndexes, decals.decalMatMoseIndexes,
+      decals.decalMatAffectFlags);
 
   auto builder = graph.AddComputePass<ClusterCullMobilePassData>("Cull Cluster Light");
   ClusterCullMobilePassData& data = builder.Data();

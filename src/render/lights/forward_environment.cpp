@@ -135,7 +135,10 @@ ForwardEnvironmentInfo CullForwardPlusLights(RenderGraph& graph, const Host::Cam
                        .decalBoundingSizes = std::move(decalBoundingSizes),
                        .decalUVTillingOffsets = std::move(decalUVTillingOffsets),
                        .decalParams = std::move(decalParams)};
-  const TextureHandle atlas = DecalManager::Instance().UpdateDecalMaterials(graph, decals);
+  const TextureHandle atlas = DecalManager::Instance().UpdateDecalMaterials(
+      graph, decals.decalCount, decals.decalParams, decals.decalMatCount, decals.decalMatBaseColors,
+      decals.decalMatAlbedoIndexes, decals.decalMatNormalIndexes, decals.decalMatMoseIndexes,
+      decals.decalMatAffectFlags);
   const auto lights = CommonLightEnvironment::WithinLimit(parameters.additionalLights);
 
   Builder builder = graph.AddBufferSetupPass<ForwardCPULightPassData>("Forward Plus Cull Pass");
@@ -175,7 +178,9 @@ ForwardEnvironmentInfo Add(RenderGraph& graph, const Host::Camera& camera, Host:
                            const EnvironmentPassDecalParameters& decalParameters) {
   DecalPassData decals;
   const std::optional<int> count = DecalManager::Instance().TryCullDecals(
-      decalParameters.enableDecal, camera, decalParameters.decalImportance, decalParameters.decalDrawDistance, decals);
+      decalParameters.enableDecal, camera, decalParameters.decalImportance, decalParameters.decalDrawDistance,
+      decals.decalBoundingSpheres, decals.decalWorldToDecals, decals.decalUVTillingOffsets, decals.decalParams,
+      decals.decalBoundingSizes);
   const bool decalEnabled = decalParameters.enableDecal && count.value_or(0) > 0;
   CommonLightEnvironment::SetupMainLightProperties(graph, parameters.mainLight, parameters.mixedLightingMode, {});
   if (parameters.additionalLights.empty() && !decalEnabled) return {};

@@ -1,7 +1,5 @@
 #include "render/renderers/common_scene_renderer.h"
 
-#include <variant>
-
 #include "render/lights/light_util.h"
 #include "render/passes/blit_pass.h"
 #include "render/passes/copy_depth_pass.h"
@@ -20,14 +18,6 @@
 namespace Tessaroc::Rendering {
 namespace {
 
-struct LightEnvironmentInfo {
-  void ReadInfo(IRenderGraphPassBuilderReader& builder) const {
-    std::visit([&](const auto& each) { each.ReadInfo(builder); }, info);
-  }
-
-  std::variant<ClusterEnvironmentInfo, ForwardEnvironmentInfo> info;
-};
-
 struct TransparentAttachedData {
   void Read(IRenderGraphPassBuilderReader& builder) const {
     if (cameraDepthTexture.IsValid()) builder.ReadTexture(cameraDepthTexture);
@@ -45,6 +35,11 @@ struct TransparentAttachedData {
 const PostProcessResources& ResourcesOf(const SceneRendererData& data) {
   if (!data.postProcessData) throw ArgumentError("A scene renderer's data needs postProcessData.");
   return *data.postProcessData;
+}
+
+const PostProcessMaterials& Materials(const std::unique_ptr<PostProcessMaterials>& materials) {
+  if (!materials) throw DisposedError("The scene renderer has been disposed.");
+  return *materials;
 }
 
 }  // namespace
@@ -100,7 +95,9 @@ class CommonSceneRenderer::CameraFrame {
   const KeshAdditionalCameraData* m_cameraData = m_parameters.additionData;
   const bool m_depthOnly = KeshRenderPipeline::IsOffscreenDepthOnly(
       m_parameters.colorCameraTarget, m_parameters.depthCameraTarget, m_parameters.blitToFinal);
-  const RenderConfig m_config = m_depthOnly ? RenderConfig::AllDisabled : RenderConfig(m_data, m_cameraData);
+  const RenderConfig m_config =
+      m_depthOnly ? RenderConfig::AllDisabled : RenderConfig(m_data, m_data.Quality(), m_camera, m_cameraData);
+  const PostProcessMaterials& m_postProcessMaterials = Materials(m_renderer.m_postProcessMaterials);
 
   CameraSteps::Buffers m_buffers = CameraSteps::AcquireBuffers(m_graph, m_parameters, m_parameters.msaa);
   TextureHandle m_normalBuffer;
@@ -116,13 +113,8 @@ void CommonSceneRenderer::CameraFrame::AddLights() {
   const EnvironmentPassParameters lights{m_lights.mainLight, m_lights.additionalLights, m_lights.mixedLightingMode,
                                          m_parameters.renderWidth, m_parameters.renderHeight};
   const EnvironmentPassDecalParameters decals{m_data.enableDecal, m_data.decalImportance, m_data.decalDistance};
-  if (m_renderer.m_noGPUPassBeforeRender) {
-    m_environment.info = ForwardEnvironment::Add(m_graph, m_camera, m_culling, lights,
-                                                 SceneRendererData::GetForwardCullParameters(m_data), decals);
-  } else {
-    m_environment.info = ClusterEnvironment::Add(m_graph, m_camera, m_culling, lights,
-                                                 SceneRendererData::GetClusterCullParameters(m_data), decals);
-  }
+  m_environment = m_renderer.environmentFunc(m_graph, m_camera, m_culling, lights,
+                                             m_renderer.environmentCullFunc(m_data, m_cameraData), decals);
 }
 
 void CommonSceneRenderer::CameraFrame::AddShadows() {
@@ -167,7 +159,7 @@ void CommonSceneRenderer::CameraFrame::AddOpaque() {
       m_graph.CreateRendererList(
           CreateRendererListDesc(m_culling, DepthOnlyShaderIds, OpaqueRenderQueueRange, DepthOnlySortingCriteria(), 0)),
       m_graph.CreateRendererList(CreateRendererListDesc(m_culling, OpaqueShaderIds, OpaqueRenderQueueRange,
-                                                        OpaqueSortingCriteria(), GPUPipelinePerObjectData)),
+                                                        OpaqueSortingCriteria(), m_renderer.lightPassPerObjectData)),
       m_graph.CreateRendererList(
           CreateOpaqueMaterialErrorRendererListDesc(m_materials.materialError.get(), 0, m_culling)),
       m_camera.clear == Host::CameraClear::Skybox ? m_graph.CreateSkyboxRendererList(m_camera) : RendererListHandle()};
@@ -191,10 +183,12 @@ TextureHandle CommonSceneRenderer::CameraFrame::GrabOpaqueTexture() {
 
 void CommonSceneRenderer::CameraFrame::AddTransparent(const TransparentAttachedData& attached) {
   using namespace DrawRenderUtils;
-  const RendererListCollection::Lists lists{m_graph.CreateRendererList(CreateTransparentRendererListDesc(
-                                                true, m_culling, PredefinedRenderSettings::TransparentShaderIds)),
-                                            m_graph.CreateRendererList(CreateTransparentMaterialErrorRendererListDesc(
-                                                m_materials.materialError.get(), 0, m_culling))};
+  using namespace PredefinedRenderSettings;
+  const RendererListCollection::Lists lists{
+      m_graph.CreateRendererList(CreateRendererListDesc(m_culling, TransparentShaderIds, TransparentRenderQueueRange,
+                                                        TransparentSortingCriteria, m_renderer.lightPassPerObjectData)),
+      m_graph.CreateRendererList(
+          CreateTransparentMaterialErrorRendererListDesc(m_materials.materialError.get(), 0, m_culling))};
   const bool discardDepth =
       m_parameters.blitToFinal && !m_depthOnly && !m_config.needScreenDistortion && !m_config.postProcessEnabled;
   ForwardPass::Add("Forward Transparent", m_graph, {m_buffers.color, m_buffers.depth},
@@ -210,12 +204,12 @@ void CommonSceneRenderer::CameraFrame::AddDistortion() {
 void CommonSceneRenderer::CameraFrame::AddColorGradingLut() {
   if (!m_config.postProcessEnabled) return;
   m_colorGradingLut = ColorGradingLutPass::Add(m_graph, m_camera, m_parameters.stack,
-                                               m_renderer.m_postProcessMaterials.colorGradingLutBaker.get());
+                                               m_postProcessMaterials.colorGradingLutBaker.get());
 }
 
 void CommonSceneRenderer::CameraFrame::AddOcclusion() {
   if (!m_config.postProcessEnabled) return;
-  m_buffers.color = OpaquePostProcessPass::Add(m_graph, m_camera, m_parameters.stack, m_renderer.m_postProcessMaterials,
+  m_buffers.color = OpaquePostProcessPass::Add(m_graph, m_camera, m_parameters.stack, m_postProcessMaterials,
                                                m_data.Quality(), m_buffers.color, m_buffers.depth, m_normalBuffer,
                                                !m_config.needOpaqueTexture && m_asset.CombineRenderPass);
 }
@@ -232,7 +226,7 @@ void CommonSceneRenderer::CameraFrame::AddPostProcess() {
                                              .clearColor = {0, 0, 0, 1},
                                              .nextCameraInfo = m_parameters.nextCameraInfo};
   const ScriptableRendererOutput output =
-      PostProcessPass::Add(m_graph, m_camera, m_parameters.stack, m_renderer.m_postProcessMaterials,
+      PostProcessPass::Add(m_graph, m_camera, m_parameters.stack, m_postProcessMaterials,
                            *m_renderer.m_postProcessResources, m_data.Quality(), parameters);
   m_buffers.color = output.colorBuffer;
   m_buffers.depth = output.depthBuffer;
@@ -248,11 +242,18 @@ void CommonSceneRenderer::CameraFrame::AddOutput() {
   }
 }
 
-CommonSceneRenderer::CommonSceneRenderer(const SceneRendererData& data)
-    : m_data(&data),
-      m_postProcessResources(&ResourcesOf(data)),
-      m_postProcessMaterials(m_postProcessResources->shaders),
-      m_noGPUPassBeforeRender(!data.useGPUPipeline || !ClusterEnvironment::Valid()) {}
+CommonSceneRenderer::CommonSceneRenderer(const SceneRendererData& data, EnvironmentFunc environmentFunc,
+                                         CullParametersFunc environmentCullFunc, uint32_t lightPassPerObjectData,
+                                         bool notGPUPipeline)
+    : m_postProcessMaterials(std::make_unique<PostProcessMaterials>(ResourcesOf(data).shaders)),
+      m_postProcessResources(data.postProcessData),
+      m_data(&data),
+      lightPassPerObjectData(lightPassPerObjectData),
+      environmentFunc(std::move(environmentFunc)),
+      environmentCullFunc(std::move(environmentCullFunc)),
+      noGPUPassBeforeRender(notGPUPipeline) {}
+
+void CommonSceneRenderer::Dispose(bool) { m_postProcessMaterials.reset(); }
 
 ScriptableRendererOutput CommonSceneRenderer::SetupRenderGraph(RenderGraph& graph, Host::RenderContext& context,
                                                                const SetupRenderGraphParameters& parameters) {
@@ -263,17 +264,17 @@ ScriptableRendererOutput CommonSceneRenderer::SetupRenderGraph(RenderGraph& grap
   return CameraFrame(*this, graph, parameters, culling).Record();
 }
 
-bool CommonSceneRenderer::AttemptReduceSwitchRT(const Host::Camera&, const KeshAdditionalCameraData* additionData) {
-  const RenderConfig config(*m_data, additionData);
-  return config.hasAdditionData && !config.postProcessEnabled && !config.anyShadowCastEnabled &&
-         m_noGPUPassBeforeRender;
+bool CommonSceneRenderer::AttemptReduceSwitchRT(const Host::Camera& camera,
+                                                const KeshAdditionalCameraData* additionData) {
+  const RenderConfig config = ConfigFor(camera, additionData);
+  return config.hasAdditionData && !config.postProcessEnabled && !config.anyShadowCastEnabled && noGPUPassBeforeRender;
 }
 
 int CommonSceneRenderer::MSAA(const Host::Camera&, const KeshAdditionalCameraData*) { return m_data->opaquePassMSAA; }
 
-bool CommonSceneRenderer::SupportMinimalMode(const Host::Camera&, const KeshAdditionalCameraData* additionData,
+bool CommonSceneRenderer::SupportMinimalMode(const Host::Camera& camera, const KeshAdditionalCameraData* additionData,
                                              const GetSupportMinimalModeParameters& parameters) {
-  const RenderConfig config(*m_data, additionData);
+  const RenderConfig config = ConfigFor(camera, additionData);
   const bool needsBuffers = config.postProcessEnabled || config.anyShadowCastEnabled || config.needOpaqueTexture ||
                             config.needDepthTexture || config.needScreenDistortion;
   return config.hasAdditionData && !needsBuffers && m_data->opaquePassMSAA == 1 &&

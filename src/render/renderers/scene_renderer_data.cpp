@@ -18,12 +18,14 @@ void SceneRendererData::Describe(Host::Fields& fields) {
 }
 
 std::unique_ptr<KeshScriptableRenderer> CommonSceneRendererData::Create() {
-  return std::make_unique<CommonSceneRenderer>(*this);
+  return CreateSceneRenderer<CommonSceneRenderer>(*this);
 }
 
-RenderConfig::RenderConfig(const SceneRendererData& data, const KeshAdditionalCameraData* cameraData)
+CommonSceneRenderer::RenderConfig::RenderConfig(const SceneRendererData& data,
+                                                const PostProcessQuality& postProcessQuality, const Host::Camera&,
+                                                const KeshAdditionalCameraData* cameraData)
     : hasAdditionData(cameraData != nullptr),
-      postProcessEnabled(data.Quality().PostProcessEnabled && cameraData && cameraData->PostProcessEnabled),
+      postProcessEnabled(postProcessQuality.PostProcessEnabled && cameraData && cameraData->PostProcessEnabled),
       needOpaqueTexture(data.requireOpaqueTexture),
       needDepthTexture(data.requireDepthTexture),
       needScreenDistortion(data.enableScreenDistortion) {

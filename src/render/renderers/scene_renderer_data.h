@@ -14,10 +14,14 @@ namespace Tessaroc::Rendering {
 /// The settings of a scene renderer. Nothing is clamped.
 class SceneRendererData : public KeshScriptableRendererData {
  public:
-  static ClusterCullParameters GetClusterCullParameters(const SceneRendererData& data) {
+  /// The camera data is not read.
+  static ClusterCullParameters GetClusterCullParameters(const SceneRendererData& data,
+                                                        const KeshAdditionalCameraData* /*cameraData*/) {
     return {data.clusterZStart, data.clusterZEnd};
   }
-  static ForwardCullParameters GetForwardCullParameters(const SceneRendererData&) { return {}; }
+  static ForwardCullParameters GetForwardCullParameters(const SceneRendererData&, const KeshAdditionalCameraData*) {
+    return {};
+  }
 
   Host::Ref<PostProcessResources> postProcessData;  ///< Required.
   Host::Ref<PostProcessQuality> postProcessQuality;
@@ -77,27 +81,8 @@ class SceneRendererData : public KeshScriptableRendererData {
 
 class CommonSceneRendererData final : public SceneRendererData {
  public:
+  /// A new renderer each time, with materials of its own.
   std::unique_ptr<KeshScriptableRenderer> Create() override;
 };
-
-/// The switches that gate every optional step of one camera.
-struct RenderConfig {
-  static const RenderConfig AllDisabled;
-
-  constexpr RenderConfig() = default;
-  RenderConfig(const SceneRendererData& data, const KeshAdditionalCameraData* cameraData);
-
-  bool hasAdditionData = false;
-  bool postProcessEnabled = false;
-  bool mainLightShadowCastEnabled = false;
-  bool additionalLightsShadowCastEnabled = false;
-  bool mainLightStaticShadowCastEnabled = false;
-  bool anyShadowCastEnabled = false;
-  bool needOpaqueTexture = false;
-  bool needDepthTexture = false;
-  bool needScreenDistortion = false;
-};
-
-inline constexpr RenderConfig RenderConfig::AllDisabled{};
 
 }  // namespace Tessaroc::Rendering

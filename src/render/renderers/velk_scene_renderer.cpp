@@ -6,7 +6,7 @@
 namespace Tessaroc::Rendering {
 
 std::unique_ptr<KeshScriptableRenderer> VelkSceneRendererData::Create() {
-  return std::make_unique<VelkSceneRenderer>(*this);
+  return CreateSceneRenderer<VelkSceneRenderer>(*this);
 }
 
 void VelkSceneRendererData::Describe(Host::Fields& fields) {

@@ -24,7 +24,12 @@ class VelkSceneRendererData : public SceneRendererData {
 /// The game's scene renderer: the common one with an ocean. An override of AfterCameraSetup calls this one first.
 class VelkSceneRenderer : public CommonSceneRenderer {
  public:
-  explicit VelkSceneRenderer(const VelkSceneRendererData& data) : CommonSceneRenderer(data), m_data(&data) {}
+  /// Takes the arguments of CommonSceneRenderer's constructor.
+  template <class Info, class Cull>
+  VelkSceneRenderer(const VelkSceneRendererData& data, EnvironmentAdd<Info, Cull> environmentFunc,
+                    CullParametersOf<Cull> environmentCullFunc, uint32_t lightPassPerObjectData, bool notGPUPipeline)
+      : CommonSceneRenderer(data, environmentFunc, environmentCullFunc, lightPassPerObjectData, notGPUPipeline),
+        m_data(&data) {}
 
  protected:
   void AfterCameraSetup(RenderGraph& graph, const Host::Camera& camera, const Host::CullingResults& culling) override;

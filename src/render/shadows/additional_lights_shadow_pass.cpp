@@ -20,7 +20,7 @@ constexpr Vec4 kNotShadowed(0, 0, 0, -1);
 
 struct ShadowedLight {
   size_t position;  // Among the additional lights.
-  ShadowSliceData slice;
+  ShadowUtil::ShadowSliceData slice;
 };
 
 /// Kept so that a steady frame allocates nothing.
@@ -40,13 +40,23 @@ struct AdditionalLightsShadowPostSetupPassData {
   std::vector<Vec4> shadowParams;
 };
 
-std::optional<ShadowSliceData> SliceOf(const Host::CullingResults& culling, const VisibleLightInfo& light,
-                                       int resolution) {
+std::optional<ShadowUtil::ShadowSliceData> SliceOf(const Host::CullingResults& culling, const VisibleLightInfo& light,
+                                                   int resolution) {
   const std::optional<Host::Bounds> casterBounds = DirectionalStandardShadowPass::NeedShadow(culling, light);
   if (!casterBounds) return std::nullopt;
-  if (light.lightType == Host::LightType::Spot) return ShadowUtil::ExtractSpotLightMatrix(culling, light.index);
-  return ShadowUtil::ExtractDirectionalLightMatrix(culling, light.index, resolution, light.shadowNearPlane,
-                                                   ShadowUtil::CustomFitOf(light, *casterBounds));
+  ShadowUtil::ShadowSliceData slice;
+  if (light.lightType == Host::LightType::Spot) {
+    const bool found = ShadowUtil::ExtractSpotLightMatrix(culling, light.index, slice.shadowMatrix, slice.viewMatrix,
+                                                          slice.projMatrix);
+    return found ? std::optional(slice) : std::nullopt;
+  }
+  const std::optional<ShadowUtil::CustomFit> fit = ShadowUtil::CustomFitOf(light, *casterBounds);
+  const ShadowUtil::CustomFit& each = fit ? *fit : ShadowUtil::CustomFit{};
+  const bool found = ShadowUtil::ExtractDirectionalLightMatrix(
+      culling, light.index, resolution, light.shadowNearPlane, slice.shadowMatrix, slice.viewMatrix, slice.projMatrix,
+      fit.has_value(), each.lightRotation, each.volume.bounds, each.volume.rotation, each.volume.type, each.offset,
+      each.autoRotate);
+  return found ? std::optional(slice) : std::nullopt;
 }
 
 bool NeedShadow(const Host::CullingResults& culling, std::span<const VisibleLightInfo> lights, int resolution,

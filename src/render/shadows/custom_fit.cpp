@@ -105,21 +105,20 @@ Quat GetViewRotatedQuaternion(Vec4 rotateExtentsX, Vec4 rotateExtentsY, Vec4 rot
   return glm::angleAxis(std::atan2(from.x * to.y - from.y * to.x, glm::dot(from, to)), Host::kForward);
 }
 
-Host::ShadowView AdjustShadowProjection(const CustomFit& fit) {
-  const Host::Bounds& bounds = fit.volume.bounds;
-  const float margin = fit.offset + 0.001f;
-  const Vec4 sphere(bounds.center, glm::length(bounds.extents));
-  Mat4 view = ViewFrom(bounds.center, fit.lightRotation);
-  if (fit.volume.type == ShadowBoundMarker::BoundType::Sphere) {
-    return {view, Orthographic(sphere.w, sphere.w, margin), sphere};
+std::pair<Mat4, Mat4> AdjustShadowProjection(Quat rot, const Host::Bounds& bounds, Quat boundsRot,
+                                             ShadowBoundMarker::BoundType boundsType, float offset,
+                                             bool autoRotateShadowMap) {
+  const float margin = offset + 0.001f;
+  Mat4 view = ViewFrom(bounds.center, rot);
+  if (boundsType == ShadowBoundMarker::BoundType::Sphere) {
+    const float radius = glm::length(bounds.extents);
+    return {view, Orthographic(radius, radius, margin)};
   }
 
-  const Mat4 box = Host::ComposeMatrix(bounds.center, fit.volume.rotation, bounds.extents);
-  if (fit.autoRotate) {
-    view = ViewFrom(bounds.center, fit.lightRotation * GetViewRotatedQuaternion(box[0], box[1], box[2], view));
-  }
+  const Mat4 box = Host::ComposeMatrix(bounds.center, boundsRot, bounds.extents);
+  if (autoRotateShadowMap) view = ViewFrom(bounds.center, rot * GetViewRotatedQuaternion(box[0], box[1], box[2], view));
   const Vec3 reach = Host::Bounds{Vec3(0), Vec3(1)}.Transformed(view * box).extents;
-  return {view, Orthographic(std::fmax(std::fmax(reach.x, reach.y), 0.f), std::fmax(reach.z, 0.f), margin), sphere};
+  return {view, Orthographic(std::fmax(std::fmax(reach.x, reach.y), 0.f), std::fmax(reach.z, 0.f), margin)};
 }
 
 }  // namespace Tessaroc::Rendering::ShadowUtil

@@ -13,7 +13,7 @@ using ShadowUtil::k_MaxCascades;
 
 namespace {
 
-using Slices = std::array<ShadowSliceData, k_MaxCascades>;
+using Slices = std::array<ShadowUtil::ShadowSliceData, k_MaxCascades>;
 
 /// What tells the dynamic map from the static one.
 struct CascadeNames {
@@ -93,7 +93,7 @@ int CheckedCount(int64_t count) {
 }
 
 void AddPostSetup(RenderGraph& graph, const CascadeNames& names, const ShadowmapTarget& target,
-                  std::span<const ShadowSliceData> slices, float shadowDistance, float shadowStrength) {
+                  std::span<const ShadowUtil::ShadowSliceData> slices, float shadowDistance, float shadowStrength) {
   const int count = CheckedCount(std::ssize(slices));
   auto builder = graph.AddSetupPass<MainLightShadowPostSetupPassData>(names.setupPass);
   builder.Data() = {&names, target, count, shadowDistance, shadowStrength};
@@ -104,14 +104,19 @@ void AddPostSetup(RenderGraph& graph, const CascadeNames& names, const Shadowmap
 
 /// Fills `slices`. False when the host finds no view for one.
 bool ComputeSlices(const Host::CullingResults& culling, const VisibleLightInfo& light,
-                   const CascadeParameters& parameters, std::span<ShadowSliceData> slices, const auto& fitOf) {
+                   const CascadeParameters& parameters, std::span<ShadowUtil::ShadowSliceData> slices,
+                   const auto& fitOf) {
   const int count = static_cast<int>(slices.size());
   for (int i = 0; i < count; ++i) {
-    const auto slice =
-        ShadowUtil::ExtractDirectionalLightMatrix(culling, light.index, parameters.resolution, light.shadowNearPlane,
-                                                  fitOf(i), {i, count, parameters.cascadesSplit});
-    if (!slice) return false;
-    slices[i] = *slice;
+    const std::optional<CustomFit> fit = fitOf(i);
+    const CustomFit& each = fit ? *fit : CustomFit{};
+    ShadowUtil::ShadowSliceData& slice = slices[i];
+    if (!ShadowUtil::ExtractDirectionalLightMatrix(
+            culling, light.index, i, count, parameters.cascadesSplit, parameters.resolution, light.shadowNearPlane,
+            slice.shadowMatrix, slice.viewMatrix, slice.projMatrix, slice.distance, fit.has_value(), each.lightRotation,
+            each.volume.bounds, each.volume.rotation, each.volume.type, each.offset, each.autoRotate)) {
+      return false;
+    }
   }
   return true;
 }
@@ -206,7 +211,7 @@ TextureHandle MainLightStaticShadowPass::Add(RenderGraph& graph, const Host::Cul
   return map;
 }
 
-void MainLightStaticShadowPass::PostSetup(RenderGraph& graph, std::span<const ShadowSliceData> sliceData,
+void MainLightStaticShadowPass::PostSetup(RenderGraph& graph, std::span<const ShadowUtil::ShadowSliceData> sliceData,
                                           float shadowDistance, float shadowStrength, int resolution,
                                           TextureHandle staticShadowmapHandle, bool softShadows) {
   AddPostSetup(graph, kStatic, {staticShadowmapHandle, resolution, Host::ShadowCasters::Static, softShadows}, sliceData,

@@ -33,7 +33,7 @@ TextureHandle Add(RenderGraph& graph, const Host::CullingResults& culling, const
                   KeshAdditionalLightData* lightData, const CascadeParameters& parameters);
 
 /// Publishes a static map, which was drawn with these slices. The distance is squared.
-void PostSetup(RenderGraph& graph, std::span<const ShadowSliceData> sliceData, float shadowDistance,
+void PostSetup(RenderGraph& graph, std::span<const ShadowUtil::ShadowSliceData> sliceData, float shadowDistance,
                float shadowStrength, int resolution, TextureHandle staticShadowmapHandle, bool softShadows);
 
 }  // namespace MainLightStaticShadowPass

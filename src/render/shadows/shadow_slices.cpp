@@ -17,7 +17,7 @@ struct ShadowDrawPassData {
 
 void AddShadowSlicePass(std::string_view name, RenderGraph& graph, const Host::CullingResults& culling,
                         const VisibleLightInfo& light, const ShadowmapTarget& target, int slice,
-                        const ShadowSliceData& sliceData) {
+                        const ShadowUtil::ShadowSliceData& sliceData) {
   const RendererListHandle casters =
       graph.CreateShadowRendererList({&culling, light.index, target.casters, true, sliceData.distance});
   const Host::Vec4 bias =

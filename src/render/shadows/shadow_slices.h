@@ -19,7 +19,7 @@ struct ShadowmapTarget {
 /// Clears one slice and draws the light's casters into it.
 void AddShadowSlicePass(std::string_view name, RenderGraph& graph, const Host::CullingResults& culling,
                         const VisibleLightInfo& light, const ShadowmapTarget& target, int slice,
-                        const ShadowSliceData& sliceData);
+                        const ShadowUtil::ShadowSliceData& sliceData);
 
 /// The globals through which shaders sample one map.
 struct ShadowmapNames {

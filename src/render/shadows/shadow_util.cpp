@@ -8,7 +8,9 @@ namespace Tessaroc::Rendering::ShadowUtil {
 
 using Host::LightType;
 using Host::Mat4;
+using Host::Quat;
 using Host::Vec3;
+using BoundType = ShadowBoundMarker::BoundType;
 using Host::Vec4;
 
 namespace {
@@ -20,8 +22,10 @@ float FrustumSize(const VisibleLightInfo& light, const Mat4& projection) {
   return 0;
 }
 
-ShadowSliceData SliceOf(const Host::ShadowView& view) {
-  return {view.view, view.projection, GetShadowTransform(view.projection, view.view), view.cullingSphere};
+void Publish(const Mat4& view, const Mat4& projection, Mat4& shadowMatrix, Mat4& viewMatrix, Mat4& projMatrix) {
+  viewMatrix = view;
+  projMatrix = projection;
+  shadowMatrix = GetShadowTransform(projection, view);
 }
 
 TextureDesc ShadowBufferDesc(std::string_view name, int width, int height) {
@@ -63,18 +67,41 @@ Mat4 GetShadowTransform(const Mat4& proj, const Mat4& view) {
   return Host::ComposeMatrix(Vec3(0.5f), Host::kNoRotation, {0.5f, 0.5f, depthScale}) * (proj * view);
 }
 
-std::optional<ShadowSliceData> ExtractSpotLightMatrix(const Host::CullingResults& culling, int lightIndex) {
+bool ExtractSpotLightMatrix(const Host::CullingResults& culling, int lightIndex, Mat4& shadowMatrix, Mat4& viewMatrix,
+                            Mat4& projMatrix) {
   const auto view = Host::SpotShadowView(culling, lightIndex);
-  return view ? std::optional(SliceOf(*view)) : std::nullopt;
+  if (view) Publish(view->view, view->projection, shadowMatrix, viewMatrix, projMatrix);
+  return view.has_value();
 }
 
-std::optional<ShadowSliceData> ExtractDirectionalLightMatrix(const Host::CullingResults& culling, int lightIndex,
-                                                             int resolution, float shadowNearPlane,
-                                                             const std::optional<CustomFit>& customFit,
-                                                             const Host::CascadeSplit& split) {
-  const auto view = Host::DirectionalShadowView(culling, lightIndex, split, resolution, shadowNearPlane);
-  if (!view) return std::nullopt;
-  return SliceOf(customFit ? AdjustShadowProjection(*customFit) : *view);
+bool ExtractDirectionalLightMatrix(const Host::CullingResults& culling, int lightIndex, int resolution,
+                                   float shadowNearPlane, Mat4& shadowMatrix, Mat4& viewMatrix, Mat4& projMatrix,
+                                   bool customFit, Quat rot, const Host::Bounds& bounds, Quat boundsRot, BoundType type,
+                                   float offset, bool autoRotateShadowmap) {
+  Vec4 cascadeSplitDistance;
+  return ExtractDirectionalLightMatrix(culling, lightIndex, 0, 1, Vec3(1, 0, 0), resolution, shadowNearPlane,
+                                       shadowMatrix, viewMatrix, projMatrix, cascadeSplitDistance, customFit, rot,
+                                       bounds, boundsRot, type, offset, autoRotateShadowmap);
+}
+
+bool ExtractDirectionalLightMatrix(const Host::CullingResults& culling, int lightIndex, int splitIndex, int splitCount,
+                                   Vec3 splitRatio, int resolution, float shadowNearPlane, Mat4& shadowMatrix,
+                                   Mat4& viewMatrix, Mat4& projMatrix, Vec4& cascadeSplitDistance, bool customFit,
+                                   Quat rot, const Host::Bounds& bounds, Quat boundsRot, BoundType type, float offset,
+                                   bool autoRotateShadowmap) {
+  const auto view = Host::DirectionalShadowView(culling, lightIndex, {splitIndex, splitCount, splitRatio}, resolution,
+                                                shadowNearPlane);
+  if (!view) return false;
+  if (!customFit) {
+    Publish(view->view, view->projection, shadowMatrix, viewMatrix, projMatrix);
+    cascadeSplitDistance = view->cullingSphere;
+    return true;
+  }
+  const auto [fitView, fitProjection] =
+      AdjustShadowProjection(rot, bounds, boundsRot, type, offset, autoRotateShadowmap);
+  Publish(fitView, fitProjection, shadowMatrix, viewMatrix, projMatrix);
+  cascadeSplitDistance = Vec4(bounds.center, glm::length(bounds.extents));
+  return true;
 }
 
 std::optional<CustomFit> CustomFitOf(const VisibleLightInfo& light, const Host::Bounds& casterBounds) {

@@ -33,18 +33,30 @@ Host::Vec4 GetShadowBias(const VisibleLightInfo& shadowLight, Host::Vec4 bias, c
 /// From the world to the map's texture coordinates and stored depth.
 Host::Mat4 GetShadowTransform(const Host::Mat4& proj, const Host::Mat4& view);
 
-// Nothing when the host finds no view for the light, whatever the fit.
-std::optional<ShadowSliceData> ExtractSpotLightMatrix(const Host::CullingResults& culling, int lightIndex);
-std::optional<ShadowSliceData> ExtractDirectionalLightMatrix(const Host::CullingResults& culling, int lightIndex,
-                                                             int resolution, float shadowNearPlane,
-                                                             const std::optional<CustomFit>& customFit,
-                                                             const Host::CascadeSplit& split = {});
+// False when the host finds no view for the light, whatever the fit; the out parameters are then left as they were.
+bool ExtractSpotLightMatrix(const Host::CullingResults& culling, int lightIndex, Host::Mat4& shadowMatrix,
+                            Host::Mat4& viewMatrix, Host::Mat4& projMatrix);
+/// One map for the whole shadow distance. With `customFit` the view looks at the bounds instead.
+bool ExtractDirectionalLightMatrix(const Host::CullingResults& culling, int lightIndex, int resolution,
+                                   float shadowNearPlane, Host::Mat4& shadowMatrix, Host::Mat4& viewMatrix,
+                                   Host::Mat4& projMatrix, bool customFit, Host::Quat rot, const Host::Bounds& bounds,
+                                   Host::Quat boundsRot, ShadowBoundMarker::BoundType type, float offset,
+                                   bool autoRotateShadowmap);
+/// Cascade `splitIndex` of `splitCount`. `cascadeSplitDistance` is the sphere that the cascade covers.
+bool ExtractDirectionalLightMatrix(const Host::CullingResults& culling, int lightIndex, int splitIndex, int splitCount,
+                                   Host::Vec3 splitRatio, int resolution, float shadowNearPlane,
+                                   Host::Mat4& shadowMatrix, Host::Mat4& viewMatrix, Host::Mat4& projMatrix,
+                                   Host::Vec4& cascadeSplitDistance, bool customFit, Host::Quat rot,
+                                   const Host::Bounds& bounds, Host::Quat boundsRot, ShadowBoundMarker::BoundType type,
+                                   float offset, bool autoRotateShadowmap);
 
 /// The fit that the light asks for in its dynamic map, if any.
 std::optional<CustomFit> CustomFitOf(const VisibleLightInfo& light, const Host::Bounds& casterBounds);
 
-/// A square view from the volume's centre that holds all of it.
-Host::ShadowView AdjustShadowProjection(const CustomFit& fit);
+/// A square view from the bounds' centre that holds all of them: (view, projection).
+std::pair<Host::Mat4, Host::Mat4> AdjustShadowProjection(Host::Quat rot, const Host::Bounds& bounds,
+                                                         Host::Quat boundsRot, ShadowBoundMarker::BoundType boundsType,
+                                                         float offset, bool autoRotateShadowMap);
 
 /// The turn about the view's axis that suits a box with these half-axes.
 Host::Quat GetViewRotatedQuaternion(Host::Vec4 rotateExtentsX, Host::Vec4 rotateExtentsY, Host::Vec4 rotateExtentsZ,

@@ -22,7 +22,11 @@ struct Decals : Testing::GraphFixture {
 
   /// The registry indices of the picked decals.
   std::vector<int> Pick(RenderImportance importance = RenderImportance::NotImportant, float distance = 1000) {
-    manager.TryCullDecals(true, *camera, importance, distance, picked);
+    picked.decalCount =
+        manager
+            .TryCullDecals(true, *camera, importance, distance, picked.decalBoundingSpheres, picked.decalWorldToDecals,
+                           picked.decalUVTillingOffsets, picked.decalParams, picked.decalBoundingSizes)
+            .value_or(0);
     std::vector<int> indices;
     for (int n = 0; n < picked.decalCount; ++n) indices.push_back(static_cast<int>(picked.decalParams[n].w));
     return indices;

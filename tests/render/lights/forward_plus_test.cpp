@@ -246,4 +246,18 @@ TEST_F(ForwardPlus, WorkersAndOneThreadGiveTheSameTables) {
   EXPECT_TRUE(threaded == std::pair(words(tables.zBins), words(tables.tileMasks)));
 }
 
+TEST_F(ForwardPlus, PerspectiveBinsTakeTheLogarithmsOfThePlanesInDoublePrecision) {
+  // A near plane whose logarithm in single precision is one step away from the double one, rounded.
+  camera->nearClip = 0.0100014769f;
+  camera->farClip = 100;
+  const std::vector lights{MakeLight(LightType::Point, {0, 0, 5}, 1)};
+  Build(lights, {}, {1920, 1080});
+  const float near = static_cast<float>(std::log2(double{camera->nearClip}));
+  const float far = static_cast<float>(std::log2(double{camera->farClip}));
+  const float scale = 3072 / ((far - near) * static_cast<float>(tables.wordsPerTile));
+  EXPECT_EQ(tables.zBinScale, scale);
+  EXPECT_EQ(tables.zBinOffset, -near * scale);
+  EXPECT_EQ(tables.binCount, static_cast<int>(-near * scale + scale * far));
+}
+
 }  // namespace

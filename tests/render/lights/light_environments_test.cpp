@@ -132,6 +132,8 @@ TEST_F(Lights, AStaticMapIsDueByItsMode) {
       for (const int slice : {0, 1}) data->MarkStaticShadowmapSliceUpdated(slice);
     }
     EXPECT_EQ(due, expected);
+    // With no slice only a map that is drawn every frame is due.
+    EXPECT_EQ(data->RequireStaticShadowmap(512, 0).needsUpdate, mode == EveryFrame);
   }
 }
 

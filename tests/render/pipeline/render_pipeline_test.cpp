@@ -129,6 +129,30 @@ TEST_F(Pipeline, CamerasAreSizedByQualityTypeAndKnowTheNextOne) {
   EXPECT_EQ(asset->prefixedRenderingLayerMaskNames()[24], "24: Unused 24");
 }
 
+TEST_F(Pipeline, GlobalSettingsAreRememberedUntilReplacedOrDestroyed) {
+  using Settings = KeshRenderPipelineGlobalSettings;
+  auto firstOwner = std::make_unique<Settings>();
+  const Ref<Settings> first(firstOwner.get());
+  const Ref<Settings> second = assets.Add<Settings>("Second");
+  Settings::UpdateGraphicsSettings(first);
+  Host::Graphics::Settings().pipelineGlobalSettings = second;
+  EXPECT_EQ(Settings::instance(), first);
+  Settings::UpdateGraphicsSettings(first);
+  EXPECT_EQ(Host::Graphics::Settings().pipelineGlobalSettings, Ref<Host::DataAsset>(second));
+  firstOwner.reset();
+  EXPECT_EQ(Settings::instance(), second);
+  Settings::UpdateGraphicsSettings({});
+  EXPECT_FALSE(Host::Graphics::Settings().pipelineGlobalSettings);
+  EXPECT_FALSE(Settings::instance());
+
+  const Settings::Names light = second->lightLayerNames();
+  second->lightLayerName[0] = "Sun";
+  second->UpdateRenderingLayerNames();
+  EXPECT_EQ(light[0], "");
+  EXPECT_EQ(second->lightLayerNames().data(), light.data());
+  EXPECT_EQ(light[0], "Sun");
+}
+
 TEST(RenderSize, FollowsTheRatingInStepsOfSixteen) {
   const struct {
     int64_t baseline;
@@ -166,7 +190,9 @@ TEST_F(Pipeline, ABrokenAssetWarnsAndFallsBack) {
   Frame();
   EXPECT_THAT(log, IsEmpty());
   EXPECT_EQ(Warnings().back(), "Default Renderer is missing!");
-  EXPECT_THAT(app.Errors(), ElementsAre(testing::HasSubstr("its shader is missing")));
+  // The blitter's and the common materials', which the decal atlas asks for when the pipeline is made.
+  EXPECT_THAT(app.Errors(), testing::AllOf(testing::Contains("Cannot create the material blit: its shader is missing"),
+                                           testing::Each(testing::HasSubstr("its shader is missing"))));
 }
 
 TEST_F(Pipeline, ARendererThatThrowsEndsItsFrameOnly) {

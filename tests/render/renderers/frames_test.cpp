@@ -234,6 +234,13 @@ TEST_F(Frames, DistortionKeepsTheDepthForTheNextCamera) {
   EXPECT_THAT(ran, Not(Contains("Accumulate")));
 }
 
+TEST_F(Frames, ADisposedRendererHasLetGoOfItsMaterials) {
+  Frame();
+  asset->GetRenderer(0)->Dispose();
+  app.Step();
+  EXPECT_THAT(app.Errors(), Contains(testing::HasSubstr("disposed")));
+}
+
 TEST_F(Frames, ACameraWithoutAVolumeRecordsNothing) {
   camera->farClip = camera->nearClip;
   Frame();

@@ -56,8 +56,9 @@ TEST_F(Shadows, RandomBoxesLandInsideTheirFitAndFillIt) {
     if (i % 11 == 0) fit.volume.bounds.extents.y = 0;
     device.caps.reversedDepth = i % 3 == 0;
 
-    const Host::ShadowView view = ShadowUtil::AdjustShadowProjection(fit);
-    const Mat4 matrix = ShadowUtil::GetShadowTransform(view.projection, view.view);
+    const auto [view, projection] = ShadowUtil::AdjustShadowProjection(
+        fit.lightRotation, fit.volume.bounds, fit.volume.rotation, fit.volume.type, fit.offset, fit.autoRotate);
+    const Mat4 matrix = ShadowUtil::GetShadowTransform(projection, view);
     const Host::Bounds& box = fit.volume.bounds;
     float widest = 0;
     for (int corner = 0; corner < 8; ++corner) {

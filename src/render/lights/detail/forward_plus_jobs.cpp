@@ -57,9 +57,14 @@ void ChooseTileWidth(ForwardPlusPassData& data) {
   }
 }
 
+// A plane's logarithm is taken in double precision and then rounded, which single precision can miss by a step.
+float PlaneDepth(const Host::Camera& camera, float plane) {
+  return camera.orthographic ? plane : static_cast<float>(std::log2(double{plane}));
+}
+
 void ChooseBins(ForwardPlusPassData& data, const Host::Camera& camera) {
-  const float near = camera.orthographic ? camera.nearClip : std::log2(camera.nearClip);
-  const float far = camera.orthographic ? camera.farClip : std::log2(camera.farClip);
+  const float near = PlaneDepth(camera, camera.nearClip);
+  const float far = PlaneDepth(camera, camera.farClip);
   const int words = data.wordsPerTile;
   const bool hasBins = words > 0 && far > near && std::isfinite(far - near);
   data.zBinScale = hasBins ? ForwardPlusConfig::maxZBinWords / ((far - near) * static_cast<float>(words)) : 0;
