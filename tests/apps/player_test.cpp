@@ -84,7 +84,8 @@ TEST_F(Player, AFatalSignalIsReportedOnTheConsoleAndInTheLogFileAndEndsThePlayer
   EXPECT_GE(NamedFrames(console), 3) << console;
 
   std::string log;
-  for (const auto& entry : std::filesystem::directory_iterator(folder / "data/GameLogs")) log += Tessaroc::ReadTextFile(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "data/GameLogs"))
+    log += Tessaroc::ReadTextFile(entry.path());
   EXPECT_THAT(log, testing::HasSubstr("Fatal signal SIGSEGV (invalid memory access); backtrace:\n"));
   EXPECT_GE(NamedFrames(log), 3) << log;
 }

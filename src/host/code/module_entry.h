@@ -9,10 +9,10 @@
 
 /// Defines the entry of a module, and marks the module with the key of what it was built against. `describe` takes a
 /// CodeModule&, and runs once in each application that loads it. Include this header in one file of the module only.
-#define TESSAROC_CODE_MODULE(name, describe)                                                               \
-  [[gnu::used, gnu::section(TESSAROC_MODULE_KEY_SECTION)]] static const char tessarocModuleKey[] =         \
-      TESSAROC_MODULE_KEY;                                                                                 \
-  extern "C" void TessarocModuleEntry(Host::CodeModule* module) {                                          \
-    module->SetName(name);                                                                                 \
-    describe(*module);                                                                                     \
+#define TESSAROC_CODE_MODULE(name, describe)                                                       \
+  [[gnu::used, gnu::section(TESSAROC_MODULE_KEY_SECTION)]] static const char tessarocModuleKey[] = \
+      TESSAROC_MODULE_KEY;                                                                         \
+  extern "C" void TessarocModuleEntry(Host::CodeModule* module) {                                  \
+    module->SetName(name);                                                                         \
+    describe(*module);                                                                             \
   }
