@@ -7,7 +7,10 @@
 #include "backends/window/window.h"
 #include "boot/boot.h"
 #include "boot/register_types.h"
+#include "core/logging/appender.h"
 #include "core/logging/logger_provider.h"
+#include "host/app/fatal_signal.h"
+#include "host/system/package.h"
 #include "picture.h"
 #include "sdk/stand_in.h"
 #include "terminal_screen.h"
@@ -53,6 +56,9 @@ int Play(const Options& options) {
     Tessaroc::LoggerManager::SetCurrentLoggerProvider(
         std::make_shared<Tessaroc::Log4NetForMorva::Runtime::Log4NetLoggerProvider>());
     Log4Net::Morva::RuntimeInitializer::InitLog4Net();
+    using Tessaroc::Log4NetForMorva::Runtime::MorvaDefaultLogFileAppender;
+    if (const auto log = MorvaDefaultLogFileAppender::CurrentLogName())
+      Host::FatalSignal::AlsoWriteTo(Host::Package::PersistentFolder() + "/GameLogs/" + *log);
   });
   application.Start();
   const int exitCode = application.Run(options.frames);
@@ -89,6 +95,7 @@ int main(int argc, char** argv) {
       "A tour (--quit-in) ends with status 1 at the first error or exception that is logged, and when its time limit "
       "runs out, with a line that says what it was waiting for, or that a frame hung.");
   DeclareOptions(commandLine, options);
+  Host::FatalSignal::Install();
   try {
     commandLine.parse(argc, argv);
     return Play(options);

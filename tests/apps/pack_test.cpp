@@ -11,6 +11,7 @@
 #include "base/file.h"
 #include "base/format.h"
 #include "base/text.h"
+#include "host/code/code_runtime.h"
 #include "support/folders.h"
 #include "support/process.h"
 
@@ -169,7 +170,10 @@ TEST_F(Pack, ReleaseStreamsItsFilesAndRefusesOneThatNoDeviceTakesLeavingTheCdnAs
 TEST_F(Pack, AModuleIsLoadedAsTheDeviceWouldAndRefusedWithTheDevicesLine) {
   const std::pair<std::string, std::string> cases[] = {
       {"EntrylessModule.so", "pack: EntrylessModule.so: the code module has no entry\n"},
-      {"StaleModule.so", "pack: StaleModule.so: the code module was built for ABI 2, and this is ABI 1\n"},
+      {"StaleModule.so",
+       Tessaroc::Format("pack: StaleModule.so: the code module was built for the module key 0123456789abcdef, and this "
+                        "is the module key {0}\n",
+                        Host::CodeRuntime::Key())},
       {"Game.so", "Packed 2 bundles"},
   };
   for (const auto& [module, line] : cases) {

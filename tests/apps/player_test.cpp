@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <csignal>
+#include <filesystem>
+#include <regex>
+
 #include "base/file.h"
 #include "base/text.h"
 #include "support/process.h"
@@ -53,6 +57,37 @@ TEST_F(Player, ATourThatRunsOutOfTimeSaysWhatItWasWaitingFor) {
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_THAT(outcome.output, testing::HasSubstr("The tour gave up after 0 s " + waiting));
   }
+}
+
+/// The lines of a backtrace that name their function.
+int NamedFrames(const std::string& report) {
+  static const std::regex kNamedFrame(R"(\n  #\d+ 0x[0-9a-f]+ [A-Za-z_][^\n]*)");
+  return static_cast<int>(std::distance(std::sregex_iterator(report.begin(), report.end(), kNamedFrame), {}));
+}
+
+TEST_F(Player, AFatalSignalIsReportedOnTheConsoleAndInTheLogFileAndEndsThePlayer) {
+  WriteFile(folder / "package/Assets/Resources/log4net.xml", R"(<log4net>
+    <appender name="file" type="Tessaroc.Log4NetForMorva.Runtime.MorvaDefaultLogFileAppender">
+      <layout><conversionPattern value="%message"/></layout>
+    </appender>
+    <root><level value="WARN"/><appender-ref ref="file"/></root>
+  </log4net>)");
+  WriteFile(folder / "package/Assets/First.morva", R"({"objects": [{"name": "Canvas", "components": [
+    {"type": "Host.Canvas"}, {"type": "Host.UiRect"}, {"type": "Host.Text", "fields": {"text": "ready"}}]}]})");
+  Process player({BuildPath("bin/player"), "--package", folder / "package", "--data", folder / "data", "--headless"});
+  for (std::optional<std::string> line; (line = player.ReadLine()) && *line != "  | ready";) {
+  }
+  player.Signal(SIGSEGV);
+  const std::string console = player.ReadToEnd();
+  EXPECT_EQ(player.Wait(), 128 + SIGSEGV);
+  EXPECT_THAT(console, testing::HasSubstr("Fatal signal SIGSEGV (invalid memory access); backtrace:\n"));
+  EXPECT_GE(NamedFrames(console), 3) << console;
+
+  std::string log;
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "data/GameLogs"))
+    log += Tessaroc::ReadTextFile(entry.path());
+  EXPECT_THAT(log, testing::HasSubstr("Fatal signal SIGSEGV (invalid memory access); backtrace:\n"));
+  EXPECT_GE(NamedFrames(log), 3) << log;
 }
 
 /// A first scene whose one object holds a Boot with `fields`.

@@ -172,3 +172,29 @@ TEST_F(GlesTest, TheCanvasIsPaintedUprightWithItsText) {
 
 }  // namespace
 }  // namespace Host
+
+namespace Host {
+namespace {
+
+TEST_F(GlesTest, ATextThatTheFontCannotDrawIsNamedOnceInAWarning) {
+  std::filesystem::copy(Testing::SourcePath("examples/game/package/Assets/Resources"),
+                        app.PackageFolder() + "/Assets/Resources", std::filesystem::copy_options::recursive);
+  Testing::LoadScene(R"({"objects": [{"name": "canvas", "components": [{"type": "Host.Canvas"}], "children": [
+    {"name": "notice", "components": [{"type": "Host.UiRect"}, {"type": "Host.Text", "fields": {"text": "Ag مرحبا"}}]},
+    {"name": "title", "components": [{"type": "Host.UiRect"}, {"type": "Host.Text", "fields": {"text": "Ag 更新 한국"}}]}]}]})");
+  CanvasPainter::Create();
+  const auto camera = SceneObject::Create("camera")->AddComponent<Camera>();
+  const auto paint = [&] { Graphics::Events().beginFrame(context, {camera}); };
+  const std::string warning = R"("canvas/notice" shows a text that the font cannot draw, from U+0645 on: "Ag مرحبا")";
+
+  paint();
+  paint();
+  EXPECT_THAT(app.Lines(Console::Kind::Warning), testing::ElementsAre(warning));
+  Scenes::Find("canvas/notice")->GetComponent<Text>()->text = "שלום";
+  paint();
+  EXPECT_THAT(app.Lines(Console::Kind::Warning),
+              testing::ElementsAre(warning, testing::HasSubstr("from U+05E9 on: \"שלום\"")));
+}
+
+}  // namespace
+}  // namespace Host

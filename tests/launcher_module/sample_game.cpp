@@ -1,5 +1,5 @@
 #include "core/modules/game_entry.h"
-#include "host/code/code_module.h"
+#include "host/code/module_entry.h"
 #include "host/system/console.h"
 
 namespace Sample {

@@ -2,7 +2,7 @@
 #include "boot_config.h"
 #include "game_origin.h"
 #include "harbour.pb.h"
-#include "host/code/code_module.h"
+#include "host/code/module_entry.h"
 #include "scene_pipeline.h"
 #include "shape_meshes.h"
 #include "sky_reflection.h"

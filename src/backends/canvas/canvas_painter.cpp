@@ -1,5 +1,8 @@
 #include "backends/canvas/canvas_painter.h"
 
+#include "base/format.h"
+#include "base/utf8.h"
+#include "host/system/console.h"
 #include "host/system/package.h"
 #include "host/ui/draw_list.h"
 
@@ -37,7 +40,10 @@ void CanvasPainter::Fill(size_t index, std::span<const DrawItem> items) {
   Batch& batch = m_batches[index];
 
   CanvasMesh triangles;
-  for (const DrawItem& item : items) triangles.Add(item, m_font);
+  for (const DrawItem& item : items) {
+    WarnOfMissingGlyphs(item);
+    triangles.Add(item, m_font);
+  }
   batch.mesh.SetTriangles(std::move(triangles.vertices), std::move(triangles.indices));
   batch.mesh.SetLocalBounds(kEverywhere);
 
@@ -46,6 +52,18 @@ void CanvasPainter::Fill(size_t index, std::span<const DrawItem> items) {
   batch.renderer->material = own ? own : DefaultMaterial();
   batch.renderer->sortingOrder = static_cast<int16_t>(index);
   batch.renderer->castShadows = false;
+}
+
+/// Once for each text that a graphic shows, so that a text that changes is checked again.
+void CanvasPainter::WarnOfMissingGlyphs(const DrawItem& item) {
+  if (item.text.empty() || !item.source) return;
+  const std::u32string characters = Tessaroc::Utf8::Decode(item.text);
+  const auto missing = std::ranges::find_if(characters, [&](char32_t c) { return c >= U' ' && !m_font.Covers(c); });
+  if (missing == characters.end()) return;
+  std::string& warned = m_warnedTextBySource[item.source->Id()];
+  if (std::exchange(warned, item.text) == item.text) return;
+  Console::Warning(Tessaroc::Format("\"{0}\" shows a text that the font cannot draw, from U+{1:04X} on: \"{2}\"",
+                                    item.source->Owner().Path(), static_cast<uint32_t>(*missing), item.text));
 }
 
 Ref<Material> CanvasPainter::DefaultMaterial() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 
 #include "backends/canvas/canvas_mesh.h"
 #include "host/gfx/mesh_renderer.h"
@@ -27,11 +28,13 @@ class CanvasPainter final : public Component {
 
   void Paint(RenderContext&, const CameraList&);
   void Fill(size_t index, std::span<const DrawItem> items);
+  void WarnOfMissingGlyphs(const DrawItem& item);
   Ref<Material> DefaultMaterial();
 
   Font m_font{kFontPath};
   std::unique_ptr<Material> m_material;
   std::deque<Batch> m_batches;
+  std::map<int64_t, std::string> m_warnedTextBySource;  // By the source's id.
 };
 
 }  // namespace Host

@@ -40,6 +40,8 @@ Font::Font(const std::string& path)
 
 Font::~Font() = default;
 
+bool Font::Covers(char32_t character) const { return stbtt_FindGlyphIndex(&m_face->info, character) != 0; }
+
 const Font::Glyph& Font::Find(char32_t character) {
   const auto found = m_glyphs.find(character);
   return found != m_glyphs.end() ? found->second : m_glyphs[character] = Draw(character);

@@ -25,6 +25,9 @@ class Font {
   float Ascent() const { return m_ascent; }
   float LineHeight() const { return m_lineHeight; }
 
+  /// Whether the font has a glyph for the character.
+  bool Covers(char32_t character) const;
+
   /// Draws the glyph at its first use. With the texture full it is blank until the next frame.
   const Glyph& Find(char32_t character);
 

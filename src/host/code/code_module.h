@@ -12,9 +12,6 @@
 
 namespace Host {
 
-/// Raise it with every change to a header that would break a module built before.
-inline constexpr int kModuleAbi = 1;
-
 /// What a module offers under one class name.
 class CodeClass {
  public:
@@ -94,13 +91,3 @@ class CodeModule {
 };
 
 }  // namespace Host
-
-/// Defines the entry of a module. `describe` takes a CodeModule&, and runs once in each application that loads it.
-#define TESSAROC_CODE_MODULE(name, describe)                                  \
-  extern "C" int TessarocModuleEntry(int hostAbi, Host::CodeModule* module) { \
-    if (hostAbi == Host::kModuleAbi) {                                        \
-      module->SetName(name);                                                  \
-      describe(*module);                                                      \
-    }                                                                         \
-    return Host::kModuleAbi;                                                  \
-  }

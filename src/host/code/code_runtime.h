@@ -10,11 +10,19 @@
 namespace Host::CodeRuntime {
 
 /// Runs the code in `image`, a shared object, so pass only bytes that have been verified. It is never unloaded; a
-/// second load of the same bytes only calls its entry again. Throws FormatError for what is no module of our ABI.
+/// second load of the same bytes only calls its entry again. Throws FormatError for what is no module, and, before
+/// any of its code runs, for a module whose key differs from Key().
 const CodeModule& Load(Tessaroc::ByteView image);
 
 /// The same, with the FormatError beginning with `address`, the module's file: "Game.so: the code module has no entry".
 const CodeModule& Load(Tessaroc::ByteView image, std::string_view address);
+
+/// The key of the headers, compiler and flags that this build was made with, which a module must carry.
+std::string_view Key();
+
+/// The address given to Load() for the loaded module whose image holds `address`, or null. Safe in a signal handler:
+/// it takes no lock and allocates nothing.
+const char* ModuleAt(const void* address);
 
 /// The module of that name which was loaded last. Throws KeyNotFoundError when there is none.
 const CodeModule& Module(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/scene/detail/hook_guard.h"
 #include "host/scene/routine_run.h"
 #include "host/scene/scene_object.h"
 #include "host/scene/world.h"
@@ -22,7 +23,7 @@ void Component::DestroyNow() {
   const Stage stage = std::exchange(m_stage, Stage::Destroyed);
   if (stage == Stage::Destroyed) return;
   SetAwake(false);
-  if (stage != Stage::Dormant) Console::Guard([&] { OnDestroy(); });
+  if (stage != Stage::Dormant) Detail::GuardHook(*this, "OnDestroy", [&] { OnDestroy(); });
   EndLife();
   StopAllRoutines();
   World::Get().Bury(m_owner->m_components, this);
@@ -53,7 +54,7 @@ void Component::OnLateUpdate() { World::Get().Unlist(*this, kLateUpdate, kUnused
 void Component::Reconcile() {
   if (m_stage == Stage::Dormant && m_owner->ActiveInScene()) {
     m_stage = Stage::Creating;
-    Console::Guard([&] { OnCreate(); });
+    Detail::GuardHook(*this, "OnCreate", [&] { OnCreate(); });
     if (m_stage == Stage::Creating) m_stage = Stage::Created;
   }
   SetAwake(m_stage == Stage::Created && m_enabled && m_owner->ActiveInScene());
@@ -63,10 +64,10 @@ void Component::SetAwake(bool awake) {
   if (std::exchange(m_awake, awake) == awake) return;
   if (awake) {
     World::Get().StartTicking(*this);
-    Console::Guard([&] { OnEnable(); });
+    Detail::GuardHook(*this, "OnEnable", [&] { OnEnable(); });
   } else {
     World::Get().StopTicking(*this);
-    Console::Guard([&] { OnDisable(); });
+    Detail::GuardHook(*this, "OnDisable", [&] { OnDisable(); });
   }
 }
 

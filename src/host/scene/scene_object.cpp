@@ -8,6 +8,8 @@
 
 namespace Host {
 
+std::string SceneObject::Path() const { return m_parent ? m_parent->Path() + "/" + m_name : m_name; }
+
 using Tessaroc::Format;
 
 Ref<SceneObject> SceneObject::Create(std::string name, const Ref<SceneObject>& parent) {

@@ -35,6 +35,8 @@ class SceneObject final : public Object, public Transform {
 
   const std::string& Name() const { return m_name; }
   void SetName(std::string name) { m_name = std::move(name); }
+  /// The names from its root down, as "Canvas/Panel/Title".
+  std::string Path() const;
 
   int Layer() const { return m_layer; }
   void SetLayer(int layer);

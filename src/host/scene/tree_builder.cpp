@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "base/format.h"
+#include "host/scene/detail/hook_guard.h"
 #include "host/system/console.h"
 #include "host/system/package.h"
 
@@ -128,7 +129,7 @@ SceneObject& TreeBuilder::CopyObject(const SceneObject& original, SceneObject* p
 
 void TreeBuilder::Validate() {
   for (const Ref<Component>& component : m_components) {
-    if (component) Console::Guard([&] { component->OnValidate(); });
+    if (component) Detail::GuardHook(*component, "OnValidate", [&] { component->OnValidate(); });
   }
 }
 

@@ -1,5 +1,6 @@
 #include "host/scene/world.h"
 
+#include "host/scene/detail/hook_guard.h"
 #include "host/scene/scene.h"
 #include "host/system/console.h"
 
@@ -13,15 +14,17 @@ void World::RunFirstFrames() {
     if (component->m_doomed || component->Owner().IsDoomed()) continue;
     component->m_hadFirstFrame = true;
     StartTicking(*component);
-    Console::Guard([&] { component->OnFirstFrame(); });
+    Detail::GuardHook(*component, "OnFirstFrame", [&] { component->OnFirstFrame(); });
   }
   m_awaitingFirstFrame.clear();
 }
 
 void World::Run(Component::Tick tick, void (Component::*hook)()) {
+  static constexpr std::string_view kHookNames[] = {"OnFixedUpdate", "OnUpdate", "OnLateUpdate"};
   const std::vector<Component*>& components = m_ticks[tick].components;
   for (size_t i = 0, count = components.size(); i < count; ++i) {
-    if (Component* component = components[i]) Console::Guard([&] { (component->*hook)(); });
+    if (Component* component = components[i])
+      Detail::GuardHook(*component, kHookNames[tick], [&] { (component->*hook)(); });
   }
   CloseHoles(tick);
 }
@@ -41,20 +44,21 @@ void World::FinishFrame() {
 }
 
 void World::SendFocus(bool focused) {
-  Send([=](Component& component) { component.OnApplicationFocus(focused); });
+  Send("OnApplicationFocus", [=](Component& component) { component.OnApplicationFocus(focused); });
 }
 
 void World::SendPause(bool paused) {
-  Send([=](Component& component) { component.OnApplicationPause(paused); });
+  Send("OnApplicationPause", [=](Component& component) { component.OnApplicationPause(paused); });
 }
 
 void World::SendQuit() {
-  Send([](Component& component) { component.OnApplicationQuit(); });
+  Send("OnApplicationQuit", [](Component& component) { component.OnApplicationQuit(); });
 }
 
-void World::Send(const Tessaroc::Delegate<void(Component&)>& hook) {
+void World::Send(std::string_view name, const Tessaroc::Delegate<void(Component&)>& hook) {
   for (const Ref<Component>& component : Scenes::FindComponents<Component>()) {
-    if (component && component->m_stage == Component::Stage::Created) Console::Guard([&] { hook(*component); });
+    if (component && component->m_stage == Component::Stage::Created)
+      Detail::GuardHook(*component, name, [&] { hook(*component); });
   }
 }
 

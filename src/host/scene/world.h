@@ -58,7 +58,7 @@ class World {
 
   void Run(Component::Tick tick, void (Component::*hook)());
   void CloseHoles(Component::Tick tick);
-  static void Send(const Tessaroc::Delegate<void(Component&)>& hook);
+  static void Send(std::string_view name, const Tessaroc::Delegate<void(Component&)>& hook);
 
   std::array<TickList, Component::kTickCount> m_ticks;
   std::vector<Ref<Component>> m_awaitingFirstFrame;

@@ -77,14 +77,17 @@ void Write(Kind kind, std::string text) {
 
 void Exception(const std::exception& error) { Write(Kind::Exception, Tessaroc::ErrorText(error)); }
 
-void CurrentException() {
+void CurrentException(std::string_view place) {
+  std::string text;
   try {
     throw;
   } catch (const std::exception& error) {
-    Exception(error);
+    text = Tessaroc::ErrorText(error);
   } catch (...) {
-    Write(Kind::Exception, "an exception of an unknown type");
+    text = "an exception of an unknown type";
   }
+  if (!place.empty()) text += Tessaroc::Format(" ({0})", place);
+  Write(Kind::Exception, std::move(text));
 }
 
 void AddListener(Source source, Listener listener) {

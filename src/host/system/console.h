@@ -26,8 +26,9 @@ inline void Warning(std::string text) { Write(Kind::Warning, std::move(text)); }
 inline void Error(std::string text) { Write(Kind::Error, std::move(text)); }
 void Exception(const std::exception& error);
 
-/// Writes the exception that is being handled, whatever its type.
-void CurrentException();
+/// Writes the exception that is being handled, whatever its type, followed by `place` in brackets when that is given:
+/// "runtime_error: the pole snapped (OnUpdate of Game.Windsock on "Harbour/Windsock", scene "Game")".
+void CurrentException(std::string_view place = {});
 
 /// Calls `function`; an exception from it becomes an entry.
 template <class Function>

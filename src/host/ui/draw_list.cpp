@@ -57,12 +57,17 @@ std::vector<DrawItem> BuildDrawList() {
   for (const Placed& placed : GraphicsBackToFront()) {
     DrawItem item{placed.frame, placed.graphic->color, placed.graphic->color};
     if (!placed.graphic->Paint(item)) continue;
+    item.source = placed.graphic;
     item.color.a *= placed.alpha;
     item.bottomColor.a *= placed.alpha;
     items.push_back(std::move(item));
   }
   for (const Ref<ImmediateWindow>& window : Scenes::FindComponents<ImmediateWindow>()) {
-    if (window->Enabled()) std::ranges::copy(window->Items(), std::back_inserter(items));
+    if (!window->Enabled()) continue;
+    for (DrawItem item : window->Items()) {
+      item.source = window;
+      items.push_back(std::move(item));
+    }
   }
   return items;
 }

@@ -24,6 +24,8 @@ struct DrawItem {
   std::string text;
   float fontSize = 0;
   TextAlignment alignment = TextAlignment::Centre;
+
+  Ref<Component> source;  ///< The graphic or immediate window that made it.
 };
 
 /// Something on a canvas that fills its object's rectangle, and that the pointer can hit there.

@@ -66,10 +66,23 @@ TEST_F(SceneTest, HooksRunInOrderAndAThrowStopsNothing) {
     {"name": "d", "active": false, "components": [{"type": "Host.Probe"}]}]})");
   EXPECT_EQ(Story(), "a.create a.enable b.create b.enable c.create c.enable");
   app.Step(0.03);
-  EXPECT_THAT(app.Errors(), ElementsAre("runtime_error: boom"));
+  EXPECT_THAT(app.Errors(), ElementsAre(R"(runtime_error: boom (OnUpdate of Host.Probe on "a", scene "Test"))"));
   EXPECT_EQ(Story(), "a.first b.first a.fixed b.fixed a.update b.update a.late b.late c.disable c.destroy");
   app.Restart();
   EXPECT_EQ(Story(), "a.quit b.quit a.disable a.destroy b.disable b.destroy");
+}
+
+TEST_F(SceneTest, AnExceptionFromAHookNamesTheHookTheTypeTheObjectAndTheScene) {
+  Testing::LoadScene(R"({"objects": [{"name": "harbour", "children": [
+    {"name": "create", "components": [{"type": "Host.Probe", "fields": {"when": "create", "act": "throw"}}]},
+    {"name": "first", "components": [{"type": "Host.Probe", "fields": {"when": "first", "act": "throw"}}]},
+    {"name": "quit", "components": [{"type": "Host.Probe", "fields": {"when": "quit", "act": "throw"}}]}]}]})");
+  app.Step();
+  app.Restart();
+  EXPECT_THAT(app.Errors(),
+              ElementsAre(R"(runtime_error: boom (OnCreate of Host.Probe on "harbour/create", scene "Test"))",
+                          R"(runtime_error: boom (OnFirstFrame of Host.Probe on "harbour/first", scene "Test"))",
+                          R"(runtime_error: boom (OnApplicationQuit of Host.Probe on "harbour/quit", scene "Test"))"));
 }
 
 TEST_F(SceneTest, ActivityFollowsTheTree) {
