@@ -18,16 +18,6 @@ struct LoadersMap {
 
 std::string StoredPath() { return AssetsFileSystem::RootFolder() + "/" + AssetsFileSystem::UpdateResMap; }
 
-void Store(const UpdateResMap& map) {
-  if (!map.ResMap.empty()) {
-    const std::string text = UpdateResMapParser::Serialize(map);
-    PendingSaves::Save(AssetsFileSystem::GetWritePath(AssetsFileSystem::UpdateResMap), Bytes(text.begin(), text.end()));
-  } else if (FileExists(StoredPath())) {
-    PendingSaves::Finish();  // A queued save of the map must not bring it back.
-    RemoveFile(StoredPath());
-  }
-}
-
 UpdateResMap ReadStoredOrEmpty() {
   try {
     return UpdateResMapParser::Parse(ReadTextFile(StoredPath()));
@@ -49,16 +39,27 @@ std::string UpdateResMap::GetResLocalFileName(std::string_view ResName) const {
 
 UpdateResMap UpdateResMap::RegenUpdateResMap(const InstalledManifests& manifests, bool overwrite) {
   UpdateResMap map;
-  const auto add = [&](const VersionManifestPtr& builtIn, const VersionManifestPtr& local) {
-    if (!builtIn || !local) return;
-    for (const FileDescPtr& entry : builtIn->CalculateDifference(*local)) {
-      map.SetUpdateResItem(*entry, ResourcePaths::GetUpdateFileRelativeLocalPath(*entry));
-    }
-  };
-  add(manifests.BuiltInResManifest, manifests.LocalResManifest);
-  add(manifests.BuiltInDataManifest, manifests.LocalDataManifest);
-  if (overwrite) Store(map);
+  map.AddDifference(manifests.BuiltInResManifest, manifests.LocalResManifest);
+  map.AddDifference(manifests.BuiltInDataManifest, manifests.LocalDataManifest);
+  if (overwrite) map.Store();
   return map;
+}
+
+void UpdateResMap::AddDifference(const VersionManifestPtr& builtIn, const VersionManifestPtr& local) {
+  if (!builtIn || !local) return;
+  for (const FileDescPtr& entry : builtIn->CalculateDifference(*local)) {
+    SetUpdateResItem(*entry, ResourcePaths::GetUpdateFileRelativeLocalPath(*entry));
+  }
+}
+
+void UpdateResMap::Store() const {
+  if (!ResMap.empty()) {
+    const std::string text = UpdateResMapParser::Serialize(*this);
+    PendingSaves::Save(AssetsFileSystem::GetWritePath(AssetsFileSystem::UpdateResMap), Bytes(text.begin(), text.end()));
+  } else if (FileExists(StoredPath())) {
+    PendingSaves::Finish();  // A queued save of the map must not bring it back.
+    RemoveFile(StoredPath());
+  }
 }
 
 UpdateResMap UpdateResMapParser::Parse(std::string_view content) {
@@ -82,7 +83,7 @@ void UpdateResMapParser::ReadUpdateResMap(const InstalledManifests& manifests) {
   if (!map.ResMap.empty()) return;
   map = UpdateResMap::RegenUpdateResMap(manifests, false);
   // The game can start without the repair being saved.
-  Host::Console::Guard([&] { Store(map); });
+  Host::Console::Guard([&] { map.Store(); });
 }
 
 std::optional<UpdateResMap>& UpdateResMapParser::ResLoadMap() { return Global<LoadersMap>().map; }

@@ -33,6 +33,12 @@ class UpdateResMap {
   /// empty one removes it; that may throw IoError.
   static UpdateResMap RegenUpdateResMap(const InstalledManifests& manifests, bool overwrite);
 
+  /// RegenUpdateResMap in parts, for a caller that spreads it over frames: the items of one kind's difference, an
+  /// entry of the local manifest overwriting one of the same name; either manifest may be missing.
+  void AddDifference(const VersionManifestPtr& builtIn, const VersionManifestPtr& local);
+  /// Replaces the stored map, as RegenUpdateResMap's `overwrite` does.
+  void Store() const;
+
   OrderedMap<std::string, UpdateResItem> ResMap;
 };
 

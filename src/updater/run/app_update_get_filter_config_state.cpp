@@ -3,6 +3,7 @@
 #include "base/file.h"
 #include "resources/app_updater_config.h"
 #include "resources/assets_file_system.h"
+#include "resources/pending_saves.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
 
@@ -43,7 +44,7 @@ void AppUpdateGetFilterConfigState::RequestFilterResManifest(const FileDesc& ent
   };
   const auto keep = [this, path](const Bytes& bytes) {
     MakeFolders(FolderOf(path));
-    ReplaceFile(path, bytes);
+    PendingSaves::Save(path, bytes);  // Off the main thread; the run steps on once it is on the disk.
     TakeRemoteFilter(bytes);
   };
   Fetch({.kind = "filter resource", .urlOn = urlOn, .failure = RequestFilterResManifestFailure, .then = keep});

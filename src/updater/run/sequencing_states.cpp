@@ -69,6 +69,7 @@ void AppUpdatePartialDataDownloadState::Step() {
 
 void AppUpdateCompletedState::Enter(AppUpdaterFsmOwner& owner, const ValueList& args) {
   BaseAppUpdaterFunctionalState::Enter(owner, args);
+  m_map.reset();
   m_sweep.reset();
   m_step = InnerState::StartLoadResManifest;
 }
@@ -82,6 +83,12 @@ void AppUpdateCompletedState::Step() {
       return LoadManifests(UpdateResourceType::TableData, nullptr, [this] { m_step = InnerState::SaveRevision; });
     case InnerState::SaveRevision:
       return SaveRevision();
+    case InnerState::MapTables:
+      m_map->AddDifference(Context().BuiltInDataManifest, Context().LocalDataManifest);
+      m_step = InnerState::StoreMap;
+      return;
+    case InnerState::StoreMap:
+      return StoreMap();
     case InnerState::Sweep:
       return Sweep();
     case InnerState::UpdateCompleted:
@@ -92,18 +99,25 @@ void AppUpdateCompletedState::Step() {
 }
 
 void AppUpdateCompletedState::SaveRevision() {
-  UpdateResMap::RegenUpdateResMap(Context(), true);
-  Context().CleanExpireResFile();
-  m_sweep.emplace(Context(), Owner().RetainedDataFolderNameList,
-                  ManifestsToKeep(Context().ResUpdateTarget.VersionDescs));
+  // The map is made anew from the four manifests, as RegenUpdateResMap makes it.
+  m_map.emplace().AddDifference(Context().BuiltInResManifest, Context().LocalResManifest);
+  m_step = InnerState::MapTables;
+}
+
+void AppUpdateCompletedState::StoreMap() {
+  std::exchange(m_map, std::nullopt)->Store();
   m_step = InnerState::Sweep;
 }
 
 void AppUpdateCompletedState::Sweep() {
-  if (!m_sweep->Step(Log())) {
-    m_step = InnerState::Sweep;
+  m_step = InnerState::Sweep;
+  if (!m_sweep) {
+    // The expired files go first.
+    m_sweep.emplace(Context(), Context().ExpireResFileList, Owner().RetainedDataFolderNameList,
+                    ManifestsToKeep(Context().ResUpdateTarget.VersionDescs));
     return;
   }
+  if (!m_sweep->Step(Log())) return;
   m_sweep.reset();
   Context().SaveAppRevision();
   Context().ProgressData->Progress = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/update_res_map.h"
 #include "updater/run/base_app_updater_functional_state.h"
 #include "updater/run/stale_downloads.h"
 
@@ -42,14 +43,26 @@ class AppUpdateCompletedState final : public BaseAppUpdaterFunctionalState {
   void Enter(AppUpdaterFsmOwner& owner, const ValueList& args) override;
 
  private:
-  enum class InnerState { StartLoadResManifest, StartLoadDataManifest, SaveRevision, Sweep, UpdateCompleted, Waiting };
+  // The map, the sweep and the revision take a frame or more each, so that no frame does all of a large release's work.
+  enum class InnerState {
+    StartLoadResManifest,
+    StartLoadDataManifest,
+    SaveRevision,
+    MapTables,
+    StoreMap,
+    Sweep,
+    UpdateCompleted,
+    Waiting
+  };
 
   void Step() override;
   void SaveRevision();
+  void StoreMap();
   void Sweep();
   void OnAppUpdateCompleted();
 
   InnerState m_step = InnerState::Waiting;
+  std::optional<UpdateResMap> m_map;
   std::optional<StaleDownloadSweep> m_sweep;
 };
 

@@ -2,6 +2,7 @@
 
 #include "base/file.h"
 #include "base/format.h"
+#include "host/system/clock.h"
 #include "resources/assets_file_system.h"
 #include "resources/common_const.h"
 #include "resources/resource_paths.h"
@@ -15,9 +16,11 @@ namespace {
 namespace fs = std::filesystem;
 using Download::NameWithoutExtension;
 
-// A share of a sweep: a few milliseconds of a frame, on a busy device too.
+// A share of a sweep: a few milliseconds of a frame, on a busy device too. A removal can take a millisecond where the
+// disk is busy, so removals stop at a time too, after the first of the share.
 constexpr int kEntriesPerStep = 1000;
 constexpr int kRemovalsPerStep = 100;
+constexpr Host::Clock::Duration kRemovalTime = std::chrono::milliseconds(4);
 
 // As a downloaded file is named: its stem ends in "_" and the file's MD5.
 bool HasDownloadName(const fs::path& file) {
@@ -84,19 +87,30 @@ std::unordered_set<std::string> ManifestsToKeep(const std::vector<VersionDesc>& 
   return kept;
 }
 
-StaleDownloadSweep::StaleDownloadSweep(const InstalledManifests& manifests, std::vector<std::string> retained,
-                                       std::unordered_set<std::string> keptManifests)
+StaleDownloadSweep::StaleDownloadSweep(const InstalledManifests& manifests, const std::vector<std::string>& expired,
+                                       std::vector<std::string> retained, std::unordered_set<std::string> keptManifests)
     : m_root(AssetsFileSystem::RootFolder()),
       m_named(NamedDownloads(manifests)),
       m_retained(Trimmed(std::move(retained))),
       m_keptManifests(std::move(keptManifests)),
       m_filterPrefix(NameWithoutExtension(AssetsFileSystem::MorvaFilterResManifest()) + "_"),
       m_manifestPrefixes(CachedManifestPrefixes()) {
+  for (const std::string& name : expired) {
+    if (StaysInsideFolder(name)) m_stale.push_back(m_root / name);
+  }
+  m_expired = m_stale.size();
   std::error_code error;
   if (fs::is_directory(m_root, error)) m_folders.push_back({fs::directory_iterator(m_root), ""});
 }
 
 bool StaleDownloadSweep::Step(ILogger& log) {
+  // The expired files go before the walk, which would otherwise find them too.
+  if (m_removed < m_expired) return RemoveShare(log) && m_folders.empty();
+  Walk(log);
+  return m_folders.empty() && RemoveShare(log);
+}
+
+void StaleDownloadSweep::Walk(ILogger& log) {
   try {
     for (int visited = 0; !m_folders.empty() && visited < kEntriesPerStep; ++visited) {
       Folder& folder = m_folders.back();
@@ -116,12 +130,19 @@ bool StaleDownloadSweep::Step(ILogger& log) {
     log.WarnFormat("{0}", error.what());
     m_folders.clear();
   }
-  if (!m_folders.empty()) return false;
-  for (int removals = 0; m_removed < m_stale.size() && removals < kRemovalsPerStep; ++removals) {
-    const fs::path& file = m_stale[m_removed++];
+}
+
+bool StaleDownloadSweep::RemoveShare(ILogger& log) {
+  const Host::Clock::Duration until = Host::Clock::Monotonic() + kRemovalTime;
+  for (int removals = 0;
+       m_removed < m_stale.size() && removals < kRemovalsPerStep && (removals == 0 || Host::Clock::Monotonic() < until);
+       ++removals) {
+    const std::string file = m_stale[m_removed++].string();
     try {
+      // An expired file may have gone already, with a sweep that was cut short.
+      if (!FileExists(file)) continue;
       RemoveFile(file);
-      log.InfoFormat("Delete Expired Res File:{0}", file.string());
+      log.InfoFormat("Delete Expired Res File:{0}", file);
     } catch (const IoError& error) {
       log.WarnFormat("{0}", error.what());
     }

@@ -8,10 +8,11 @@
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
 
-/// Deletes what interrupted runs and earlier releases left in the persistent root: downloaded files that neither local
-/// manifest names, temporary files that no pending pack will resume, and cached remote manifests that no later round
-/// reads. Made when a run completes, so that a run cut short anywhere leaves, once a later one completes, the files
-/// that an uninterrupted run leaves; the next completed run redoes a sweep that was cut short.
+/// Deletes the files that this run's downloads replaced (`expired`, names relative to the persistent root, each logged
+/// as it goes), then what interrupted runs and earlier releases left in the persistent root: downloaded files that
+/// neither local manifest names, temporary files that no pending pack will resume, and cached remote manifests that no
+/// later round reads. Made when a run completes, so that a run cut short anywhere leaves, once a later one completes,
+/// the files that an uninterrupted run leaves; the next completed run redoes a sweep that was cut short.
 ///
 /// Only names of the updater's making go: a file whose name holds an MD5 as a downloaded file's does, outside the
 /// `retained` folders, whatever lies in "g_caches", and a remote manifest's cached copy in the root whose version is
@@ -20,8 +21,8 @@ namespace Tessaroc::AppUpdaterLib::Runtime {
 /// It works a share at a time, so that no frame waits for a walk of every file. Main thread only.
 class StaleDownloadSweep {
  public:
-  StaleDownloadSweep(const InstalledManifests& manifests, std::vector<std::string> retained,
-                     std::unordered_set<std::string> keptManifests);
+  StaleDownloadSweep(const InstalledManifests& manifests, const std::vector<std::string>& expired,
+                     std::vector<std::string> retained, std::unordered_set<std::string> keptManifests);
 
   /// Does the next share. True once the sweep is over.
   bool Step(ILogger& log);
@@ -32,6 +33,9 @@ class StaleDownloadSweep {
     std::string name;  ///< Relative to the root; empty for the root.
   };
 
+  void Walk(ILogger& log);
+  /// True once every file found so far is gone.
+  bool RemoveShare(ILogger& log);
   void Visit(const std::filesystem::directory_entry& entry, const std::string& name, bool inRoot);
   bool IsStaleDownload(const std::filesystem::directory_entry& entry, const std::string& name) const;
   bool IsSupersededManifest(std::string_view name) const;
@@ -43,8 +47,9 @@ class StaleDownloadSweep {
   std::unordered_set<std::string> m_keptManifests;
   std::string m_filterPrefix;
   std::vector<std::string> m_manifestPrefixes;
-  std::vector<Folder> m_folders;  ///< The walk in progress, the innermost last.
-  std::vector<std::filesystem::path> m_stale;
+  std::vector<Folder> m_folders;               ///< The walk in progress, the innermost last.
+  std::vector<std::filesystem::path> m_stale;  ///< The expired files first, then what the walk found.
+  size_t m_expired = 0;
   size_t m_removed = 0;
 };
 

@@ -1,0 +1,190 @@
+// Times the frames of update runs at real sizes: it packs releases of many files, serves them with nginx and runs
+// update_resources on each in turn, printing the program's frame report. Optionally it dirties the disk just before a
+// run, or kills a run in its end-of-run sweep and checks that the next run leaves what an uninterrupted one does.
+
+#include <google/protobuf/util/json_util.h>
+
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <iostream>
+
+#include "base/file.h"
+#include "base/format.h"
+#include "base/text.h"
+#include "msg/vms.pb.h"
+#include "support/faulty_server.h"
+#include "support/nginx.h"
+#include "support/process.h"
+#include "support/resource_release.h"
+#include "support/test_app.h"
+#include "wirelet/codec/wirelet_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Testing;
+using Tessaroc::Format;
+
+struct Options {
+  int files = 2000;
+  int revisions = 2;
+  bool segmented = false;
+  int dirtyMiB = 0;
+  bool killInSweep = false;
+  std::string programs = BuildPath("bin");
+};
+
+using FileSet = std::set<std::string>;
+
+FileSet StoredFiles(const std::string& folder) {
+  FileSet files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) files.insert(entry.path().string().substr(folder.size()));
+  }
+  return files;
+}
+
+class Releases {
+ public:
+  explicit Releases(const Options& options) : m_options(options) { WritePackage(m_package.Path()); }
+
+  /// Packs revision 1.0.`revision`, every file of it new; the first goes into the package as well.
+  void Pack(int revision) {
+    fs::remove_all(m_work / "content");
+    fs::remove_all(m_work / "tables");
+    // Half bundles of one file each, half table files: both kinds of round, both manifests large.
+    for (int i = 0; i < m_options.files; ++i) {
+      const std::string content = Noise(1024 + i % 512, revision * 100'000 + i);
+      if (i % 2 == 0) {
+        WriteFile(m_work / Format("content/b{0}/f{0}.bin", i), content);
+      } else {
+        WriteFile(m_work / Format("tables/t{0}.bytes", i), content);
+      }
+    }
+    std::vector<std::string> command{m_options.programs + "/pack",
+                                     "resources",
+                                     "--content=" + m_work / "content",
+                                     "--tables=" + m_work / "tables",
+                                     "--version=" + Format("1.0.{0}", revision),
+                                     "--address=" + m_cdn.Url(),
+                                     "--service=" + m_service.Url("/"),
+                                     "--cdn=" + m_cdn.Root()};
+    if (revision == 1) command.push_back("--package=" + m_package.Path());
+    RunTool(command);
+    msg::GetResourceVersionResponse answer;
+    const std::string json = Tessaroc::ReadTextFile(m_cdn.Root() + "/version.json");
+    if (!google::protobuf::util::JsonStringToMessage(json, &answer).ok()) throw std::runtime_error(json);
+    const auto bytes = WireletHelper::WireletUtil::Instance().GetSendBytesFromProto(answer);
+    m_service.Put("/vms", std::string(Tessaroc::AsText(*bytes)));
+  }
+
+  std::vector<std::string> UpdateCommand() const {
+    std::vector<std::string> command{m_options.programs + "/update_resources", "--package=" + m_package.Path(),
+                                     "--data=" + Data(), "--frames"};
+    if (m_options.segmented) command.push_back("--segmented");
+    return command;
+  }
+
+  std::string Update() const {
+    const std::string dirt = m_work / "dirt";
+    if (m_options.dirtyMiB > 0) {
+      // Unsynced, so that the run's own syncs have to write it out.
+      RunTool({"dd", "if=/dev/urandom", "of=" + dirt, "bs=1M", Format("count={0}", m_options.dirtyMiB)});
+    }
+    const Outcome outcome = RunProgram(UpdateCommand());
+    fs::remove(dirt);
+    return outcome.output + Format("exit {0}\n", outcome.exitCode);
+  }
+
+  /// Runs an update and kills it once it has begun to delete the files it has replaced.
+  void UpdateKilledInSweep() const {
+    const FileSet before = StoredFiles(Data());
+    Process update(UpdateCommand());
+    const auto sweeping = [&] {
+      return std::ranges::any_of(before, [&](const std::string& name) { return !fs::exists(Data() + name); });
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (!sweeping() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    update.Signal(SIGKILL);
+    std::cout << Format(
+        "Killed with {0} of {1} earlier files left\n",
+        std::ranges::count_if(before, [&](const std::string& name) { return fs::exists(Data() + name); }),
+        before.size());
+    update.Wait();
+  }
+
+  std::string Data() const { return m_data / "data"; }
+
+  /// Cached remote manifests: those of the installed release alone should be left.
+  std::vector<std::string> CachedManifests() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Data() + "/assets")) {
+      const std::string name = entry.path().filename().string();
+      if (name.find("%23") != std::string::npos) names.push_back(name);
+    }
+    return names;
+  }
+
+ private:
+  const Options& m_options;
+  TempFolder m_work;
+  TempFolder m_package;
+  TempFolder m_data;
+  Nginx m_cdn;
+  FaultyServer m_service;
+};
+
+int Measure(const Options& options) {
+  Releases releases(options);
+  releases.Pack(1);
+  std::cout << "1.0.1 installed\n" << releases.Update();
+  for (int revision = 2; revision <= options.revisions; ++revision) {
+    releases.Pack(revision);
+    const bool kill = options.killInSweep && revision == options.revisions;
+    std::optional<TempFolder> kept;
+    if (kill) {
+      kept.emplace();
+      fs::copy(releases.Data(), kept->Path(), fs::copy_options::recursive);
+    }
+    std::cout << Format("To 1.0.{0}:\n", revision) << releases.Update();
+    if (!kill) continue;
+    const FileSet uninterrupted = StoredFiles(releases.Data());
+    fs::remove_all(releases.Data());
+    fs::copy(kept->Path(), releases.Data(), fs::copy_options::recursive);
+    releases.UpdateKilledInSweep();
+    std::cout << "The run after the kill:\n" << releases.Update();
+    const FileSet left = StoredFiles(releases.Data());
+    std::cout << (left == uninterrupted ? "The same files as an uninterrupted run\n"
+                                        : Format("{0} files, where an uninterrupted run leaves {1}\n", left.size(),
+                                                 uninterrupted.size()));
+  }
+  std::cout << "Cached remote manifests: " << Tessaroc::Join(releases.CachedManifests(), ", ") << '\n';
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  CLI::App commandLine("Times the frames of update runs over releases of many files.", "update_frames");
+  commandLine.add_option("--files", options.files, "Files in each release")->capture_default_str();
+  commandLine.add_option("--revisions", options.revisions, "Releases 1.0.1 to 1.0.N, run in turn")
+      ->capture_default_str();
+  commandLine.add_flag("--segmented", options.segmented, "Run the segmented downloader");
+  commandLine.add_option("--dirty", options.dirtyMiB, "MiB written, without a sync, just before each run");
+  commandLine.add_flag("--kill-in-sweep", options.killInSweep,
+                       "Also run the last release killed in its sweep, and compare with an uninterrupted run");
+  commandLine.add_option("--programs", options.programs, "The folder of pack and update_resources")
+      ->capture_default_str();
+  try {
+    commandLine.parse(argc, argv);
+    return Measure(options);
+  } catch (const CLI::ParseError& error) {
+    return commandLine.exit(error);
+  } catch (const std::exception& error) {
+    std::cerr << "update_frames: " << error.what() << '\n';
+    return 1;
+  }
+}
