@@ -87,12 +87,27 @@ TEST(ChaCha20Cipher, MatchesRfc7539InPiecesOfAnySize) {
         "Ladies and Gentlemen of the class of '99: If I could offer you only one tip for the future, "
         "sunscreen would be it.");
     ChaCha20 cipher(key, 1, Hex("000000000000004a00000000"));
+    EXPECT_THROW(cipher.Reset(key, 9, Bytes(11)), ArgumentError);
     for (size_t at = 0; at < data.size(); at += piece) {
       cipher.EncryptOrDecrypt(std::span(data).subspan(at, std::min(piece, data.size() - at)));
     }
     EXPECT_THAT(ToHex(data),
                 testing::MatchesRegex("6e2e359a2568f98041ba0728dd0d6981.*5af90bbf74a35be6b40b8eedf2785e42874d"));
   }
+}
+
+TEST(ChaCha20Cipher, RefusesAWrongKeyFirstAndALengthBeyondTheData) {
+  EXPECT_THAT([] { ChaCha20(Bytes(31), 0, Bytes(11)); },
+              testing::ThrowsMessage<ArgumentError>(testing::StrEq("ChaCha20 keys must be 32 bytes (256 bits) long.")));
+  EXPECT_THAT(
+      [] { ChaCha20(Bytes(32), 0, Bytes(13)); },
+      testing::ThrowsMessage<ArgumentError>(testing::StrEq("ChaCha20 nonces must be 12 bytes (96 bits) long.")));
+  ChaCha20 cipher(Bytes(32), 0, Bytes(12));
+  Bytes data(2);
+  cipher.EncryptOrDecrypt(data, 0);
+  cipher.EncryptOrDecrypt(data, -1);
+  EXPECT_EQ(data, Bytes(2));
+  EXPECT_THROW(cipher.EncryptOrDecrypt(data, 3), ArgumentOutOfRangeError);
 }
 
 class ProtectedFile : public testing::Test {
@@ -110,6 +125,18 @@ TEST_F(ProtectedFile, OpensslReadsIt) {
   EXPECT_EQ(Testing::RunTool({"openssl", "enc", "-d", "-chacha20", "-K", ToHex(ByteView(file).first(32)), "-iv",
                               ToHex(ByteView(file).subspan(32, 16)), "-in", folder / "body"}),
             text);
+}
+
+TEST_F(ProtectedFile, EachWriteDrawsItsOwnHeader) {
+  const auto header = [&] { return ToHex(ByteView(ReadFile(path)).first(48)); };
+  const std::string first = header();
+  IO::File::WriteAllText(path, text);
+  EXPECT_NE(header(), first);
+  EXPECT_EQ(IO::File::ReadAllText(path), text);
+
+  IO::File::WriteAllText(path, "");
+  EXPECT_EQ(ReadFile(path).size(), 56u);
+  EXPECT_EQ(IO::File::ReadAllText(path), "");
 }
 
 TEST_F(ProtectedFile, ADamagedOneThrows) {

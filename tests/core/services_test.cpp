@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "base/type_registry.h"
 #include "core/lua/lua_access_manager.h"
 #include "core/pools/resource_pool.h"
 #include "core/services/service_container.h"
@@ -62,8 +63,12 @@ TEST_F(Toolkit, AContainerDisposesOnlyWhatWasLookedUp) {
   const auto used = std::make_shared<Mail>(), unused = std::make_shared<Mail>();
   container.Register<IMail>({}, used);
   container.Register<IMail>("", unused);
-  EXPECT_THROW(container.Register<IMail>({}, used), InvalidOperationError);
-  EXPECT_THROW(container.Register<Mail>({}, std::make_shared<IMail>()), InvalidOperationError);
+  EXPECT_THAT([&] { container.Register<IMail>({}, used); },
+              testing::ThrowsMessage<InvalidOperationError>(
+                  testing::StrEq("The service that type is \"IMail\" is already registed in container .")));
+  EXPECT_THAT([&] { container.Register<Mail>({}, std::make_shared<IMail>()); },
+              testing::ThrowsMessage<InvalidOperationError>(testing::StrEq(
+                  "The instance(name : IMail) is not assignable to the serviceType (name : Mail) reference.")));
   EXPECT_EQ(container.GetInstance<IMail>(), used);
   EXPECT_FALSE(container.GetInstance<IMail>("other"));
   EXPECT_TRUE(app.Logged("[WARN][ServiceContainer] The instance you want to get is not registed"));
@@ -71,7 +76,24 @@ TEST_F(Toolkit, AContainerDisposesOnlyWhatWasLookedUp) {
   container.Dispose();
   container.Dispose();
   EXPECT_EQ(std::pair(used->disposals, unused->disposals), std::pair(1, 0));
-  EXPECT_THROW(container.GetInstance<IMail>(), DisposedError);
+  EXPECT_THAT([&] { container.GetInstance<IMail>(); },
+              testing::ThrowsMessage<DisposedError>(HasSubstr("Tessaroc.ServiceLocation.Runtime.ServiceContainer")));
+}
+
+struct Refusing : IMail, IDisposable {
+  void Dispose() override { throw IoError("busy"); }
+};
+
+TEST_F(Toolkit, AContainerWhoseServiceFailsToDisposeStaysOpen) {
+  ServiceContainer container;
+  container.Register<IMail>("a", std::make_shared<Refusing>());
+  const auto later = std::make_shared<Mail>();
+  container.Register<IMail>("b", later);
+  EXPECT_EQ(container.GetAllInstances<IMail>().size(), 2u);
+  EXPECT_THROW(container.Dispose(), IoError);
+  EXPECT_FALSE(container.IsDisposed());
+  EXPECT_EQ(later->disposals, 0);
+  EXPECT_EQ(container.GetInstance<IMail>("b"), later);
 }
 
 TEST_F(Toolkit, ACreationFunctionIsAskedUntilItGivesSomething) {
@@ -111,6 +133,35 @@ TEST_F(Toolkit, AClearingHandlerMayWaitForAThreadThatAddsOne) {
   EXPECT_EQ(late, 1);
 }
 
+namespace Lua = LuaModule::Runtime::Interfaces;
+
+struct EmptyTable final : Lua::ILuaTable {
+  std::shared_ptr<ILuaTable> GetTable(const std::string&) override { return nullptr; }
+  std::shared_ptr<Lua::ILuaFunction> GetFunction(const std::string&) override { return nullptr; }
+  Value GetVal(const std::string&) override { return {}; }
+  ValueList GetAllKeys() override { return {}; }
+  void SetVal(const std::string&, const Value&) override {}
+  void SetMetaTable(const std::shared_ptr<ILuaTable>&) override {}
+};
+
+struct Environment final : Lua::ILuaEnvironment {
+  std::shared_ptr<Lua::ILuaTable> Global() override { return global; }
+  ValueList DoString(ByteView, const std::string&) override { return {}; }
+  void Tick() override {}
+  void GC() override {}
+  std::shared_ptr<Lua::ILuaTable> NewTable() override { return std::make_shared<EmptyTable>(); }
+
+  const std::shared_ptr<Lua::ILuaTable> global = std::make_shared<EmptyTable>();
+};
+
+struct Plugin final : Lua::ILuaPlugin {
+  std::string Name() const override { return "plugin"; }
+  void OnInit() override { ++inits; }
+  void Tick() override {}
+  void OnDispose() override {}
+  int inits = 0;
+};
+
 TEST_F(Toolkit, LuaIsGuardedUntilTheGameBringsIt) {
   using namespace LuaModule::Runtime;
   EXPECT_THAT(
@@ -118,6 +169,18 @@ TEST_F(Toolkit, LuaIsGuardedUntilTheGameBringsIt) {
       testing::ThrowsMessage<NullReferenceError>(HasSubstr("\"func name : GetGlobalTable argument name : ui .\" .")));
   EXPECT_THROW(LuaAccessManager::Init(nullptr), ArgumentNullError);
   EXPECT_THROW(LuaPluginCreateFactory::Create("No.Such"), TypeLoadError);
+
+  const auto first = std::make_shared<Environment>();
+  LuaAccessManager::Init(first);
+  LuaAccessManager::Init(std::make_shared<Environment>());
+  LuaAccessManager::Init(nullptr);
+  EXPECT_EQ(LuaAccessManager::Environment(), first);
+  EXPECT_EQ(LuaAccessManager::GetGlobal(), first->global);
+  EXPECT_FALSE(LuaAccessManager::GetGlobalTable("ui"));
+
+  TypeRegistry::Register<Plugin, Lua::ILuaPlugin>();
+  const auto plugin = LuaPluginCreateFactory::Create(FullTypeName(typeid(Plugin)));
+  EXPECT_EQ(static_cast<Plugin&>(*plugin).inits, 1);
 }
 
 }  // namespace

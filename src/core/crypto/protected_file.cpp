@@ -20,11 +20,33 @@ std::string_view Validated(std::string_view text) {
   return text;
 }
 
-/// The header must reach as far as the nonce's start.
-ChaCha20 CipherOf(ByteView file) {
-  const ByteView nonce = file.subspan(kNonceOffset, std::min(ChaCha20::kNonceSize, file.size() - kNonceOffset));
-  return {file.first(ChaCha20::kKeySize), ReadLittleEndian<uint32_t>(file, kCounterOffset), nonce};
-}
+/// The clear part of a protected file, before the length.
+struct FileHeader {
+  Bytes key;
+  uint32_t blockCounter = 0;
+  Bytes nonce;
+
+  static FileHeader Make() {
+    const uint32_t counter = ReadLittleEndian<uint32_t>(Crypto::RandomBytes(sizeof(uint32_t))) % INT32_MAX;
+    return {Crypto::RandomBytes(ChaCha20::kKeySize), counter, Crypto::RandomBytes(ChaCha20::kNonceSize)};
+  }
+
+  /// A file that ends before the nonce throws EndOfStreamError. One that ends inside it gives a short nonce, which the
+  /// cipher refuses.
+  static FileHeader Read(ByteView file, const std::string& path) {
+    if (file.size() < kNonceOffset) throw EndOfStreamError(path + " ends early");
+    const ByteView nonce = file.subspan(kNonceOffset, std::min(ChaCha20::kNonceSize, file.size() - kNonceOffset));
+    return {ToBytes(file.first(ChaCha20::kKeySize)), ReadLittleEndian<uint32_t>(file, kCounterOffset), ToBytes(nonce)};
+  }
+
+  void Write(Bytes& file) const {
+    Append(file, key);
+    AppendLittleEndian<uint32_t>(file, blockCounter);
+    Append(file, nonce);
+  }
+
+  ChaCha20 Cipher() const { return {key, blockCounter, nonce}; }
+};
 
 }  // namespace
 
@@ -34,12 +56,12 @@ Encoding File::UTF8() {
 }
 
 void File::WriteAllBytes(const std::string& path, ByteView bytes) {
-  Bytes file = Crypto::RandomBytes(ChaCha20::kKeySize);
-  AppendLittleEndian<uint32_t>(file, ReadLittleEndian<uint32_t>(Crypto::RandomBytes(4)) % INT32_MAX);
-  Append(file, Crypto::RandomBytes(ChaCha20::kNonceSize));
+  const FileHeader header = FileHeader::Make();
+  Bytes file;
+  header.Write(file);
   AppendLittleEndian<int64_t>(file, std::ssize(bytes));
   Append(file, bytes);
-  CipherOf(file).EncryptOrDecrypt(std::span(file).subspan(kBodyOffset));
+  header.Cipher().EncryptOrDecrypt(std::span(file).subspan(kBodyOffset));
   ReplaceFile(path, file);
 }
 
@@ -49,8 +71,7 @@ Bytes File::ReadAllBytes(const std::string& path) {
   const auto require = [&](size_t size) {
     if (file.size() < size) throw EndOfStreamError(path + " ends early");
   };
-  require(kNonceOffset);
-  ChaCha20 cipher = CipherOf(file);
+  ChaCha20 cipher = FileHeader::Read(file, path).Cipher();
   require(kBodyOffset);
   const auto length = ReadLittleEndian<int64_t>(file, kLengthOffset);
   if (length < 0 || length > INT32_MAX) throw OverflowError(path + " has an impossible length");
