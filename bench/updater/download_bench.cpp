@@ -125,7 +125,7 @@ class Downloads {
     const Outcome outcome = RunProgram(command);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (outcome.exitCode != 0 || !Contains(outcome.output, "Updated to 1.0.2")) {
-      throw std::runtime_error("update_resources: " + Ending(outcome.output));
+      throw std::runtime_error(Format("update_resources: status {0}: {1}", outcome.exitCode, Ending(outcome.output)));
     }
     Bench::Run run{seconds};
     run.counters["frames/file"] = NumberAfter(outcome.output, "Frames: ") / m_load.files;
@@ -140,7 +140,9 @@ class Downloads {
     const auto start = std::chrono::steady_clock::now();
     const Outcome outcome = RunProgram({"sh", "-c", "cd \"$0/out\" && " + m_reference, m_work.Path()});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (outcome.exitCode != 0) throw std::runtime_error(m_reference + ": " + Ending(outcome.output));
+    if (outcome.exitCode != 0) {
+      throw std::runtime_error(Format("{0}: status {1}: {2}", m_reference, outcome.exitCode, Ending(outcome.output)));
+    }
     return {seconds};
   }
 
