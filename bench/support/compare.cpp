@@ -1,7 +1,9 @@
 #include "support/compare.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/format.h"
 #include "base/ordered_map.h"
@@ -10,6 +12,11 @@ namespace Bench {
 namespace {
 
 using Tessaroc::Format;
+
+// The counters by which a pair run in turns hands its two medians to the reporter.
+constexpr const char* kOursSeconds = "~ours";
+constexpr const char* kReferenceSeconds = "~reference";
+constexpr const char* kInTurns = "/turns";
 
 constinit std::atomic<bool> counting = false;
 constinit std::atomic<int64_t> allocations = 0;
@@ -46,6 +53,7 @@ class PairReporter final : public benchmark::BenchmarkReporter {
 
   void Record(const Run& run) {
     const std::string& name = run.run_name.function_name;
+    if (name.ends_with(kInTurns)) return RecordTurns(name.substr(0, name.size() - std::strlen(kInTurns)), run);
     Pair& pair = m_pairs[name.substr(0, name.rfind('/'))];
     const bool ours = name.ends_with("/ours");
     double& best = ours ? pair.ours : pair.reference;
@@ -53,6 +61,19 @@ class PairReporter final : public benchmark::BenchmarkReporter {
     if (!ours) return;
     pair.counters.clear();
     for (const auto& [counter, value] : run.counters) pair.counters += Format("  {0} {1:.3g}", counter, value.value);
+  }
+
+  void RecordTurns(const std::string& name, const Run& run) {
+    Pair& pair = m_pairs[name];
+    for (const auto& [counter, value] : run.counters) {
+      if (counter == kOursSeconds) {
+        pair.ours = value.value;
+      } else if (counter == kReferenceSeconds) {
+        pair.reference = value.value;
+      } else {
+        pair.counters += Format("  {0} {1:.3g}", counter, value.value);
+      }
+    }
   }
 
   void Finalize() override {
@@ -71,7 +92,42 @@ void Register(const std::string& name, Body body) {
   if (body) benchmark::RegisterBenchmark(name.c_str(), std::move(body))->UseRealTime()->MinTime(0.2)->Repetitions(3);
 }
 
+double Median(std::vector<double> values) {
+  std::ranges::sort(values);
+  const size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void RunInTurns(benchmark::State& state, const std::function<Runner()>& setUp, bool withReference, int rounds) {
+  std::map<std::string, std::vector<double>> ours;
+  std::vector<double> reference;
+  for (auto _ : state) {
+    const Runner runner = setUp();
+    for (int round = 0; round < rounds; ++round) {
+      const Bench::Run run = runner(true);
+      ours[kOursSeconds].push_back(run.seconds);
+      for (const auto& [counter, value] : run.counters) ours[counter].push_back(value);
+      if (withReference) reference.push_back(runner(false).seconds);
+    }
+    state.SetIterationTime(Median(ours[kOursSeconds]));
+  }
+  for (const auto& [counter, values] : ours) state.counters[counter] = Median(values);
+  if (withReference) state.counters[kReferenceSeconds] = Median(reference);
+}
+
 }  // namespace
+
+bool CompareInTurns(const std::string& name, std::function<Runner()> setUp, bool withReference, int rounds) {
+  const auto body = [=](benchmark::State& state) {
+    try {
+      RunInTurns(state, setUp, withReference, rounds);
+    } catch (const std::exception& error) {
+      state.SkipWithError(error.what());
+    }
+  };
+  benchmark::RegisterBenchmark((name + kInTurns).c_str(), body)->UseManualTime()->Iterations(1);
+  return true;
+}
 
 bool Compare(const std::string& name, Body ours, Body reference) {
   Register(name + "/ours", std::move(ours));

@@ -1,12 +1,18 @@
-#include <malloc.h>
+#include <sys/resource.h>
 
-#include <fstream>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 
-#include "host/scene/scene_object.h"
+#include "base/file.h"
+#include "base/text.h"
+#include "msg/vms.pb.h"
 #include "support/compare.h"
 #include "support/nginx.h"
-#include "support/updater_rig.h"
-#include "updater/download/remote_file_download_service.h"
+#include "support/process.h"
+#include "support/resource_release.h"
+#include "support/test_app.h"
+#include "wirelet/codec/wirelet_util.h"
 
 namespace {
 
@@ -20,14 +26,13 @@ struct Load {
 };
 
 constexpr Load kManySmall{2'000, 32 << 10};
+// A whole update run with the single-file downloader takes about five frames a file, a sixtieth of a second each: a
+// twentieth of the files keeps a run near ten seconds.
+constexpr Load kFewSmall{100, 32 << 10};
 constexpr Load kOneLarge{1, 512 << 20};
-constexpr Load kThrottled{1, 1 << 20, 500'000};
 
-/// What the downloaders allow at best, in frames a file: the single-file one asks for the size in one frame, sees it
-/// and sends the GET in the next, sees the GET's end in the one after and starts the next file there; the segmented
-/// one hands at most 8 finished files to the main thread in a frame.
-constexpr double kSingleBound = 3;
-constexpr double kSegmentedBound = 1.0 / 8;
+// The version service's answer is a file; nginx serves a file only to GET, so a POST is turned into one.
+constexpr const char* kVersionService = "location = /vms { error_page 405 =200 $uri; }";
 
 Release ReleaseOf(const Load& load) {
   Release release{2};
@@ -35,158 +40,136 @@ Release ReleaseOf(const Load& load) {
   return release;
 }
 
-double StatusMebibytes(std::string_view field) {
-  std::ifstream status("/proc/self/status");
-  for (std::string word; status >> word;) {
-    if (double kibibytes; word == field && status >> kibibytes) return kibibytes / 1024;
+std::string VersionAnswer(const std::string& cdn, const Release& release, const Release::Versions& versions) {
+  const std::string resources = cdn + "/version_list/res_android.json#" + versions.resources;
+  const std::string tables = cdn + "/version_list/res_data.json#" + versions.tables;
+  msg::GetResourceVersionResponse answer;
+  msg::ResourceVersionInfo& resourceDetail = *answer.mutable_resourcedetail();
+  resourceDetail.set_md5(versions.resources);
+  resourceDetail.set_version(std::to_string(release.revision));
+  resourceDetail.set_cdnaddr(resources);
+  resourceDetail.set_remoteaddr(resources);
+  msg::DataVersionInfo& dataDetail = *answer.mutable_datadetail();
+  dataDetail.set_version(versions.tables);
+  dataDetail.set_cdnaddr(tables);
+  dataDetail.set_remoteaddr(tables);
+  return std::string(AsText(WireletHelper::WireletUtil::Instance().GetSendBytesFromProto(answer).value()));
+}
+
+double CpuSecondsOfChildren() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+/// The number that follows `label` in a program's output.
+double NumberAfter(const std::string& output, std::string_view label) {
+  const size_t at = output.rfind(label);
+  if (at == std::string::npos) throw std::runtime_error(Format("no \"{0}\" in its output", label));
+  return std::strtod(output.c_str() + at + label.size(), nullptr);
+}
+
+std::string Ending(const std::string& output) {
+  return output.substr(output.size() - std::min<size_t>(800, output.size()));
+}
+
+/// A release on nginx, a package that has none of its files, and a version service on the same nginx that names the
+/// release. Ours is the updater's program, run from an empty data folder; the reference is a shell command run in an
+/// empty folder beside "list" (for aria2c: each file's address and MD5), "config" (for curl: each file's address and
+/// name) and "sums" (for md5sum -c).
+class Downloads {
+ public:
+  Downloads(const Load& load, bool segmented, std::string reference)
+      : m_load(load),
+        m_segmented(segmented),
+        m_reference(std::move(reference)),
+        m_nginx({.bytesPerSecond = load.bytesPerSecond, .directives = kVersionService}) {
+    const Release::Servers servers{m_nginx.Url(), m_nginx.Url()};
+    WritePackage(m_work / "package");
+    Release{1}.Install(m_work / "package", servers);
+    const Release release = ReleaseOf(load);
+    const Release::Versions versions = release.Publish(m_nginx.Root(), servers);
+    m_nginx.Put("entry/test-wendril.json",
+                Format(R"({{"_meta_auto_gen_": {{"id": "w1"}}, "servers": [{{"branch": "test", "url": "{0}/"}}]}})",
+                       m_nginx.Url()));
+    m_nginx.Put("vms", VersionAnswer(m_nginx.Url(), release, versions));
+    WritePeerFiles(release);
   }
-  return 0;
-}
 
-struct Pace {
-  int64_t frames = 0;
-  double longestFrame = 0;  ///< In seconds.
-};
+  Bench::Run operator()(bool ours) const { return ours ? RunOurs() : RunReference(); }
 
-/// Steps frames as the program does: 60 a second, or fewer when they take longer, each as long as the time that
-/// passed since the one before.
-Pace StepAtFrameRate(TestApp& app, const std::function<bool()>& done) {
-  using Clock = std::chrono::steady_clock;
-  constexpr std::chrono::nanoseconds kFrame(1'000'000'000 / 60);
-  Pace pace;
-  auto due = Clock::now();
-  auto last = due - kFrame;
-  while (!done()) {
-    std::this_thread::sleep_until(due);
-    const auto start = Clock::now();
-    app.Step(std::chrono::duration<double>(start - last).count());
-    last = start;
-    const auto end = Clock::now();
-    pace.longestFrame = std::max(pace.longestFrame, std::chrono::duration<double>(end - start).count());
-    ++pace.frames;
-    due = std::max(due + kFrame, end);
-  }
-  return pace;
-}
-
-void ReportPace(benchmark::State& state, const Load& load, const Pace& pace, double bound) {
-  state.counters["frames/file"] = static_cast<double>(pace.frames) / load.files;
-  if (load.files > 1) {
-    state.counters["bound"] = bound;
-  } else {
-    state.counters["longestFrameMs"] = pace.longestFrame * 1e3;
-  }
-}
-
-/// A whole update run.
-Bench::Body Update(Load load, bool segmented) {
-  return [=](benchmark::State& state) {
-    Nginx nginx({.bytesPerSecond = load.bytesPerSecond});
-    UpdaterRig rig(nginx.Root(), {nginx.Url(), nginx.Url()});
-    rig.segmented = segmented;
-    rig.logged = false;
-    rig.Install({1});
-    rig.Offer(ReleaseOf(load));
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";  // Resets the peak of resident memory.
-    const double memoryBefore = StatusMebibytes("VmRSS:");
-    const std::clock_t cpuBefore = std::clock();
-    Pace pace;
-    for (auto _ : state) {
-      state.PauseTiming();
-      std::filesystem::remove_all(rig.Stored(""));
-      rig.Boot();
-      state.ResumeTiming();
-      pace = StepAtFrameRate(rig.app, [&] { return !rig.outcomes.empty(); });
-      if (rig.outcomes[0] != "updated") state.SkipWithError("the update failed");
-    }
-    state.counters["addedMiB"] = StatusMebibytes("VmHWM:") - memoryBefore;
-    const double cpuSeconds = static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
-    if (load.bytesPerSecond) state.counters["cores"] = {cpuSeconds, benchmark::Counter::kIsRate};
-    ReportPace(state, load, pace, segmented ? kSegmentedBound : kSingleBound);
-  };
-}
-
-/// The single-file downloader by itself, without the update run around it, for a caller that starts each file from the
-/// callback of the one before.
-Bench::Body OneByOne(Load load) {
-  namespace Download = Updater::Download;
-  return [=](benchmark::State& state) {
-    Nginx nginx;
-    UpdaterRig rig(nginx.Root(), {nginx.Url(), nginx.Url()});
-    rig.logged = false;
-    rig.hints = {UpdaterRig::Hint::MANUAL_PERFORM_APP_UPDATE};
-    rig.Install({1});
-    rig.Boot();
-    std::vector<Updater::FileDesc> files;
-    for (const auto& [name, content] : ReleaseOf(load).resources) {
-      nginx.Put(name, content);
-      files.push_back({name, static_cast<int32_t>(content.size()), Md5Of(content), name});
-    }
-    const auto service = Host::SceneObject::Create("Downloads")->AddComponent<Download::RemoteFileDownloadService>();
-    service->SetRemoteAddress(nginx.Url(), "");
-    size_t started = 0;
-    size_t finished = 0;
-    bool failed = false;
-    service->SetDownloadCallBack([&](bool result) {
-      ++finished;
-      failed |= !result;
-      if (result && started < files.size()) service->StartDownload(files[started++]);
-    });
-    Pace pace;
-    for (auto _ : state) {
-      state.PauseTiming();
-      std::filesystem::remove_all(rig.Stored(""));
-      started = finished = 0;
-      state.ResumeTiming();
-      service->StartDownload(files[started++]);
-      pace = StepAtFrameRate(rig.app, [&] { return failed || finished == files.size(); });
-      if (failed) state.SkipWithError("a download failed");
-    }
-    ReportPace(state, load, pace, kSingleBound);
-  };
-}
-
-/// A shell command, run in an empty folder. "$1" is the first file's address, "$2" an input file for aria2c, "$3" a
-/// configuration for curl that fetches every file.
-Bench::Body Command(Load load, std::string command) {
-  return [=](benchmark::State& state) {
-    Nginx nginx;
-    TempFolder folder;
+ private:
+  void WritePeerFiles(const Release& release) const {
     std::string list;
     std::string config;
-    for (const auto& [name, content] : ReleaseOf(load).resources) {
-      nginx.Put(name, content);
-      list += Format("{0}\n checksum=md5={1}\n", nginx.Url("/" + name), Md5Of(content));
-      config += Format("url = \"{0}\"\noutput = \"{1}\"\n", nginx.Url("/" + name), name);
+    std::string sums;
+    for (const auto& [name, content] : release.resources) {
+      const std::string url = m_nginx.Url("/" + ReplaceAll(RemoteName("resource", name, content), "#", "%23"));
+      list += Format("{0}\n checksum=md5={1}\n out={2}\n", url, Md5Of(content), name);
+      config += Format("url = \"{0}\"\noutput = \"{1}\"\n", url, name);
+      sums += Format("{0}  {1}\n", Md5Of(content), name);
     }
-    WriteFile(folder / "list", list);
-    WriteFile(folder / "config", config);
-    for (auto _ : state) {
-      state.PauseTiming();
-      std::filesystem::remove_all(folder / "out");
-      MakeFolders(folder / "out");
-      state.ResumeTiming();
-      const Outcome outcome = RunProgram({"sh", "-c", "cd \"$0\" && " + command, folder / "out", nginx.Url("/f0.x"),
-                                          folder / "list", folder / "config"});
-      if (outcome.exitCode != 0) state.SkipWithError(outcome.output.c_str());
+    WriteFile(m_work / "list", list);
+    WriteFile(m_work / "config", config);
+    WriteFile(m_work / "sums", sums);
+  }
+
+  Bench::Run RunOurs() const {
+    std::filesystem::remove_all(m_work / "data");
+    std::vector<std::string> command{BuildPath("bin/update_resources"), "--package=" + m_work / "package",
+                                     "--data=" + m_work / "data", "--frames"};
+    if (m_segmented) command.push_back("--segmented");
+    const double cpuBefore = CpuSecondsOfChildren();
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome outcome = RunProgram(command);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (outcome.exitCode != 0 || !Contains(outcome.output, "Updated to 1.0.2")) {
+      throw std::runtime_error(Format("update_resources: status {0}: {1}", outcome.exitCode, Ending(outcome.output)));
     }
+    Bench::Run run{seconds};
+    run.counters["frames/file"] = NumberAfter(outcome.output, "Frames: ") / m_load.files;
+    run.counters["longestFrameMs"] = NumberAfter(outcome.output, "Longest: ");
+    if (m_load.bytesPerSecond) run.counters["cores"] = (CpuSecondsOfChildren() - cpuBefore) / seconds;
+    return run;
+  }
+
+  Bench::Run RunReference() const {
+    std::filesystem::remove_all(m_work / "out");
+    MakeFolders(m_work / "out");
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome outcome = RunProgram({"sh", "-c", "cd \"$0/out\" && " + m_reference, m_work.Path()});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (outcome.exitCode != 0) {
+      throw std::runtime_error(Format("{0}: status {1}: {2}", m_reference, outcome.exitCode, Ending(outcome.output)));
+    }
+    return {seconds};
+  }
+
+  Load m_load;
+  bool m_segmented;
+  std::string m_reference;
+  TempFolder m_work;
+  Nginx m_nginx;
+};
+
+bool Pair(const std::string& name, Load load, bool segmented, std::string reference = {}) {
+  const auto setUp = [=] {
+    return
+        [downloads = std::make_shared<Downloads>(load, segmented, reference)](bool ours) { return (*downloads)(ours); };
   };
+  return Bench::CompareInTurns(name, setUp, !reference.empty());
 }
 
-const std::string kCurlEach = "curl -sf --noproxy '*' -K \"$3\" && md5sum * >/dev/null";
-const std::string kCurlToFile = "curl -sf --noproxy '*' -o f \"$1\" && md5sum f";
-const std::string kCurlPiped = "curl -sf --noproxy '*' \"$1\" | md5sum";
+const std::string kAria2 =
+    "aria2c -q -j16 --auto-save-interval=0 --summary-interval=0 --file-allocation=none --no-proxy=127.0.0.1 -i ../list";
+const std::string kCurl = "curl -sf --noproxy '*' -K ../config && md5sum -c --quiet ../sums";
 
-const bool kSmall = Bench::Compare("segmented: 2,000 x 32 KiB against aria2c -j5", Update(kManySmall, true),
-                                   Command(kManySmall, "aria2c -q -j5 --no-proxy=127.0.0.1 -i \"$2\""));
-const bool kSmallSingle =
-    Bench::Compare("resumable: 2,000 x 32 KiB against curl", OneByOne(kManySmall), Command(kManySmall, kCurlEach));
-const bool kLarge = Bench::Compare("segmented: 512 MiB against curl and md5sum", Update(kOneLarge, true),
-                                   Command(kOneLarge, kCurlToFile));
-const bool kLargeSingle =
-    Bench::Compare("resumable: 512 MiB against curl | md5sum", OneByOne(kOneLarge), Command(kOneLarge, kCurlPiped));
-const bool kIdle = Bench::Compare("segmented: throttled server", Update({1, 1 << 20, 60'000}, true));
-const bool kIdleSingle = Bench::Compare("resumable: throttled server", Update(kThrottled, false));
+const bool kSmall = Pair("segmented: 2,000 x 32 KiB against aria2c -j16", kManySmall, true, kAria2);
+const bool kSmallSingle = Pair("resumable: 100 x 32 KiB against curl and md5sum", kFewSmall, false, kCurl);
+const bool kLarge = Pair("segmented: 512 MiB against curl and md5sum", kOneLarge, true, kCurl);
+const bool kLargeSingle = Pair("resumable: 512 MiB against curl and md5sum", kOneLarge, false, kCurl);
+const bool kIdle = Pair("segmented: throttled server", {1, 1 << 20, 60'000}, true);
+const bool kIdleSingle = Pair("resumable: throttled server", {1, 1 << 20, 500'000}, false);
 
 }  // namespace
