@@ -68,5 +68,25 @@ TEST(Functional, ListsMayChangeUnderTheHelpers) {
   EXPECT_EQ(Fold::FoldL(reversed, std::plus(), std::string()), "a!ba");
 }
 
+TEST(Functional, EachWalkOfALazySequenceStartsOverOnItsSource) {
+  using namespace Tessaroc::Core::Functional;
+  std::vector<std::string> list{"a", "b"};
+  int calls = 0;
+  auto marked = For::IteratorCall(list, [&](const std::string& element) {
+    ++calls;
+    return element + "!";
+  });
+  auto reversed = Fold::Reverse(list);
+  EXPECT_EQ(calls, 0);
+  std::string pairs;
+  for (const std::string& outer : reversed) {
+    for (const std::string& inner : reversed) pairs += outer + inner + " ";
+  }
+  EXPECT_EQ(pairs, "bb ba ab aa ");
+  EXPECT_EQ(Fold::FoldL(marked, std::plus(), std::string()), "a!b!");
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(Fold::FoldL(Fold::Reverse(std::vector<std::string>{"x", "y"}), std::plus(), std::string()), "yx");
+}
+
 }  // namespace
 }  // namespace Framework::Utils
