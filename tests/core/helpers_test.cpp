@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/helpers/field_annotations.h"
 #include "core/helpers/functional.h"
 #include "core/helpers/morva_extension.h"
 #include "core/helpers/utils_path.h"
@@ -55,6 +56,12 @@ TEST(Helpers, ARestartLaunchesBeforeItKills) {
   UtilsPlatform::RestartAndroid();
   EXPECT_THAT(calls, ElementsAre("getPackageManager", "getLaunchIntentForPackage", "setFlags", "startActivity",
                                  "finish", "myPid", "killProcess"));
+}
+
+TEST(Helpers, ACurveBoundKeepsEachCornerInItsField) {
+  constexpr Tessaroc::ClampedCurveAttribute bounds(1, 2, 3, 4);
+  EXPECT_EQ(std::vector({bounds.MinX, bounds.MinY, bounds.MaxX, bounds.MaxY}), std::vector<float>({1, 2, 3, 4}));
+  static_assert(std::is_same_v<Tessaroc::Annotated<float, bounds, Tessaroc::RenderingLayerMaskAttribute{}>, float>);
 }
 
 TEST(Functional, ListsMayChangeUnderTheHelpers) {
