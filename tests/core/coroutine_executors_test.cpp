@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "base/errors.h"
+
 #include "support/test_app.h"
 
 namespace Framework::Utils {
@@ -10,6 +12,11 @@ namespace {
 using Executors = CoRoutineExecutors;
 
 Host::Routine OneFrame() { co_await Host::NextFrame(); }
+
+Host::Routine FailNextFrame() {
+  co_await Host::NextFrame();
+  throw Tessaroc::Error("broken");
+}
 
 TEST(CoRoutineExecutors, GroupsStopApartAndOutliveSceneLoads) {
   Testing::TestApp app;
@@ -31,6 +38,19 @@ TEST(CoRoutineExecutors, GroupsStopApartAndOutliveSceneLoads) {
   app.StepFrames(2);
   EXPECT_EQ(finished, "bf");
   EXPECT_EQ(Host::Scenes::Find("__CoRoutineProxy")->GetComponents<Host::Component>().size(), 3u);
+}
+
+TEST(CoRoutineExecutors, ACallbackComesOnlyAfterARoutineThatEndsWell) {
+  Testing::TestApp app;
+  int callbacks = 0;
+  Executors::Initialize();
+  Executors::Run(FailNextFrame(), [&] { ++callbacks; });
+  Executors::Run(5, FailNextFrame(), [&] { ++callbacks; });
+  const Host::RoutineHandle plain = Executors::Run(OneFrame(), {});
+  app.StepFrames(2);
+  EXPECT_EQ(callbacks, 0);
+  EXPECT_FALSE(plain.IsRunning());
+  EXPECT_EQ(app.Lines(Host::Console::Kind::Exception).size(), 2u);
 }
 
 }  // namespace

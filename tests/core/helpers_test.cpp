@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/helpers/field_annotations.h"
 #include "core/helpers/functional.h"
 #include "core/helpers/morva_extension.h"
 #include "core/helpers/utils_path.h"
@@ -57,6 +58,12 @@ TEST(Helpers, ARestartLaunchesBeforeItKills) {
                                  "finish", "myPid", "killProcess"));
 }
 
+TEST(Helpers, ACurveBoundKeepsEachCornerInItsField) {
+  constexpr Tessaroc::ClampedCurveAttribute bounds(1, 2, 3, 4);
+  EXPECT_EQ(std::vector({bounds.MinX, bounds.MinY, bounds.MaxX, bounds.MaxY}), std::vector<float>({1, 2, 3, 4}));
+  static_assert(std::is_same_v<Tessaroc::Annotated<float, bounds, Tessaroc::RenderingLayerMaskAttribute{}>, float>);
+}
+
 TEST(Functional, ListsMayChangeUnderTheHelpers) {
   using namespace Tessaroc::Core::Functional;
   std::vector<std::string> list{"a", "b"};
@@ -66,6 +73,26 @@ TEST(Functional, ListsMayChangeUnderTheHelpers) {
   });
   EXPECT_EQ(Fold::FoldR(list, std::plus(), std::string("x")), "xaba!");
   EXPECT_EQ(Fold::FoldL(reversed, std::plus(), std::string()), "a!ba");
+}
+
+TEST(Functional, EachWalkOfALazySequenceStartsOverOnItsSource) {
+  using namespace Tessaroc::Core::Functional;
+  std::vector<std::string> list{"a", "b"};
+  int calls = 0;
+  auto marked = For::IteratorCall(list, [&](const std::string& element) {
+    ++calls;
+    return element + "!";
+  });
+  auto reversed = Fold::Reverse(list);
+  EXPECT_EQ(calls, 0);
+  std::string pairs;
+  for (const std::string& outer : reversed) {
+    for (const std::string& inner : reversed) pairs += outer + inner + " ";
+  }
+  EXPECT_EQ(pairs, "bb ba ab aa ");
+  EXPECT_EQ(Fold::FoldL(marked, std::plus(), std::string()), "a!b!");
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(Fold::FoldL(Fold::Reverse(std::vector<std::string>{"x", "y"}), std::plus(), std::string()), "yx");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-// Marks on stored fields, for an editor to read. Each is the field's own type, and does nothing at run time.
+// Marks on stored fields, for an editor to read. A marked field has its own type, and the marks do nothing at run time.
 
 namespace Framework::Utils {
 
@@ -12,12 +12,24 @@ using DisplayOnly = T;
 
 namespace Tessaroc {
 
-/// A curve that is kept inside a rectangle.
-template <class Curve, float MinX = 0.0f, float MinY = 0.0f, float MaxX = 1.0f, float MaxY = 1.0f>
-using ClampedCurveAttribute = Curve;
+/// Marks a field with editor attributes, which change nothing at run time:
+/// `Annotated<Host::Curve, ClampedCurveAttribute(0, 0, 1, 1)> alphaByDepth;`.
+template <class Field, auto... Attributes>
+using Annotated = Field;
 
-/// An integer that is shown as a mask of rendering layers.
-template <class Integer>
-using RenderingLayerMaskAttribute = Integer;
+/// Keeps a curve inside the rectangle from (MinX, MinY) to (MaxX, MaxY).
+struct ClampedCurveAttribute {
+  constexpr ClampedCurveAttribute() = default;
+  constexpr ClampedCurveAttribute(float minX, float minY, float maxX, float maxY)
+      : MinX(minX), MaxX(maxX), MinY(minY), MaxY(maxY) {}
+
+  float MinX = 0;
+  float MaxX = 1;
+  float MinY = 0;
+  float MaxY = 1;
+};
+
+/// Shows an integer as a mask of rendering layers.
+struct RenderingLayerMaskAttribute {};
 
 }  // namespace Tessaroc

@@ -28,7 +28,9 @@ constexpr std::array<Style, static_cast<size_t>(LogLevel::Count)> kStyles{{
 void Logger::Log(LogLevel level, std::string_view message) {
   const auto index = static_cast<size_t>(level);
   if (index >= kStyles.size()) throw Tessaroc::Error(std::string(message));
-  Host::Console::Write(kStyles[index].kind, Tessaroc::Format("<color={0}>{1}</color>", kStyles[index].color, message));
+  // The middle slot is a prefix, which is always empty.
+  Host::Console::Write(kStyles[index].kind,
+                       Tessaroc::Format("<color={0}>{1}{2}</color>", kStyles[index].color, "", message));
 }
 
 }  // namespace Framework::Debug
