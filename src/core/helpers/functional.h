@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iterator>
+#include <memory>
 #include <ranges>
 #include <utility>
 #include <vector>
@@ -45,15 +47,35 @@ Result FoldR(Sequence&& list, Accumulator accumulator, Result startVal) {
   return FoldL(list, std::move(accumulator), std::move(startVal));
 }
 
+/// A walk over a copy, from its last element to its first.
+template <class Element>
+struct ReverseWalk {
+  using value_type = Element;
+  using difference_type = std::ptrdiff_t;
+  const Element& operator*() const { return *at; }
+  ReverseWalk& operator++() { return ++at, *this; }
+  void operator++(int) { ++at; }
+  bool operator==(std::default_sentinel_t) const { return at == copy->crend(); }
+
+  std::shared_ptr<const std::vector<Element>> copy;
+  typename std::vector<Element>::const_reverse_iterator at;
+};
+
 /// A lazy sequence from the last element to the first. Each walk copies the source when it begins.
 template <class Sequence>
 auto Reverse(Sequence&& list) {
-  return std::views::single(std::views::all(std::forward<Sequence>(list))) | std::views::transform([](auto& source) {
-           std::vector<std::ranges::range_value_t<Sequence>> copy;
-           for (auto&& element : source) copy.push_back(element);
-           return std::views::reverse(std::move(copy));
-         }) |
-         std::views::join;
+  using Element = std::ranges::range_value_t<Sequence>;
+  struct Reversed : std::ranges::view_interface<Reversed> {
+    ReverseWalk<Element> begin() const {
+      auto copy = std::make_shared<std::vector<Element>>();
+      for (auto&& element : source) copy->push_back(element);
+      return {copy, copy->crbegin()};
+    }
+    std::default_sentinel_t end() const { return {}; }
+
+    std::views::all_t<Sequence> source;
+  };
+  return Reversed{{}, std::views::all(std::forward<Sequence>(list))};
 }
 
 }  // namespace Fold
