@@ -6,7 +6,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using testing::AllOf;
 using testing::HasSubstr;
 
 // A program that hangs fails the test that ran it, by name and bound, and is gone; one that closes its output and goes

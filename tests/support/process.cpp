@@ -40,6 +40,10 @@ bool Readable(int fd, std::chrono::steady_clock::time_point deadline) {
   }
 }
 
+std::string Span(std::chrono::milliseconds span) {
+  return span.count() % 1000 ? std::to_string(span.count()) + " ms" : std::to_string(span.count() / 1000) + " s";
+}
+
 }  // namespace
 
 Process::Process(const std::vector<std::string>& command) {
@@ -130,8 +134,8 @@ Outcome Process::Finish(std::chrono::milliseconds bound) {
   if (!ended) {
     Signal(SIGKILL);
     Wait();
-    throw std::runtime_error(m_program + " did not end within " + std::to_string(bound.count()) +
-                             " ms, and was killed; it printed:\n" + rest);
+    throw std::runtime_error(m_program + " did not end within " + Span(bound) + ", and was killed; it printed:\n" +
+                             rest);
   }
   return {Wait(), std::move(rest)};
 }

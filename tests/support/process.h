@@ -10,13 +10,13 @@
 
 namespace Testing {
 
-/// A child process whose standard output and error we read as one stream. It is killed when this is destroyed, and
-/// when the test dies.
 struct Outcome {
   int exitCode;
   std::string output;
 };
 
+/// A child process whose standard output and error we read as one stream. It is killed when this is destroyed, and
+/// when the test dies.
 class Process {
  public:
   /// Throws, naming the program, when it cannot be started.
