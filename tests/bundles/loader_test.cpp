@@ -135,6 +135,29 @@ TEST_F(LoaderTest, OnlyAdditiveScenesAreUnloadedAndTheirBundleAlwaysGoes) {
   EXPECT_TRUE(TownIsUp() && !IsOpen("maps"));
 }
 
+TEST_F(LoaderTest, ASceneUnloadedBeforeItsBundleOpensOrMissingFromItIsNeverLoadedAndLetsTheBundleGo) {
+  ASSERT_EQ(StartUp(app, false), "ready");
+  for (const bool async : {false, true}) {
+    for (const LoadMode mode : {LoadMode::Single, LoadMode::Additive}) {
+      // An asset's load opens the bundle over the next frames, and the scene waits for it.
+      Loader::Load("maps/maps.id", true, Note());
+      Loader::UnLoad("maps/maps.id");
+      Loader::LoadScene("maps/Town", async, mode, NoteScene());
+      Loader::UnLoadScene("maps/Town");
+      app.StepFrames(4);
+      EXPECT_FALSE(TownIsUp() || IsOpen("maps")) << async << static_cast<int>(mode);
+    }
+  }
+  // A scene that its bundle lacks has nothing to wait for but its unload, which then gives the bundle back.
+  Loader::LoadScene("maps/Harbour", true, LoadMode::Single, NoteScene());
+  app.StepFrames(3);
+  EXPECT_TRUE(IsOpen("maps"));
+  Loader::UnLoadScene("maps/Harbour");
+  app.StepFrames(2);
+  EXPECT_FALSE(IsOpen("maps"));
+  EXPECT_THAT(heard, IsEmpty());
+}
+
 TEST_F(LoaderTest, ACallbackThatThrowsLosesNoOtherCallback) {
   ASSERT_EQ(StartUp(app, false), "ready");
   const auto fail = [](auto&&...) { throw Tessaroc::Error("the game's own"); };

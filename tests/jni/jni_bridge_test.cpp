@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "host/scene/scene_object.h"
 #include "host/system/main_thread.h"
+#include "sdk/core/qev_sdk.h"
 #include "support/test_app.h"
 
 // The JVM never frees what it made at its start.
@@ -93,6 +95,22 @@ TEST_F(Jvm, AProxyIsCalledFromAJavaThreadUntilTheApplicationEnds) {
   Bridge::Install(std::make_shared<JniBridge>(Machine()));
   CallStatic("Peer", "tellFromThread", "late");
   EXPECT_THAT(heard, testing::ElementsAre("😀"));
+}
+
+struct InstallHeard final : Component, Tessaroc::ISdkDelegate {
+  void OnSdkInstallSuccess(const std::string& config) override { heard.push_back("success " + config); }
+  void OnSdkInstallError(const Tessaroc::QevFailure& error) override {
+    heard.push_back(Tessaroc::Format("error {0} {1} {2}", error->ErrorCode, error->extra, MainThread::IsCurrent()));
+  }
+  std::vector<std::string> heard;
+};
+
+TEST_F(Jvm, AnSdkOperationReachesItsJavaClassAndItsAnswerComesBackOnTheMainThread) {
+  const Ref<InstallHeard> delegate = SceneObject::Create("Game")->AddComponent<InstallHeard>();
+  Tessaroc::QevSdk::Instance().SetDelegate(delegate).Install();
+  EXPECT_THAT(delegate->heard, testing::IsEmpty());
+  app.Step();
+  EXPECT_THAT(delegate->heard, testing::ElementsAre("error 7 été True"));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "support/process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,12 +30,27 @@ int ExecError(int failures) {
   return error;
 }
 
+/// Waits until `fd` is readable or `deadline` has passed; false for the latter.
+bool Readable(int fd, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd ready{fd, POLLIN, 0};
+    const int count = poll(&ready, 1, static_cast<int>(std::max<int64_t>(left.count(), 0)));
+    if (count != 0 || left.count() <= 0) return count > 0 || (count < 0 && errno != EINTR);
+  }
+}
+
+std::string Span(std::chrono::milliseconds span) {
+  return span.count() % 1000 ? std::to_string(span.count()) + " ms" : std::to_string(span.count() / 1000) + " s";
+}
+
 }  // namespace
 
 Process::Process(const std::vector<std::string>& command) {
   std::vector<char*> arguments;
   for (const std::string& word : command) arguments.push_back(const_cast<char*>(word.c_str()));
   arguments.push_back(nullptr);
+  m_program = command.at(0);
 
   // The second pipe closes on a successful exec, and otherwise carries its error.
   int ends[2], failures[2];
@@ -94,10 +111,37 @@ int Process::Wait() {
   return *m_exitCode;
 }
 
-Outcome RunProgram(const std::vector<std::string>& command) {
-  Process process(command);
-  std::string output = process.ReadToEnd();
-  return {process.Wait(), std::move(output)};
+Outcome Process::Finish(std::chrono::milliseconds bound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  const int output = fileno(m_output);
+  fcntl(output, F_SETFL, fcntl(output, F_GETFL) | O_NONBLOCK);
+  std::string rest;
+  bool ended = true;
+  for (int c; ended;) {
+    if ((c = std::fgetc(m_output)) != EOF) {
+      rest += static_cast<char>(c);
+    } else if (std::feof(m_output) || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+      break;
+    } else {
+      std::clearerr(m_output);
+      ended = Readable(output, deadline);
+    }
+  }
+  // The output can end before the program does.
+  const int program = static_cast<int>(syscall(SYS_pidfd_open, m_id, 0));
+  if (ended && program >= 0) ended = Readable(program, deadline);
+  if (program >= 0) close(program);
+  if (!ended) {
+    Signal(SIGKILL);
+    Wait();
+    throw std::runtime_error(m_program + " did not end within " + Span(bound) + ", and was killed; it printed:\n" +
+                             rest);
+  }
+  return {Wait(), std::move(rest)};
+}
+
+Outcome RunProgram(const std::vector<std::string>& command, std::chrono::milliseconds bound) {
+  return Process(command).Finish(bound);
 }
 
 std::string RunTool(const std::vector<std::string>& command) {

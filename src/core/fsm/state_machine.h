@@ -26,7 +26,7 @@ class StateMachine {
 
   explicit StateMachine(T& owner) : m_owner(owner) {
     // Here rather than as a constraint, since an owner names its machine's type before it is complete.
-    static_assert(std::derived_from<T, IFSMOwner<>> && std::default_initializable<T>,
+    static_assert(std::derived_from<T, IFSMOwner<>> && std::constructible_from<T>,
                   "an owner is marked as one and has a parameterless constructor");
   }
 

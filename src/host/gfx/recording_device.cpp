@@ -9,8 +9,6 @@ using Tessaroc::Format;
 
 namespace {
 
-constexpr uint64_t kUndefined = RecordingDevice::kUndefined;
-
 struct Counted : DeviceObject {
   explicit Counted(int& liveCount) : live(++liveCount) {}
   ~Counted() override { --live; }
