@@ -125,43 +125,42 @@ TEST_F(DownloadTest, AStallingServerFailsASegmentedFileWithinItsBoundNamingTheSe
   cdn.Release();
 }
 
-TEST_F(DownloadTest, BothGiveUpOnADrippingServerNamingItWhileASlowOneFinishes) {
+/// Each downloader, with a server that sends a byte, or 6,000 bytes, for each two seconds of the host's clock: the
+/// second is 3,000 a second for 400 seconds. Each case is a test of its own, since each steps some hundreds of seconds.
+class DripTest : public DownloadTest, public testing::WithParamInterface<std::tuple<bool, size_t>> {};
+
+TEST_P(DripTest, ADrippingServerIsGivenUpNamingItWhileASlowOneFinishes) {
   using namespace std::chrono_literals;
-  const std::string slow = Noise(1'200'000);
+  const auto [inSegments, piece] = GetParam();
   const auto progress = Manager::AppUpdaterGetAppUpdaterProgressData();
-  for (const bool inSegments : {false, true}) {
-    // For each two seconds of the host's clock: a byte, or 6,000 bytes, which is 3,000 a second for 400 seconds.
-    for (const size_t piece : {1, 6000}) {
-      const std::string& bytes = piece == 1 ? content : slow;
-      const FileDesc file = Serve(Format("{0}{1}.x", inSegments, piece), bytes);
-      // The segments of a file come side by side, and share the pace.
-      const size_t ranges = inSegments ? MTDownload::SegmentCalculator::GetSegments(8, file.S).size() : 1;
-      const size_t each = std::max<size_t>(piece / ranges, 1);
-      cdn.Script("/" + file.RN, std::vector<Fault>(ranges, {Fault::Drip, each}));
-      results.clear();
-      progress->CurrentRealTimeFileDownloadSize = 0;
-      inSegments ? StartAll({file}) : single->StartDownload(file);
-      const std::string givenUp = Format("the server {0} gave no complete", cdn.Url());
-      auto taken = 0s;
-      for (uint64_t due = each * ranges; results.empty() && !rig.app.Logged(givenUp) && taken < 900s;
-           due += each * ranges) {
-        rig.app.Step(2);
-        taken += 2s;
-        ASSERT_TRUE(
-            rig.StepUntil([&] { return progress->CurrentRealTimeFileDownloadSize >= due || !results.empty(); }));
-      }
-      ASSERT_TRUE(rig.StepUntil([&] { return !results.empty(); }));
-      ASSERT_THAT(results, ElementsAre(piece > 1)) << inSegments;
-      if (piece == 1) {
-        EXPECT_LE(taken, 304s) << inSegments;
-      } else {
-        EXPECT_GE(taken, 398s) << inSegments;
-        EXPECT_TRUE(ReadTextFile(ResourcePaths::GetUpdateFileLocalPath(file)) == slow);
-      }
-      rig.app.ClearEntries();
-    }
+  const std::string slow = Noise(1'200'000);
+  const std::string& bytes = piece == 1 ? content : slow;
+  const FileDesc file = Serve(Format("{0}{1}.x", inSegments, piece), bytes);
+  // The segments of a file come side by side, and share the pace.
+  const size_t ranges = inSegments ? MTDownload::SegmentCalculator::GetSegments(8, file.S).size() : 1;
+  const size_t each = std::max<size_t>(piece / ranges, 1);
+  cdn.Script("/" + file.RN, std::vector<Fault>(ranges, {Fault::Drip, each}));
+  progress->CurrentRealTimeFileDownloadSize = 0;
+  inSegments ? StartAll({file}) : single->StartDownload(file);
+  const std::string givenUp = Format("the server {0} gave no complete", cdn.Url());
+  auto taken = 0s;
+  for (uint64_t due = each * ranges; results.empty() && !rig.app.Logged(givenUp) && taken < 900s;
+       due += each * ranges) {
+    rig.app.Step(2);
+    taken += 2s;
+    ASSERT_TRUE(rig.StepUntil([&] { return progress->CurrentRealTimeFileDownloadSize >= due || !results.empty(); }));
+  }
+  ASSERT_TRUE(rig.StepUntil([&] { return !results.empty(); }));
+  ASSERT_THAT(results, ElementsAre(piece > 1));
+  if (piece == 1) {
+    EXPECT_LE(taken, 304s);
+  } else {
+    EXPECT_GE(taken, 398s);
+    EXPECT_TRUE(ReadTextFile(ResourcePaths::GetUpdateFileLocalPath(file)) == slow);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paces, DripTest, testing::Combine(testing::Bool(), testing::Values(size_t{1}, size_t{6000})));
 
 TEST_F(DownloadTest, SegmentsAreRangesAndACutOneWaitsForTheOthersThenGoesOnWhereItStopped) {
   const FileDesc file = Serve("big.x", content);
