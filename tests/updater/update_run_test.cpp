@@ -119,6 +119,20 @@ TEST_P(BothModesTest, ANewOwnerAbandonsTheRunInMidTransferAndStartsWithNothingOf
   EXPECT_THAT(rig.Stale(Revision2()), IsEmpty());
 }
 
+TEST_P(BothModesTest, AJudgeThatSaysGoTwiceStartsEachRoundsDownloadsOnce) {
+  int verdicts = 0;
+  rig.Boot();
+  Manager::AppUpdaterBindEnableDownloadJudger([&](uint64_t, Action go, Action) {
+    ++verdicts;
+    go();
+    go();
+  });
+  EXPECT_EQ(rig.Outcome(), "updated");
+  EXPECT_EQ(verdicts, 2);
+  EXPECT_THAT(rig.Stale(Revision2()), IsEmpty());
+  EXPECT_EQ(Manager::AppUpdaterGetAppUpdaterProgressData()->CurrentDownloadFileCount, 4u);
+}
+
 TEST_P(BothModesTest, TheMissingFileCheckRestoresBothKinds) {
   ASSERT_EQ(rig.Run(), "updated");
   RemoveFile(rig.Stored("cfg.json"));

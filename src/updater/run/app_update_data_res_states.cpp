@@ -27,10 +27,19 @@ void AppUpdateDataResState::StartDownloads(std::shared_ptr<FileDescList> files) 
 }
 
 void AppUpdateDataResState::ProcessDownloadAndApplyDiff() {
-  if (m_fileState == FileDownLoadState::StartDownLoad) return ProcessFileStartDownLoad();
-  if (m_fileState != FileDownLoadState::DownLoadCompleted) return;
-  m_fileState = FileDownLoadState::StartDownLoad;
-  ++m_index;
+  switch (m_fileState) {
+    case FileDownLoadState::DownloadFail:
+      m_fileState = FileDownLoadState::Idle;
+      return;
+    case FileDownLoadState::DownLoadCompleted:
+      m_fileState = FileDownLoadState::StartDownLoad;
+      ++m_index;
+      return;
+    case FileDownLoadState::StartDownLoad:
+      return ProcessFileStartDownLoad();
+    default:
+      return;
+  }
 }
 
 void AppUpdateDataResState::ProcessFileStartDownLoad() {
@@ -44,7 +53,11 @@ void AppUpdateDataResState::ProcessFileStartDownLoad() {
 
 void AppUpdateDataResState::OnFileDownloaded(bool result) {
   const bool isLast = m_index + 1 == m_tasks.size();
-  m_fileState = result && !isLast ? FileDownLoadState::DownLoadCompleted : FileDownLoadState::Idle;
+  if (!result) {
+    m_fileState = FileDownLoadState::DownloadFail;
+  } else {
+    m_fileState = isLast ? FileDownLoadState::Idle : FileDownLoadState::DownLoadCompleted;
+  }
   if (result) Context().ProgressData->CurrentRealTimeFileDownloadSize = 0;
   const std::string cause = result ? "" : RequireService<IRemoteFileDownloadService>()->FailureCause();
   RecordFile(result, m_tasks.at(m_index), isLast, cause);

@@ -11,7 +11,7 @@ class AppUpdateDataResState final : public UpdateRoundState {
   void Exit(AppUpdaterFsmOwner& owner) override;
 
  private:
-  enum class FileDownLoadState { Idle, StartDownLoad, DownLoading, DownLoadCompleted };
+  enum class FileDownLoadState { Idle, StartDownLoad, DownLoading, DownLoadCompleted, DownloadFail };
 
   void StartDownloads(std::shared_ptr<FileDescList> files) override;
   void ProcessDownloadAndApplyDiff() override;

@@ -60,13 +60,16 @@ void UpdateRoundState::Step() {
     Context().ProgressData->CurrentDownloadFileTotalTime += Host::FrameTime::UnscaledDelta();
     return ProcessDownloadAndApplyDiff();
   }
-  switch (std::exchange(m_step, InnerState::Idle)) {
+  switch (m_step) {
     case InnerState::StartRequestResManifest:
+      m_step = InnerState::RequestingManifest;
       return RequestResManifest();
     case InnerState::StartLoadResManifest:
+      m_step = InnerState::LoadingResManifest;
       return LoadManifests(UpdateResourceType::NormalResource, RemoteOfKind(UpdateResourceType::NormalResource),
                            [this] { m_step = InnerState::StartLoadDataManifest; });
     case InnerState::StartLoadDataManifest:
+      m_step = InnerState::LoadingDataManifest;
       return LoadManifests(UpdateResourceType::TableData, RemoteOfKind(UpdateResourceType::TableData),
                            [this] { OnManifestsLoaded(); });
     case InnerState::StartCalculateResDiff:
@@ -74,6 +77,7 @@ void UpdateRoundState::Step() {
     case InnerState::ResUpdateCompleted:
       return ProcessResUpdateCompleted();
     case InnerState::ResUpdateSaved:
+      m_step = InnerState::Idle;
       return OnResUpdateSaved();
     default:
       return;

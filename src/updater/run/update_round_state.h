@@ -23,16 +23,20 @@ class UpdateRoundState : public BaseAppUpdaterFunctionalState {
   void RecordFile(bool result, const FileDescPtr& file, bool isLast, std::string cause = {});
 
  private:
+  // A failure needs no step of its own: the base ends the run once a code is recorded.
   enum class InnerState {
     Idle,
     StartRequestResManifest,
+    RequestingManifest,
     StartLoadResManifest,
+    LoadingResManifest,
     StartLoadDataManifest,
+    LoadingDataManifest,
     StartCalculateResDiff,
     CalculatingResDiff,
     DownloadAndApplyDiff,
     ResUpdateCompleted,
-    ResUpdateSaved,
+    ResUpdateSaved,  ///< Waits for the saves of the round's end.
   };
 
   void Step() override;
