@@ -69,12 +69,16 @@ TEST_F(ResourcesTest, NamesFilesByKindAndDigest) {
   }
   using enum UpdateResourceType;
   const std::tuple<UpdateResourceType, bool, bool, const char*> manifests[] = {
-      {NormalResource, true, false, "res_resource.json%23m"}, {NormalResource, true, true, "res_android.json%23m"},
-      {NormalResource, false, true, "res_android.json"},      {TableData, true, false, "res_data.json%23m"},
-      {TableData, false, false, "res_data.json"},             {TableData, true, true, "res_data.json%23m"}};
+      {NormalResource, true, false, "res_resource.json%23m"},
+      {NormalResource, true, true, "res_android.json%23m"},
+      {NormalResource, false, true, "res_android.json"},
+      {TableData, true, false, "res_data.json%23m"},
+      {TableData, false, false, "res_data.json"},
+      {TableData, true, true, "res_data.json%23m"}};
   for (const auto& [type, remote, legacy, name] : manifests) {
     hints.EnableLegacyVersionSystem = legacy;
-    EXPECT_EQ(ResourcePaths::GetResManifestName("m", type, remote), name) << Format("{0} {1} {2}", type, remote, legacy);
+    EXPECT_EQ(ResourcePaths::GetResManifestName("m", type, remote), name)
+        << Format("{0} {1} {2}", type, remote, legacy);
   }
 
   const std::string root = app.PersistentFolder() + "/assets";
