@@ -37,12 +37,19 @@ std::string UpdateResMap::GetResLocalFileName(std::string_view ResName) const {
   return item ? item->FileName : "";
 }
 
-UpdateResMap UpdateResMap::RegenUpdateResMap(const InstalledManifests& manifests, bool overwrite) {
+UpdateResMap UpdateResMap::RegenUpdateResMap(const VersionManifestPtr& baseRes, const VersionManifestPtr& currRes,
+                                             const VersionManifestPtr& baseData, const VersionManifestPtr& currData,
+                                             bool overwrite) {
   UpdateResMap map;
-  map.AddDifference(manifests.BuiltInResManifest, manifests.LocalResManifest);
-  map.AddDifference(manifests.BuiltInDataManifest, manifests.LocalDataManifest);
+  map.AddDifference(baseRes, currRes);
+  map.AddDifference(baseData, currData);
   if (overwrite) map.Store();
   return map;
+}
+
+UpdateResMap UpdateResMap::RegenUpdateResMap(const InstalledManifests& manifests, bool overwrite) {
+  return RegenUpdateResMap(manifests.BuiltInResManifest, manifests.LocalResManifest, manifests.BuiltInDataManifest,
+                           manifests.LocalDataManifest, overwrite);
 }
 
 void UpdateResMap::AddDifference(const VersionManifestPtr& builtIn, const VersionManifestPtr& local) {
@@ -76,14 +83,23 @@ std::string UpdateResMapParser::Serialize(const UpdateResMap& resMap) {
   return std::move(document).Finish();
 }
 
-void UpdateResMapParser::ReadUpdateResMap(const InstalledManifests& manifests) {
+void UpdateResMapParser::ReadUpdateResMap(const VersionManifestPtr& builtInResManifest,
+                                          const VersionManifestPtr& localResManifest,
+                                          const VersionManifestPtr& builtinDataManifest,
+                                          const VersionManifestPtr& localDataManifest) {
   UpdateResMap& map = ResLoadMap().emplace();
   if (!FileExists(StoredPath())) return;
   map = ReadStoredOrEmpty();
   if (!map.ResMap.empty()) return;
-  map = UpdateResMap::RegenUpdateResMap(manifests, false);
+  map = UpdateResMap::RegenUpdateResMap(builtInResManifest, localResManifest, builtinDataManifest, localDataManifest,
+                                        false);
   // The game can start without the repair being saved.
   Host::Console::Guard([&] { map.Store(); });
+}
+
+void UpdateResMapParser::ReadUpdateResMap(const InstalledManifests& manifests) {
+  ReadUpdateResMap(manifests.BuiltInResManifest, manifests.LocalResManifest, manifests.BuiltInDataManifest,
+                   manifests.LocalDataManifest);
 }
 
 std::optional<UpdateResMap>& UpdateResMapParser::ResLoadMap() { return Global<LoadersMap>().map; }

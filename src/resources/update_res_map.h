@@ -29,8 +29,12 @@ class UpdateResMap {
   /// Empty when the built-in copy is current.
   std::string GetResLocalFileName(std::string_view ResName) const;
 
-  /// The difference between the built-in and the local manifests. With `overwrite` it replaces the stored map, and an
+  /// The difference between the built-in and the local manifests, a table entry overwriting an engine resource of the
+  /// same name; a kind with either manifest null adds nothing. With `overwrite` it replaces the stored map, and an
   /// empty one removes it; that may throw IoError.
+  static UpdateResMap RegenUpdateResMap(const VersionManifestPtr& baseRes, const VersionManifestPtr& currRes,
+                                        const VersionManifestPtr& baseData, const VersionManifestPtr& currData,
+                                        bool overwrite);
   static UpdateResMap RegenUpdateResMap(const InstalledManifests& manifests, bool overwrite);
 
   /// RegenUpdateResMap in parts, for a caller that spreads it over frames: the items of one kind's difference, an
@@ -48,7 +52,10 @@ class UpdateResMapParser {
   static UpdateResMap Parse(std::string_view content);
   static std::string Serialize(const UpdateResMap& resMap);
 
-  /// Sets ResLoadMap from the stored map. One that is empty or damaged is made anew from `manifests`.
+  /// Sets ResLoadMap from the stored map. One that is empty or damaged is made anew from the manifests.
+  static void ReadUpdateResMap(const VersionManifestPtr& builtInResManifest, const VersionManifestPtr& localResManifest,
+                               const VersionManifestPtr& builtinDataManifest,
+                               const VersionManifestPtr& localDataManifest);
   static void ReadUpdateResMap(const InstalledManifests& manifests);
 
   /// The map that the loaders use; nothing until it is first read.

@@ -21,6 +21,9 @@ class Version {
     HigherForMajor,
   };
 
+  /// The accepted form, each of its dots standing for a literal dot.
+  static constexpr std::string_view PATTERN = "^([0-9]{0,4}.){2}[0-9]{0,4}$";
+
   Version() = default;
   explicit Version(std::string_view versionStr) { Prase(versionStr); }
 

@@ -67,7 +67,19 @@ TEST_F(ResourcesTest, NamesFilesByKindAndDigest) {
   for (const auto& [name, remote, local] : cases) {
     EXPECT_EQ(ResourcePaths::GetUpdateFileRelativeLocalPath({name, 1, "m", remote}), local);
   }
-  EXPECT_EQ(ResourcePaths::GetResManifestName("m", UpdateResourceType::NormalResource, true), "res_resource.json%23m");
+  using enum UpdateResourceType;
+  const std::tuple<UpdateResourceType, bool, bool, const char*> manifests[] = {
+      {NormalResource, true, false, "res_resource.json%23m"},
+      {NormalResource, true, true, "res_android.json%23m"},
+      {NormalResource, false, true, "res_android.json"},
+      {TableData, true, false, "res_data.json%23m"},
+      {TableData, false, false, "res_data.json"},
+      {TableData, true, true, "res_data.json%23m"}};
+  for (const auto& [type, remote, legacy, name] : manifests) {
+    hints.EnableLegacyVersionSystem = legacy;
+    EXPECT_EQ(ResourcePaths::GetResManifestName("m", type, remote), name)
+        << Format("{0} {1} {2}", type, remote, legacy);
+  }
 
   const std::string root = app.PersistentFolder() + "/assets";
   EXPECT_EQ(AssetsFileSystem::GetWritePath(""), "");
@@ -211,6 +223,18 @@ TEST_F(ResourcesTest, TheMapIsRepairedFromTheManifestsAndGoesWhenEmpty) {
   manifests.LocalResManifest = manifests.BuiltInResManifest;
   UpdateResMap::RegenUpdateResMap(manifests, true);
   EXPECT_FALSE(FileExists(file));
+
+  // A table of the same name as an engine resource takes its item; a kind without both manifests adds nothing.
+  const auto engine = [](const char* md5) {
+    return Parser::ParseLegacyManifest(Format(R"({{"a.json": "resource/a.json#1#{0}"}})", md5));
+  };
+  const auto tables = Parser::ParseLegacyManifest(R"({"a.json": "data/a.json#1#3"})");
+  const auto regenerated = [&](const VersionManifestPtr& builtInTables) {
+    return UpdateResMap::RegenUpdateResMap(engine("1"), engine("2"), builtInTables, tables, false)
+        .GetResLocalFileName("a.json");
+  };
+  EXPECT_EQ(regenerated(nullptr), "a.json");
+  EXPECT_EQ(regenerated(manifests.BuiltInResManifest), "a_3.json");
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include "host/system/platform.h"
 #include "host/system/screen.h"
 #include "host/ui/input.h"
+#include "resources/assets_file_system.h"
+#include "resources/pending_saves.h"
+#include "resources/version_manifest_parser.h"
 #include "updater/app_updater_debug_view.h"
 #include "updater/app_updater_service.h"
 #include "updater_fixture.h"
@@ -458,6 +461,58 @@ TEST_F(UpdaterTest, ASkippedUpdaterCompletesWithoutWritingAndTheDebugViewShowsIt
   rig.app.Step();
   EXPECT_THAT(view->Items(), testing::IsEmpty());
   EXPECT_FALSE(Host::SceneObject::Create("Alone")->AddComponent<AppUpdaterDebugView>()->Enabled());
+}
+
+TEST(UpdaterOwnerTest, CallsBeforeTheFirstStartOnlyWarnAndEachOutcomeSetsTheState) {
+  TestApp app;
+  LogToConsole();
+  const auto service = Host::SceneObject::Create("AppUpdater")->AddComponent<AppUpdaterService>();
+  service->StartUpdateAgain();
+  service->StartDownloadPartialDataRes();
+  EXPECT_EQ(std::ranges::count(app.Lines(Host::Console::Kind::Warning),
+                               "[WARN][AppUpdaterService] Please call mathod that name is \"StartUpdate\" , because "
+                               "the appupdater is not running yet!"),
+            2);
+  EXPECT_TRUE(service->Context().IsFirstRun);
+  EXPECT_THROW(service->SetRetainedDataFolderName(" \t"), ArgumentError);
+
+  using enum AppUpdaterFsmOwner::AppUpdaterState;
+  AppUpdaterFsmOwner owner;
+  std::vector<AppUpdaterErrorType> errors;
+  owner.SetErrorCallback([&](AppUpdaterErrorType error, const std::string&) { errors.push_back(error); });
+  const std::pair<Action, AppUpdaterFsmOwner::AppUpdaterState> outcomes[] = {
+      {[&] { owner.OnnTargetVersionObtainCallback("1.0.2"); }, Idle},
+      {[&] { owner.OnErrorCallback(AppUpdaterErrorType::DownloadFileFailure, "x"); }, Error},
+      {[&] { owner.OnMaintenanceCallBack(std::nullopt); }, Maintenance},
+      {[&] { owner.OnStartDownloadMissingResCallback(1, 1); }, Maintenance},
+      {[&] { owner.OnForceUpdateCallBack(std::nullopt); }, ForceUpdate},
+      {[&] { owner.OnCompletedCallback({}); }, Done}};
+  for (const auto& [outcome, state] : outcomes) {
+    outcome();
+    EXPECT_EQ(owner.State, state);
+  }
+  EXPECT_THAT(errors, ElementsAre(AppUpdaterErrorType::DownloadFileFailure));
+
+  owner.SetConfigLanDataDownLoadFolderName("de", false);
+  owner.SetConfigLanDataDownLoadFolderName("en,,fr", true);
+  EXPECT_THAT(owner.CalcDiffLanConfigFolderNameList, ElementsAre("en", "", "fr"));
+  EXPECT_THAT([] { AppUpdaterFsmOwner::GetResManifestParserByType(UpdateResourceType::UnKnow); },
+              testing::ThrowsMessage<ArgumentError>(testing::StrEq("UpdateResourceType : UnKnow")));
+}
+
+TEST(UpdaterOwnerTest, ARoundKeepsAnEmptyStoredMapAndRepairsADamagedOneWithoutWritingIt) {
+  TestApp app;
+  AppUpdaterContext context;
+  context.BuiltInResManifest = VersionManifestParser::ParseLegacyManifest(R"({"a": "a#1#1"})");
+  context.LocalResManifest = VersionManifestParser::ParseLegacyManifest(R"({"a": "a#1#2"})");
+  EXPECT_TRUE(context.LoadUpdateResMap().ResMap.empty());
+  const std::string file = AssetsFileSystem::GetWritePath("update_res_map.x");
+  for (const auto& [stored, mapped] : {std::pair{"{}", ""}, {"{\"a\"", "a_2"}, {"{\"a\": \"a_9\"}", "a_9"}}) {
+    WriteFile(file, stored);
+    EXPECT_EQ(context.LoadUpdateResMap().GetResLocalFileName("a"), mapped) << stored;
+    PendingSaves::Finish();
+    EXPECT_EQ(ReadTextFile(file), stored);
+  }
 }
 
 }  // namespace

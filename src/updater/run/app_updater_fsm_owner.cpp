@@ -94,14 +94,19 @@ void AppUpdaterFsmOwner::OnException(const std::exception& exception, int run, A
 void AppUpdaterFsmOwner::ProcessSaveCurrentConfig() const {
   const std::optional<AppInfoManifest>& target = AppVersionManager::TargetAppInfo();
   if (!target) throw NullReferenceError("no version check has named a target yet");
-  GetResManifestParserByType(UpdateResourceType::NormalResource)
-      .WriteToAppInfo(target->morvaDataResVersion, Context.ResUpdateTarget.TargetResVersionNum);
+  MorvaManifestParser().WriteToAppInfo(target->morvaDataResVersion, Context.ResUpdateTarget.TargetResVersionNum);
   PendingSaves::Finish();  // The game's call returns once the record is on the disk, and throws if it is not.
 }
 
+const MorvaResManifestParser& AppUpdaterFsmOwner::MorvaManifestParser() { return Global<MorvaResManifestParser>(); }
+
+const DataResManifestParser& AppUpdaterFsmOwner::DataResManifestParser() {
+  return Global<Runtime::DataResManifestParser>();
+}
+
 const BaseResManifestParser& AppUpdaterFsmOwner::GetResManifestParserByType(UpdateResourceType type) {
-  if (type == UpdateResourceType::NormalResource) return Global<MorvaResManifestParser>();
-  if (type == UpdateResourceType::TableData) return Global<DataResManifestParser>();
+  if (type == UpdateResourceType::NormalResource) return MorvaManifestParser();
+  if (type == UpdateResourceType::TableData) return DataResManifestParser();
   throw ArgumentError(Format("UpdateResourceType : {0}", type));
 }
 

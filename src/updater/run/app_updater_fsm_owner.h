@@ -73,6 +73,9 @@ class AppUpdaterFsmOwner final : public Core::FSM::IFSMOwner<> {
   /// Records the target version and revision of the engine resources in app_info.x.
   void ProcessSaveCurrentConfig() const;
 
+  // The parsers of the rounds of each kind, one for the process.
+  static const Runtime::MorvaResManifestParser& MorvaManifestParser();
+  static const Runtime::DataResManifestParser& DataResManifestParser();
   /// Throws ArgumentError for a type that has no rounds.
   static const BaseResManifestParser& GetResManifestParserByType(UpdateResourceType type);
 
