@@ -463,6 +463,23 @@ TEST_F(UpdaterTest, TheFacadeNeedsInitAndItsTemplate) {
   EXPECT_THAT([] { Manager::SetCalcDiffLanConfigRootFolderName("lang"); },
               testing::ThrowsMessage<NullReferenceError>(testing::HasSubstr("SetCalcDiffLanConfigRootFolderName")));
   Manager::AppUpdaterSetDownloadMode(true);
+
+  // A second Init makes nothing; a restart before the first start only warns.
+  rig.hints = {Hint::MANUAL_PERFORM_APP_UPDATE};
+  rig.Boot();
+  Manager::Init();
+  rig.app.StepFrames(3);
+  EXPECT_EQ(Host::Scenes::FindComponents<AppUpdaterService>().size(), 1u);
+  Manager::AppUpdaterStartUpdateAgain();
+  Manager::AppUpdaterStartPartialResDownload();
+  rig.app.StepFrames(3);
+  EXPECT_THAT(rig.app.Lines(Host::Console::Kind::Warning),
+              ElementsAre(testing::HasSubstr(R"(Please call mathod that name is "StartUpdate" , because)"),
+                          testing::HasSubstr(R"(Please call mathod that name is "StartUpdate" , because)")));
+  EXPECT_THAT(cdn.Requests(), IsEmpty());
+  EXPECT_FALSE(FileExists(rig.Stored("app_info.x")));
+
+  Manager::AppUpdaterDisposeAppUpdaterService();
   RemoveFile(rig.app.PackageFolder() + "/Assets/Resources/AppUpdater.pretil");
   EXPECT_THROW(Manager::Init(), FileNotFoundError);
 }
