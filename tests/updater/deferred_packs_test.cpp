@@ -138,4 +138,44 @@ TEST_F(UpdaterTest, TheBuiltInFilterServesOnlyWithoutARemoteOne) {
   EXPECT_EQ(rig.Run(), "14");
 }
 
+TEST_F(UpdaterTest, TheDeferredPacksHearOfACompletedRunAfterTheGame) {
+  for (const bool packs : {false, true}) {
+    rig.hints = packs ? std::vector{Hint::ENABLE_PARTIAL_DOWNLOAD} : std::vector<Hint>{};
+    Reinstall();
+    rig.Boot();
+    Manager::AppUpdaterSetPartialResCompletedCallback([&] { rig.outcomes.push_back("packs"); });
+    EXPECT_EQ(rig.Outcome(), packs ? "updated packs" : "updated");
+  }
+}
+
+TEST_F(UpdaterTest, TheStoredRemoteFilterServesWhileItsDigestHolds) {
+  rig.hints = {Hint::ENABLE_PARTIAL_DOWNLOAD};
+  Release release = Revision2();
+  const std::string filter = R"({"movie.x": "4#movie"})";
+  release.resources["resfilter_android.x"] = filter;
+  release.resources["movie.x"] = "movie";
+  rig.Offer(release);
+  const std::string remote = Resource("resfilter_android.x", filter);
+  const auto gets = [&] { return std::ranges::count(cdn.Requests(remote), "GET", &FaultyServer::Request::method); };
+  const std::string stored = rig.Stored("resfilter_android_" + Md5Of(filter) + ".x");
+
+  ASSERT_EQ(rig.Run(), "updated");
+  EXPECT_THAT(rig.app.Errors(),
+              testing::Contains(testing::HasSubstr(
+                  R"(Load built filterverisonlist failure , file not exist name is  "resfilter_android.x" !)")));
+  const auto first = gets();
+  EXPECT_EQ(ReadTextFile(stored), filter);
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged);
+    if (damaged) WriteFile(stored, "damaged");
+    ++release.revision;
+    release.resources["ui/a.x"] = Format("a{0}", release.revision);
+    rig.Offer(release);
+    EXPECT_EQ(rig.Run(), "updated");
+    EXPECT_EQ(gets(), first + (damaged ? 1 : 0));
+    EXPECT_EQ(ReadTextFile(stored), filter);
+    EXPECT_THAT(rig.Stale(release), ElementsAre("movie.x"));
+  }
+}
+
 }  // namespace

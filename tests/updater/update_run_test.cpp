@@ -151,6 +151,57 @@ TEST_P(BothModesTest, TheMissingFileCheckRestoresBothKinds) {
   EXPECT_THAT(rig.Stale(Revision2()), IsEmpty());
 }
 
+TEST_P(BothModesTest, TheMissingFileCheckAsksOnlyForTheKindsWithFilesGone) {
+  ASSERT_EQ(rig.Run(), "updated");
+  const std::string items = rig.Stored("items_" + Md5Of("i2") + ".bytes");
+  const auto manifestRequests = [&](const char* kind) {
+    return std::ranges::count_if(cdn.Requests(), [&](const auto& r) { return r.path.starts_with(kind); });
+  };
+  const std::pair<std::function<void()>, const char*> cases[] = {
+      {[] {}, "current"},
+      {[&] { RemoveFile(items); }, "2B/1 restored current"},
+      // Without a stored manifest of engine resources, a damaged one of them goes unnoticed.
+      {[&] {
+         RemoveFile(items);
+         RemoveFile(rig.Stored("res_android.json"));
+         WriteFile(rig.Stored("ui/a_" + Md5Of("a2") + ".x"), "damaged");
+       },
+       "2B/1 restored current"},
+  };
+  rig.hints = {Hint::ENABLE_CHECK_MISSING_RES};
+  for (const auto& [spoil, outcome] : cases) {
+    SCOPED_TRACE(outcome);
+    spoil();
+    const auto resourceManifests = manifestRequests("/version_list/res_android.json");
+    const auto tableManifests = manifestRequests("/version_list/res_data.json");
+    rig.Boot();
+    Manager::AppUpdaterSetStartDownloadMissingResCallback(
+        [&](uint64_t size, uint64_t count) { rig.outcomes.push_back(Format("{0}B/{1}", size, count)); });
+    Manager::AppUpdaterSetDownloadMissingResCompleteCallback([&] { rig.outcomes.push_back("restored"); });
+    ASSERT_TRUE(rig.StepUntil(&Manager::AppUpdaterIsSucceed));
+    EXPECT_EQ(rig.Outcome(), outcome);
+    EXPECT_EQ(manifestRequests("/version_list/res_android.json"), resourceManifests);
+    EXPECT_EQ(manifestRequests("/version_list/res_data.json") - tableManifests, outcome == cases[0].second ? 0 : 1);
+    EXPECT_EQ(ReadTextFile(items), "i2");
+  }
+}
+
+TEST_P(BothModesTest, AFileThatTheMissingFileCheckCannotFetchFailsTheRunNamingWhy) {
+  ASSERT_EQ(rig.Run(), "updated");
+  RemoveFile(rig.Stored("cfg.json"));
+  RemoveFile(oss.Root() + Resource("cfg.json", "c2"));
+  rig.hints = {Hint::ENABLE_CHECK_MISSING_RES};
+  rig.Boot();
+  std::string shown;
+  Manager::AppUpdaterSetErrorCallback([&](auto code, const std::string& desc) {
+    shown = Format("{0} {1}", int(code), desc);
+    rig.outcomes.push_back("error");
+  });
+  EXPECT_EQ(rig.Outcome(), "error");
+  EXPECT_THAT(shown, testing::StartsWith("17 Download file that from remote file server failure! ("));
+  EXPECT_THAT(shown, testing::HasSubstr("cfg.json"));
+}
+
 TEST_P(BothModesTest, AnEndlessBodyFailsEveryAttemptWithoutFillingTheDisk) {
   rig.servers.ossUrl = cdn.Url();
   // An error's page is not stored, but one without end would hold each attempt for as long as it lasts.
@@ -429,6 +480,23 @@ TEST_F(UpdaterTest, TheFacadeNeedsInitAndItsTemplate) {
   EXPECT_THAT([] { Manager::SetCalcDiffLanConfigRootFolderName("lang"); },
               testing::ThrowsMessage<NullReferenceError>(testing::HasSubstr("SetCalcDiffLanConfigRootFolderName")));
   Manager::AppUpdaterSetDownloadMode(true);
+
+  // A second Init makes nothing; a restart before the first start only warns.
+  rig.hints = {Hint::MANUAL_PERFORM_APP_UPDATE};
+  rig.Boot();
+  Manager::Init();
+  rig.app.StepFrames(3);
+  EXPECT_EQ(Host::Scenes::FindComponents<AppUpdaterService>().size(), 1u);
+  Manager::AppUpdaterStartUpdateAgain();
+  Manager::AppUpdaterStartPartialResDownload();
+  rig.app.StepFrames(3);
+  EXPECT_THAT(rig.app.Lines(Host::Console::Kind::Warning),
+              ElementsAre(testing::HasSubstr(R"(Please call mathod that name is "StartUpdate" , because)"),
+                          testing::HasSubstr(R"(Please call mathod that name is "StartUpdate" , because)")));
+  EXPECT_THAT(cdn.Requests(), IsEmpty());
+  EXPECT_FALSE(FileExists(rig.Stored("app_info.x")));
+
+  Manager::AppUpdaterDisposeAppUpdaterService();
   RemoveFile(rig.app.PackageFolder() + "/Assets/Resources/AppUpdater.pretil");
   EXPECT_THROW(Manager::Init(), FileNotFoundError);
 }

@@ -110,8 +110,13 @@ void AppCheckMissingResState::StartDownloadMissingFiles() {
   if (Context().DownloadMode == AppUpdateDownloadMode::SingleThread) return StartNextSingleFile();
 
   const auto service = Download::RequireService<Download::IMTRemoteFileDownloadService>();
-  service->SetDownloadCallBack(WhileHere<bool, const FileDescPtr&>(
-      [this](bool result, const FileDescPtr& file) { OnFileDownloaded(result, *file); }));
+  service->SetDownloadCallBack(WhileHere<bool, const FileDescPtr&>([this](bool result, const FileDescPtr& file) {
+    // The service that calls back is the one that tells, since the game may have installed its own.
+    const auto running = Download::RequireService<Download::IMTRemoteFileDownloadService>();
+    if (OnFileDownloaded(result, *file, result ? "" : running->FailureCause()) && running->IsDownloadCompleted()) {
+      EndBatch();
+    }
+  }));
   service->SetRemoteAddress(batch.address.cdnUrl, batch.address.ossUrl);
   service->StartDownload(std::make_shared<FileDescList>(batch.files));
 }
@@ -121,29 +126,35 @@ void AppCheckMissingResState::StartNextSingleFile() {
   const FileDescPtr file = batch.files.at(Context().ProgressData->CurrentDownloadFileCount);
   const auto service = Download::RequireService<Download::IRemoteFileDownloadService>();
   service->SetDownloadCallBack(WhileHere<bool>([this, file](bool result) {
-    if (result) Context().ProgressData->CurrentRealTimeFileDownloadSize = 0;
-    if (OnFileDownloaded(result, *file)) StartNextSingleFile();
+    AppUpdaterProgressData& progress = *Context().ProgressData;
+    if (result) progress.CurrentRealTimeFileDownloadSize = 0;
+    const std::string cause =
+        result ? "" : Download::RequireService<Download::IRemoteFileDownloadService>()->FailureCause();
+    if (!OnFileDownloaded(result, *file, cause)) return;
+    if (progress.CurrentDownloadFileCount < progress.TotalDownloadFileCount) return StartNextSingleFile();
+    EndBatch();
   }));
   service->SetRemoteAddress(batch.address.cdnUrl, batch.address.ossUrl);
   service->StartDownload(*file);
 }
 
-// True while the batch goes on.
-bool AppCheckMissingResState::OnFileDownloaded(bool result, const FileDesc& file) {
+// False when the file failed, and with it the run.
+bool AppCheckMissingResState::OnFileDownloaded(bool result, const FileDesc& file, std::string cause) {
   if (!result) {
-    Fail(DownloadFileFailure);
+    Fail(DownloadFileFailure, std::move(cause));
     Log().ErrorFormat("Download file that name is \"{0}\" failure! ", file.N);
     return false;
   }
   Log().InfoFormat("Download file that name is {0} completed!", file.N);
-  AppUpdaterProgressData& progress = *Context().ProgressData;
-  progress.CountFinished(file);
-  if (progress.CurrentDownloadFileCount < m_batches.front().files.size()) return true;
+  Context().ProgressData->CountFinished(file);
+  return true;
+}
 
+// The table data follow the engine resources; after the last batch the game hears that all is back.
+void AppCheckMissingResState::EndBatch() {
   m_batches.erase(m_batches.begin());
   m_step = m_batches.empty() ? InnerState::CheckComplete : InnerState::RequestRemoteManifest;
   if (m_batches.empty()) Owner().OnDownloadMissingResCompleteCallback();
-  return false;
 }
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime

@@ -36,7 +36,8 @@ class AppCheckMissingResState final : public BaseAppUpdaterFunctionalState {
   std::string GetCurRemoteManifestUrl(UpdateResourceType type, FileServerType server) const;
   void StartDownloadMissingFiles();
   void StartNextSingleFile();
-  bool OnFileDownloaded(bool result, const FileDesc& file);
+  bool OnFileDownloaded(bool result, const FileDesc& file, std::string cause);
+  void EndBatch();
 
   InnerState m_step = InnerState::Waiting;
   std::vector<Batch> m_batches;  // The first is the one in progress.
