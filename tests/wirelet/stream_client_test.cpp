@@ -226,7 +226,7 @@ TEST_F(StreamClient, DispatchesInOrderAndSurvivesBadBodies) {
   peer.Write(reply);
   UntilSeen("finish");
   EXPECT_THAT(TakeEvents(), ElementsAre("32 bytes", "5 bytes", "2 bytes", "push", "reply 4", "2 bytes", "finish"));
-  EXPECT_THAT(app.Errors(), ElementsAre(HasSubstr("on parsing data"), HasSubstr("parse message catch"),
+  EXPECT_THAT(app.Errors(), ElementsAre(HasSubstr("Session:1 Exception throw :"), HasSubstr("parse message catch"),
                                         HasSubstr("parse message catch")));
 
   peer.Write(request);
