@@ -107,6 +107,18 @@ TEST_F(StreamClient, TheHandshakeGoesFirstAndAloneAndKeepsItsCookie) {
   EXPECT_THAT(MetadataOf(ConnectGate()), Not(testing::Contains("sticky")));
 }
 
+TEST_F(StreamClient, APreparedHandshakeGoesOutInPlaceOfTheEmptyOne) {
+  auto prepared = std::make_shared<msg::Handshake>();
+  prepared->set_cmd(msg::GRECONN);
+  prepared->add_meta()->set_key("a");
+  client->StartConnectGate(kHere, peer.Port(), "1", "c", "e", {}, {}, {}, {}, prepared);
+  peer.Accept();
+  EXPECT_EQ(peer.ReadPacket().rawany(0).raw(), prepared->SerializeAsString());
+  const RawPacket again = ConnectGate();
+  EXPECT_EQ(again.rawany(0).uri(), "msg.Handshake");
+  EXPECT_EQ(again.rawany(0).raw(), "") << "a later handshake without one is empty";
+}
+
 TEST_F(StreamClient, ARefusalIsHeardAlthoughTheGateClosesAtOnce) {
   const Texts details{"maintenance_url_pattern", "m", "version", "v", "url_store", "s", "title_desc", "t"};
   const struct {
