@@ -215,6 +215,14 @@ TEST_F(StreamClient, BatchesStopAtTheLimitAtMetadataAndAtTheBlockSize) {
   client->Init(true, 0);
   Send(1);
   EXPECT_EQ(peer.ReadPacket().rawany_size(), 1);
+
+  client->Init(true, 3);
+  client->Dispose();
+  Connect();
+  for (int code : {1, 2}) Send(code);
+  for (int packet = 0; packet < 2; ++packet) {
+    EXPECT_EQ(peer.ReadPacket().rawany_size(), 1) << "a disposed client connects without batches";
+  }
 }
 
 TEST_F(StreamClient, DispatchesInOrderAndSurvivesBadBodies) {
