@@ -351,6 +351,15 @@ TEST_F(Resend, TheFilterDropsOnePacketAndDisposeEndsTheWait) {
   EXPECT_TRUE(peer.StaysSilent());
 }
 
+TEST_F(Resend, WithoutAnIntervalNothingTimesOut) {
+  client->EnableRetrySend(Note("reconnect"), {}, 0, 0);
+  Connect();
+  Send(1);
+  Wait(0);
+  Wait(1e6);
+  EXPECT_THAT(events, IsEmpty());
+}
+
 TEST_F(Resend, AnExpiryAfterDisposeStillTakesItsCourse) {
   client->EnableRetrySend([] {}, {}, 0, 1);
   Connect();
