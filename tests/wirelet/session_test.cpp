@@ -242,5 +242,19 @@ TEST_F(NetworkModule, WritesTheTraceOnceAFrameWithTheTimeOfRecording) {
                                   "[ERROR][Network] " + time + "recv ErrorResponse. code = 3, message = late"));
 }
 
+TEST_F(NetworkModule, TheTraceLevelDecidesWhatIsRecordedAndFatalIsAnError) {
+  Network::Trace& trace = Network::Trace::Instance();
+  const std::string time = Host::Clock::DateText(Host::Clock::Local(), "[%F %T]");
+  trace.SetLevel(ETracerLevel::MAX);
+  trace.fatal("none");
+  trace.SetLevel(ETracerLevel::WARN);
+  trace.trace("no");
+  trace.warn("w");
+  trace.fatal("f{0}{1}{2}", 1, 2, 3);
+  network.LateUpdate();
+  for (const auto& entry : app.Entries()) events.push_back(entry.text);
+  EXPECT_THAT(events, ElementsAre("[WARN][Network] " + time + "w", "[ERROR][Network] " + time + "f123"));
+}
+
 }  // namespace
 }  // namespace WireletHelper

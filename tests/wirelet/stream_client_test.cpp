@@ -107,6 +107,18 @@ TEST_F(StreamClient, TheHandshakeGoesFirstAndAloneAndKeepsItsCookie) {
   EXPECT_THAT(MetadataOf(ConnectGate()), Not(testing::Contains("sticky")));
 }
 
+TEST_F(StreamClient, APreparedHandshakeGoesOutInPlaceOfTheEmptyOne) {
+  auto prepared = std::make_shared<msg::Handshake>();
+  prepared->set_cmd(msg::GRECONN);
+  prepared->add_meta()->set_key("a");
+  client->StartConnectGate(kHere, peer.Port(), "1", "c", "e", {}, {}, {}, {}, prepared);
+  peer.Accept();
+  EXPECT_EQ(peer.ReadPacket().rawany(0).raw(), prepared->SerializeAsString());
+  const RawPacket again = ConnectGate();
+  EXPECT_EQ(again.rawany(0).uri(), "msg.Handshake");
+  EXPECT_EQ(again.rawany(0).raw(), "") << "a later handshake without one is empty";
+}
+
 TEST_F(StreamClient, ARefusalIsHeardAlthoughTheGateClosesAtOnce) {
   const Texts details{"maintenance_url_pattern", "m", "version", "v", "url_store", "s", "title_desc", "t"};
   const struct {
@@ -203,6 +215,14 @@ TEST_F(StreamClient, BatchesStopAtTheLimitAtMetadataAndAtTheBlockSize) {
   client->Init(true, 0);
   Send(1);
   EXPECT_EQ(peer.ReadPacket().rawany_size(), 1);
+
+  client->Init(true, 3);
+  client->Dispose();
+  Connect();
+  for (int code : {1, 2}) Send(code);
+  for (int packet = 0; packet < 2; ++packet) {
+    EXPECT_EQ(peer.ReadPacket().rawany_size(), 1) << "a disposed client connects without batches";
+  }
 }
 
 TEST_F(StreamClient, DispatchesInOrderAndSurvivesBadBodies) {
@@ -226,7 +246,7 @@ TEST_F(StreamClient, DispatchesInOrderAndSurvivesBadBodies) {
   peer.Write(reply);
   UntilSeen("finish");
   EXPECT_THAT(TakeEvents(), ElementsAre("32 bytes", "5 bytes", "2 bytes", "push", "reply 4", "2 bytes", "finish"));
-  EXPECT_THAT(app.Errors(), ElementsAre(HasSubstr("on parsing data"), HasSubstr("parse message catch"),
+  EXPECT_THAT(app.Errors(), ElementsAre(HasSubstr("Session:1 Exception throw :"), HasSubstr("parse message catch"),
                                         HasSubstr("parse message catch")));
 
   peer.Write(request);
@@ -329,6 +349,15 @@ TEST_F(Resend, TheFilterDropsOnePacketAndDisposeEndsTheWait) {
   Connect();
   Wait(1);
   EXPECT_TRUE(peer.StaysSilent());
+}
+
+TEST_F(Resend, WithoutAnIntervalNothingTimesOut) {
+  client->EnableRetrySend(Note("reconnect"), {}, 0, 0);
+  Connect();
+  Send(1);
+  Wait(0);
+  Wait(1e6);
+  EXPECT_THAT(events, IsEmpty());
 }
 
 TEST_F(Resend, AnExpiryAfterDisposeStillTakesItsCourse) {

@@ -19,9 +19,13 @@ std::optional<ReceivedPacket> ParsePacket(ByteView data, const WireletClient& cl
     }
     return packet;
   } catch (const Tessaroc::FormatError& error) {
-    const bool raw = client.PacketType() == ProtoPacketType::RawPacket;
-    const std::string session = raw ? Tessaroc::Format("Session:{0} ", client.SessionId()) : "";
-    kLog->ErrorFormat("{0}Exception throw :{1} on parsing data, stack:", session, error.what());
+    // There is no stack to show.
+    if (client.PacketType() == ProtoPacketType::RawPacket) {
+      kLog->ErrorFormat("Session:{0} Exception throw :{1} on parsing data, stack:{2}", client.SessionId(), error.what(),
+                        "");
+    } else {
+      kLog->ErrorFormat("Exception throw :{0} on parsing data, stack:{1}", error.what(), "");
+    }
     return std::nullopt;
   }
 }
