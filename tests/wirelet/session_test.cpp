@@ -126,6 +126,47 @@ TEST_F(Sessions, EachConnectionEndsWithOneEventForItsOwnClient) {
   EXPECT_THAT(events, IsEmpty());
 }
 
+TEST_F(Sessions, OnlyInitKeepsTheSendModeThatWasSet) {
+  eachFrame = [] {};
+  const auto sendsAtOnce = [&] {
+    client.StartConnect(kHere, peer.Port());
+    peer.Accept();
+    Until([&] { return client.Connected(); });
+    client.SendRawBytes(ToBytes("now"));
+    return !peer.StaysSilent();
+  };
+  client.SetSendMode(SessionSendMode::NoDelay);
+  EXPECT_FALSE(sendsAtOnce());
+  EXPECT_EQ(client.SendMode(), SessionSendMode::WaitFrame);
+
+  client.Init(TCP, SessionSendMode::WaitFrame);
+  client.SetSendMode(SessionSendMode::NoDelay);
+  EXPECT_TRUE(sendsAtOnce());
+}
+
+TEST_F(Sessions, DisposeDropsTheListenersOfUpdatesAndDisconnectsAlone) {
+  int updates = 0;
+  client.Evt_Update.Add([&] { ++updates; });
+  client.Evt_ConnectSuccess.Add(Note("up"));
+  ConnectToPeer();
+  client.Dispose();
+  EXPECT_FALSE(client.Inited());
+  peer.AwaitClose();
+  EXPECT_THAT(events, IsEmpty());
+
+  const int updatesBefore = updates;
+  client.StartConnect(kHere, peer.Port());
+  peer.Accept();
+  UntilSeen("up");
+  peer.WriteFrame("after");
+  UntilSeen("after");
+  peer.Close();
+  Until([&] { return !client.Connected(); });
+  RunFrames(5);
+  EXPECT_THAT(TakeEvents(), ElementsAre("up", "after"));
+  EXPECT_EQ(updates, updatesBefore);
+}
+
 TEST_F(Sessions, ASessionConnectedAgainSaysSoInsteadOfCarryingNothing) {
   using namespace Session;
   using Tessaroc::Core::MessengerSystem::Messenger;

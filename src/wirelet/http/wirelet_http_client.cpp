@@ -104,9 +104,11 @@ bool WireletHttpClient::LogsTraffic(const std::string& name) const {
 }
 
 TextMap WireletHttpClient::PrepareHeaders(const HttpProtoRequest& request, HttpScheme scheme) {
+  // The warnings of refused headers come before the send lines.
+  TextMap headers = StandardHeaders(request, scheme);
   RequestBatchRecord* record = m_sentPackets.Find(request.SequenceId);
   if (record && EnableProtoLog) record->TraceLog(kLog.Get());
-  return StandardHeaders(request, scheme);
+  return headers;
 }
 
 void WireletHttpClient::OnGiveUp(const HttpProtoRequest& request) {
@@ -148,10 +150,10 @@ void WireletHttpClient::OnReply(const HttpProtoRequest& request, const TextMap& 
 
 void WireletHttpClient::Dispatch(const ReceivedPacket& packet, const TextMap& headers) {
   const LifeToken life = Life();
-  if (packet.metadata && EnableGateSticknessCookie) CheckGateSticknessCookie(headers);
   if (packet.metadata && EnableCheckMetadataVersion) {
     Contain([&] { WireletUtil::Instance().CheckMetadataVersion(*packet.metadata, kLog.Get()); });
   }
+  if (life && packet.metadata && EnableGateSticknessCookie) CheckGateSticknessCookie(headers);
   const TextMap none;
   for (const ReceivedPacket::Entry& entry : packet.entries) {
     if (life)
