@@ -2,11 +2,13 @@
 
 #include <csignal>
 #include <regex>
+#include <thread>
 
 #include "base/crypto.h"
 #include "boot_fixture.h"
 #include "host/code/code_runtime.h"
 #include "host/content/stowables.h"
+#include "host/system/clock.h"
 #include "host/system/crash_reporter.h"
 #include "host/system/lifecycle.h"
 #include "sdk/controller/sdk_controller.h"
@@ -24,6 +26,7 @@ using Tessaroc::ReadTextFile;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
@@ -372,6 +375,64 @@ TEST_P(Rolling, AFailedStartRollsToTheBackupHostWhichServesAWholeUpdate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Masters, Rolling, testing::Values(false, true));
+
+struct Drip {
+  const char* name;
+  const char* path;
+  HotState during;
+  double limit;  ///< In seconds, of all the step's tries.
+  const char* error;
+  const char* line;  ///< Logged at each try; {0} stands for the master host's address.
+};
+
+class Dripping : public BootFixture, public testing::WithParamInterface<Drip> {};
+
+// A body that keeps coming, a byte every two seconds, never trips a time-out without progress: only the limit of the
+// whole request ends it, and a download is tried four times. Once the dripped request is on its way the clock goes a
+// hundred times as fast as the wall, so the drip server sends little more.
+TEST_P(Dripping, AMasterHostIsGivenUpOnAtTheRequestsLimitAndARetryPlays) {
+  std::optional<Process> server;
+  std::string port = "0";
+  const auto serve = [&](std::vector<std::string> options) {
+    server.reset();
+    options.insert(options.begin(), {"/usr/bin/python3", "-B", SourcePath("tests/peers/drip_server.py"), "--root",
+                                     nginx.Root(), "--port", port});
+    server.emplace(options);
+    const std::string line = server->ReadLine().value_or("");
+    ASSERT_TRUE(line.starts_with("http=")) << line << server->ReadToEnd();
+    port = line.substr(std::strlen("http="));
+  };
+  serve({"--drip", GetParam().path});
+  const std::string master = "http://127.0.0.1:" + port;
+  Install(master);
+  Start();
+  const auto& context = HotManager::Create()->_content;
+  ASSERT_TRUE(app.StepUntil([&] { return context._step && context._step->GetHotState() == GetParam().during; }));
+  const Host::Clock::Duration started = Host::Clock::Monotonic();
+  for (int step = 0; step < 10'000 && !Dialog(); ++step) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    app.Step(0.1);
+  }
+  const double waited = Host::Clock::ToSeconds(Host::Clock::Monotonic() - started);
+  app.Step(0.5);
+  ASSERT_TRUE(Dialog());
+  EXPECT_THAT(Dialog()->_txtContent_Text->text, EndsWith(GetParam().error));
+  EXPECT_TRUE(app.Logged(Tessaroc::Format(GetParam().line, master)));
+  EXPECT_GE(waited, GetParam().limit);
+  EXPECT_LT(waited, GetParam().limit + 60);
+
+  serve({});
+  EXPECT_EQ(Retry(), "login");
+  EXPECT_EQ(ReadTextFile(app.PersistentFolder() + "/AssetsVersion.txt"), "1.0.1");
+}
+
+constexpr Drip kDrips[] = {
+    {"Configuration", kConfiguration, HotState::WendRil, 15, "(1)",
+     "WendRil 访问失败 {0}/wendril_android.json: the request timed out"},
+    {"Bundle", "/1.0.1/Bundle/game.bundle", HotState::Download, 4 * 180, "(5)",
+     "cannot download: {0}/1.0.1/Bundle/game.bundle: the request timed out"},
+};
+INSTANTIATE_TEST_SUITE_P(Hosts, Dripping, testing::ValuesIn(kDrips), [](const auto& row) { return row.param.name; });
 
 TEST_F(Booting, OneFailedUpdateSendsTheAnalyticsEventsInOrder) {
   Install();

@@ -174,6 +174,20 @@ TEST_F(UpdaterTest, ANewPackageWipesAllButTheRetainedFolders) {
   EXPECT_FALSE(FolderExists(rig.Stored("other")));
 }
 
+TEST_F(UpdaterTest, AConfigurationThatNoServerGivesShowsTheLastCauseBesideTheErrorsText) {
+  rig.Boot();
+  std::string shown;
+  Manager::AppUpdaterSetErrorCallback([&](auto code, const std::string& desc) {
+    shown = Format("{0} {1}", int(code), desc);
+    rig.outcomes.push_back("error");
+  });
+  RemoveFile(oss.Root() + "/entry/test-wendril.json");
+  EXPECT_EQ(rig.Outcome(), "error");
+  EXPECT_THAT(shown,
+              testing::StartsWith("4 Download wendril config failure! (" + oss.Url("/entry/test-wendril.json?")));
+  EXPECT_THAT(shown, testing::EndsWith(": HTTP 404 NotFound)"));
+}
+
 TEST_F(UpdaterTest, AnOfflineStartDoesNotLoseTheMerge) {
   rig.hints = {Hint::ENABLE_PARTIAL_DOWNLOAD};
   ASSERT_EQ(rig.Run(), "updated");

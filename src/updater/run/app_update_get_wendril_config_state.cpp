@@ -142,7 +142,7 @@ WendrilConfigDownloader::Callback Self::ConfigCallback() {
 void Self::OnGetWendrilConfigFromRemoteCallback(const std::optional<std::string>& contents) {
   if (!contents) {
     Log().ErrorFormat("Download wendril config failure ! Current state : {0}", m_step);
-    return Fail(DownloadWendrilFailure);
+    return Fail(DownloadWendrilFailure, Owner().Request.LastError());
   }
   m_configServer = Context().WendrilConfigDownloader->CurRequestFileServerType();
   if (m_step == LogicState::RequestingWendrilConfig) Log().DebugFormat("Wendril content : \r\n {0}", *contents);
