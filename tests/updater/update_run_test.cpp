@@ -134,6 +134,46 @@ TEST_P(BothModesTest, TheMissingFileCheckRestoresBothKinds) {
   EXPECT_THAT(rig.Stale(Revision2()), IsEmpty());
 }
 
+TEST_P(BothModesTest, TheJudgesDownloadActionCountsOnceAndNotAfterAStop) {
+  const auto fileGets = [&] {
+    size_t count = 0;
+    for (const auto& [name, content] : Revision2().resources) {
+      count += std::ranges::count(cdn.Requests(Resource(name, content)), "GET", &FaultyServer::Request::method);
+    }
+    return count;
+  };
+  using Judge = std::function<void(Action, Action)>;
+  // What a case fetches of the three changed files; a stop that came first fetches nothing.
+  const std::tuple<Judge, const char*, std::optional<size_t>> cases[] = {
+      {[](Action go, Action) {
+         go();
+         go();
+       },
+       "updated", 3},
+      {[](Action go, Action stop) {
+         stop();
+         go();
+       },
+       "21", 0},
+      {[](Action go, Action stop) {
+         go();
+         stop();
+       },
+       "21", std::nullopt},
+  };
+  for (const auto& [judge, outcome, fetches] : cases) {
+    Reinstall();
+    const size_t before = fileGets();
+    rig.Boot();
+    Manager::AppUpdaterBindEnableDownloadJudger([judge](uint64_t, Action go, Action stop) { judge(go, stop); });
+    EXPECT_EQ(rig.Outcome(), outcome);
+    EXPECT_EQ(rig.StoredVersion(), std::string_view(outcome) == "updated" ? "1.0.2" : "1.0.1");
+    if (fetches) {
+      EXPECT_EQ(fileGets() - before, *fetches) << outcome;
+    }
+  }
+}
+
 TEST_P(BothModesTest, AnEndlessBodyFailsEveryAttemptWithoutFillingTheDisk) {
   rig.servers.ossUrl = cdn.Url();
   // An error's page is not stored, but one without end would hold each attempt for as long as it lasts.
