@@ -122,20 +122,6 @@ TEST_P(BothModesTest, ANewOwnerAbandonsTheRunInMidTransferAndStartsWithNothingOf
   EXPECT_THAT(rig.Stale(Revision2()), IsEmpty());
 }
 
-TEST_P(BothModesTest, AJudgeThatSaysGoTwiceStartsEachRoundsDownloadsOnce) {
-  int verdicts = 0;
-  rig.Boot();
-  Manager::AppUpdaterBindEnableDownloadJudger([&](uint64_t, Action go, Action) {
-    ++verdicts;
-    go();
-    go();
-  });
-  EXPECT_EQ(rig.Outcome(), "updated");
-  EXPECT_EQ(verdicts, 2);
-  EXPECT_THAT(rig.Stale(Revision2()), IsEmpty());
-  EXPECT_EQ(Manager::AppUpdaterGetAppUpdaterProgressData()->CurrentDownloadFileCount, 4u);
-}
-
 TEST_P(BothModesTest, TheMissingFileCheckRestoresBothKinds) {
   ASSERT_EQ(rig.Run(), "updated");
   RemoveFile(rig.Stored("cfg.json"));
@@ -200,6 +186,46 @@ TEST_P(BothModesTest, AFileThatTheMissingFileCheckCannotFetchFailsTheRunNamingWh
   EXPECT_EQ(rig.Outcome(), "error");
   EXPECT_THAT(shown, testing::StartsWith("17 Download file that from remote file server failure! ("));
   EXPECT_THAT(shown, testing::HasSubstr("cfg.json"));
+}
+
+TEST_P(BothModesTest, TheJudgesDownloadActionCountsOnceAndNotAfterAStop) {
+  const auto fileGets = [&] {
+    size_t count = 0;
+    for (const auto& [name, content] : Revision2().resources) {
+      count += std::ranges::count(cdn.Requests(Resource(name, content)), "GET", &FaultyServer::Request::method);
+    }
+    return count;
+  };
+  using Judge = std::function<void(Action, Action)>;
+  // What a case fetches of the three changed files; a stop that came first fetches nothing.
+  const std::tuple<Judge, const char*, std::optional<size_t>> cases[] = {
+      {[](Action go, Action) {
+         go();
+         go();
+       },
+       "updated", 3},
+      {[](Action go, Action stop) {
+         stop();
+         go();
+       },
+       "21", 0},
+      {[](Action go, Action stop) {
+         go();
+         stop();
+       },
+       "21", std::nullopt},
+  };
+  for (const auto& [judge, outcome, fetches] : cases) {
+    Reinstall();
+    const size_t before = fileGets();
+    rig.Boot();
+    Manager::AppUpdaterBindEnableDownloadJudger([judge](uint64_t, Action go, Action stop) { judge(go, stop); });
+    EXPECT_EQ(rig.Outcome(), outcome);
+    EXPECT_EQ(rig.StoredVersion(), std::string_view(outcome) == "updated" ? "1.0.2" : "1.0.1");
+    if (fetches) {
+      EXPECT_EQ(fileGets() - before, *fetches) << outcome;
+    }
+  }
 }
 
 TEST_P(BothModesTest, AnEndlessBodyFailsEveryAttemptWithoutFillingTheDisk) {

@@ -108,7 +108,7 @@ bool Base::CheckDisk() {
   return !full;
 }
 
-void Base::EnterRound() {
+void Base::PerformNextResUpdateOperation() {
   if (Context().DownloadMode == AppUpdateDownloadMode::MultiThread) {
     Owner().ChangeState<AppUpdateMTDataResState>();
   } else {

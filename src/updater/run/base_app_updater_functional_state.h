@@ -79,7 +79,8 @@ class BaseAppUpdaterFunctionalState : public Core::FSM::State<AppUpdaterFsmOwner
   /// False, with the run failed, when the game's provider reports a full disk.
   bool CheckDisk();
 
-  void EnterRound();
+  /// Enters the round state of the download mode, which starts the round at CurrentResVersionIdx.
+  void PerformNextResUpdateOperation();
   void EnterClosingStates();
 
  private:

@@ -41,7 +41,7 @@ bool AppUpdaterGlobalState::OnMessage(AppUpdaterFsmOwner&, Core::FSM::IRoutedEve
 void AppUpdaterGlobalState::CheckResUpdateWasDone() {
   ++Context().ResUpdateTarget.CurrentResVersionIdx;
   if (Context().IsUpdateCompleted()) return EnterClosingStates();
-  EnterRound();
+  PerformNextResUpdateOperation();
 }
 
 void AppUpdaterGlobalState::StartPartialRun() {
@@ -57,14 +57,14 @@ void AppUpdatePartialDataDownloadState::Enter(AppUpdaterFsmOwner& owner, const V
   BaseAppUpdaterFunctionalState::Enter(owner, args);
 }
 
-void AppUpdatePartialDataDownloadState::Step() {
+void AppUpdatePartialDataDownloadState::StartUpdateRes() {
   Log().Info("Start to check update resource !");
   const std::string& installed = AppVersionManager::RequireAppInfo().morvaDataResVersion;
   Context().ResUpdateTarget.VersionDescs = {{UpdateResourceType::NormalResource, installed, installed}};
   ++Context().ResUpdateTarget.CurrentResVersionIdx;
   Context().ResUpdateConfig.Mode = ResSyncMode::SUB_GROUP;
   Context().ResUpdateConfig.Filter = Owner().FileUpdateRuleFilter;
-  EnterRound();
+  PerformNextResUpdateOperation();
 }
 
 void AppUpdateCompletedState::Enter(AppUpdaterFsmOwner& owner, const ValueList& args) {

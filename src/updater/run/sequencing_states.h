@@ -34,7 +34,8 @@ class AppUpdatePartialDataDownloadState final : public BaseAppUpdaterFunctionalS
   void Enter(AppUpdaterFsmOwner& owner, const ValueList& args) override;
 
  private:
-  void Step() override;
+  void Step() override { StartUpdateRes(); }
+  void StartUpdateRes();
 };
 
 /// Rewrites the map of updated resources, deletes replaced files and records the revision, in that order.
