@@ -192,6 +192,9 @@ TEST_F(Codec, TypeLengthValuePacketsHaveTheirLayoutAndLimits) {
   }
   EXPECT_THROW(TypeLengthValuePacket::ReadFrom(Hex("CC 01 20 00 01 00 00 00 08 00 00 00 00 00 00 00 00 00 00 00")),
                FormatError);
+  EXPECT_THROW(TypeLengthValuePacket::ReadFrom(Hex("CC 01 20 00 01 00 00 00 02 00 01 00 61 01 00 31 00 00")),
+               FormatError)
+      << "a pair that runs past its block";
 
   const auto fits = [&](size_t uri, size_t passthrough, size_t body, size_t value) {
     return TypeLengthValuePacket{
