@@ -192,6 +192,9 @@ TEST_F(Codec, TypeLengthValuePacketsHaveTheirLayoutAndLimits) {
   }
   EXPECT_THROW(TypeLengthValuePacket::ReadFrom(Hex("CC 01 20 00 01 00 00 00 08 00 00 00 00 00 00 00 00 00 00 00")),
                FormatError);
+  EXPECT_THROW(TypeLengthValuePacket::ReadFrom(Hex("CC 01 20 00 01 00 00 00 02 00 01 00 61 01 00 31 00 00")),
+               FormatError)
+      << "a pair that runs past its block";
 
   const auto fits = [&](size_t uri, size_t passthrough, size_t body, size_t value) {
     return TypeLengthValuePacket{
@@ -202,6 +205,13 @@ TEST_F(Codec, TypeLengthValuePacketsHaveTheirLayoutAndLimits) {
   EXPECT_TRUE(fits(255, 255, 0, 65531) && fits(0, 0, 65531, 0));
   EXPECT_FALSE(fits(256, 0, 0, 0) || fits(0, 256, 0, 0) || fits(0, 0, 65532, 0) || fits(0, 0, 0, 65532));
   EXPECT_EQ(app.Errors().size(), 4u);
+  EXPECT_TRUE(app.Logged("TypeLengthValuePacket write error: proto uri overflow, uri=" + std::string(256, 'u')));
+  EXPECT_TRUE(app.Logged("TypeLengthValuePacket write error: metadata overflow, size=65536"));
+  EXPECT_EQ(stream.size(), 8u) << "the header, and nothing after the metadata that does not fit";
+
+  for (const uint16_t mask : {0x40, 0x80}) {
+    EXPECT_TRUE(TypeLengthValueUtils::CheckPacketCompress(TypeLengthValuePacket{.Mask = mask})) << mask;
+  }
 }
 
 TEST_F(Codec, DamagedPacketsOnlyEverFailToParse) {

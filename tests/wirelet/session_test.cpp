@@ -112,11 +112,24 @@ TEST_F(Sessions, EachConnectionEndsWithOneEventForItsOwnClient) {
   EXPECT_THAT(TakeEvents(), ElementsAre("Active"));
   EXPECT_TRUE(app.Logged("session is not connected, send message canceled!"));
 
-  for (const auto& [host, port] : {std::pair{kHere, Testing::Loopback::FreePort()}, {"", 1}, {kHere, 70000}}) {
+  using Kind = Host::Console::Kind;
+  const struct {
+    const char* host;
+    int port;
+    Kind kind;
+    std::string line;
+  } kFailures[] = {
+      {kHere, Testing::Loopback::FreePort(), Kind::Warning, "Handle Connect throw exception. exception = "},
+      {"", 1, Kind::Error, "connect throw exception. host = , port = 1, exception = cannot resolve"},
+      {kHere, 70000, Kind::Error, "connect throw exception. host = 127.0.0.1, port = 70000, exception = "},
+  };
+  for (const auto& [host, port, kind, line] : kFailures) {
+    app.ClearEntries();
     client.StartConnect(host, port);
     UntilSeen("failed");
     RunFrames(5);
     EXPECT_THAT(TakeEvents(), ElementsAre("failed"));
+    EXPECT_THAT(app.Lines(kind), testing::Contains(testing::HasSubstr(line))) << line;
   }
 
   client.StartConnect(kHere, peer.Port());
@@ -260,6 +273,29 @@ TEST_F(NetworkModule, CarriesBothKindsAndEndsThemAtShutdown) {
   FrameworkEntry::ShutDown();
   EXPECT_THAT(events, ElementsAre("tcp Active", "kcp Active"));
   EXPECT_TRUE(app.Logged("]BeginConnect. host = 127.0.0.1, port = "));
+}
+
+TEST_F(NetworkModule, ReportsAConnectThatFailsInTheNextUpdateAndTracesWhy) {
+  using testing::Contains;
+  using testing::HasSubstr;
+  network.onKcpConnectFailed.Add(Note("kcp failed"));
+  network.StartTcpConnect("", 1);
+  network.StartKcpConnect("", 2);
+  EXPECT_THAT(events, IsEmpty());
+  RunFrames(1);
+  EXPECT_THAT(TakeEvents(), ElementsAre("tcp failed", "kcp failed"));
+  network.StartTcpConnect(kHere, Testing::Loopback::FreePort());
+  UntilSeen("tcp failed");
+  RunFrames(1);
+
+  const Texts errors = app.Lines(Host::Console::Kind::Error);
+  for (const char* line : {"connect throw exception. host = , port = 1, exception = cannot resolve",
+                           "connect throw exception. host = , port = 2, exception = cannot resolve"}) {
+    EXPECT_THAT(errors, Contains(HasSubstr(line)));
+  }
+  EXPECT_THAT(app.Lines(Host::Console::Kind::Warning),
+              Contains(HasSubstr("]HandleConnect throw exception. exception = ")));
+  EXPECT_FALSE(network.Client()->IsConnect());
 }
 
 TEST_F(NetworkModule, WritesTheTraceOnceAFrameWithTheTimeOfRecording) {

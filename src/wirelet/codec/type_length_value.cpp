@@ -43,7 +43,7 @@ void AppendField(Bytes& stream, ByteView bytes) {
 }
 
 bool Overflow(std::string_view format, const auto& value) {
-  kLog->ErrorFormat("TypeLengthValuePacket write error: {0}", Tessaroc::Format(format, value));
+  kLog->ErrorFormat(format, value);
   return false;
 }
 
@@ -89,7 +89,7 @@ bool TypeLengthValuePacket::WriteTo(Bytes& stream) const {
 
   size_t size = 0;
   for (const auto& [key, value] : Metadatas) size += 4 + key.size() + value.size();
-  if (size > kLargestBlock) return Overflow("metadata overflow, size={0}", size);
+  if (size > kLargestBlock) return Overflow("TypeLengthValuePacket write error: metadata overflow, size={0}", size);
   AppendLittleEndian(stream, static_cast<uint16_t>(size));
   for (const auto& [key, value] : Metadatas) {
     AppendField<uint16_t>(stream, AsBytes(key));
@@ -98,13 +98,17 @@ bool TypeLengthValuePacket::WriteTo(Bytes& stream) const {
 
   size = 0;
   for (const RawProto& proto : MessageList) size += EntrySize(proto);
-  if (size > kLargestBlock) return Overflow("message overflow, size={0}", size);
+  if (size > kLargestBlock) return Overflow("TypeLengthValuePacket write error: message overflow, size={0}", size);
   AppendLittleEndian(stream, static_cast<uint16_t>(size));
   stream.reserve(stream.size() + size);
   for (const RawProto& proto : MessageList) {
-    if (proto.MsgUri.size() > UINT8_MAX) return Overflow("proto uri overflow, uri={0}", proto.MsgUri);
-    if (proto.Passthrough.size() > UINT8_MAX)
-      return Overflow("proto passthrough overflow, passthrough={0}", proto.Passthrough);
+    if (proto.MsgUri.size() > UINT8_MAX) {
+      return Overflow("TypeLengthValuePacket write error: proto uri overflow, uri={0}", proto.MsgUri);
+    }
+    if (proto.Passthrough.size() > UINT8_MAX) {
+      return Overflow("TypeLengthValuePacket write error: proto passthrough overflow, passthrough={0}",
+                      proto.Passthrough);
+    }
     AppendField<uint8_t>(stream, AsBytes(proto.MsgUri));
     AppendField<uint8_t>(stream, AsBytes(proto.Passthrough));
     AppendField<uint16_t>(stream, proto.RawData);
