@@ -5,6 +5,7 @@
 #include "host/content/stowables.h"
 #include "host/gfx/shader.h"
 #include "host/system/console.h"
+#include "shell/hot_update/hot_manager.h"
 
 // What Boot does between the update and the hand-over. A missing or malformed asset throws.
 namespace Boot {
@@ -52,6 +53,7 @@ void LoadModule(const std::string& address, Tessaroc::ByteView image) { Host::Co
 
 Routine Boot::WarmUpShader() {
   Log("[module] Boot.WarmUpShader");
+  if (!Framework::Resource::HotUpdate::HotManager::Instance()->CanUpdate()) co_return;
   Log("[module] start load shader variant");
   const auto loading = Host::Stowables::Load<Host::ShaderVariants>("all_shader");
   co_await Host::Finished(loading);

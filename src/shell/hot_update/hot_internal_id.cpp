@@ -1,6 +1,7 @@
 #include "shell/hot_update/hot_internal_id.h"
 
 #include "base/text.h"
+#include "core/helpers/utils_platform.h"
 #include "core/logging/xlog.h"
 #include "host/net/http.h"
 #include "host/system/package.h"
@@ -16,7 +17,8 @@ using Tessaroc::ReplaceAll;
 
 Host::Routine HotInternalId::OnExecute() {
   m_hotContext.Info("HotInternalId", "Start");
-  const std::string address = Format("{0}/{1}/{1}.json", Host::Package::BuiltInFolder(), HotHelper::Caching);
+  const std::string address = Format("{0}{1}/{2}/{2}.json", Utils::UtilsPlatform::WWWProtoHead,
+                                     Host::Package::BuiltInFolder(), HotHelper::Caching);
   XLog::Info(address);
   HotHelper::SetContentTimeout(180);
 
