@@ -97,10 +97,15 @@ FaultyServer::FaultyServer(std::string root)
     : m_root(std::move(root)), m_listener(Loopback::Listen()), m_acceptor(&FaultyServer::Accept, this) {}
 
 FaultyServer::~FaultyServer() {
+  Stop();
+  close(m_listener);
+}
+
+void FaultyServer::Stop() {
+  if (!m_acceptor.joinable()) return;
   m_stopping.request_stop();
   shutdown(m_listener, SHUT_RDWR);
   m_acceptor.join();
-  close(m_listener);
 }
 
 std::string FaultyServer::Url(std::string_view path) const {

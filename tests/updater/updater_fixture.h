@@ -39,6 +39,7 @@ class UpdaterTest : public testing::Test {
     rig.Install(Revision1());
     rig.Offer(Revision2());
   }
+  ~UpdaterTest() override { cdn.Stop(); }
 
   static std::string Resource(std::string_view name, std::string_view content) {
     return "/" + RemoteName("resource", name, content);

@@ -37,7 +37,8 @@ TEST(FatalSignalDeathTest, NamesTheSignalAndTheModuleAndThenTheFramesByName) {
   } cases[] = {
       {&CrashInAModulesHook, SIGSEGV,
        "Fatal signal SIGSEGV \\(invalid memory access\\) in the code module CrashingModule.so; backtrace:\n"
-       ".*#[0-9]+ 0x[0-9a-f]+ Crashing::Crasher::OnFirstFrame\\(\\)\n"
+       // A build with line tables names the file and line after each frame.
+       ".*#[0-9]+ 0x[0-9a-f]+ Crashing::Crasher::OnFirstFrame\\(\\)( at [^\n]*)?\n"
        ".*#[0-9]+ 0x[0-9a-f]+ Host::World::RunFirstFrames\\(\\)"},
       {&OverflowTheStack, SIGSEGV,
        "Fatal signal SIGSEGV \\(invalid memory access\\); backtrace:\n.*Host::\\(anonymous namespace\\)::Recurse"},
