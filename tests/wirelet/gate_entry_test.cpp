@@ -1,4 +1,5 @@
 #include "fixtures.h"
+#include "host/system/frame_time.h"
 #include "support/faulty_server.h"
 #include "wirelet/gate/gate_entry_requester.h"
 
@@ -64,6 +65,27 @@ TEST_F(GateEntry, EveryBadBodyOrLastErrorIsOneFailure) {
     Until([&] { return requester.State() == GateEntryRequester::InnerState::Idle; });
   }
   EXPECT_THAT(events, ElementsAre("any text", "none"));
+}
+
+TEST_F(GateEntry, OnlyGameTimeCountsTowardsAStall) {
+  server.Put("/entry", R"({"_meta_auto_gen_": {}, "servers": []})");
+  server.Script("/entry", {{Fault::Stall, 5}});
+  requester.RequestGateEntry(server.Url("/entry"), GateEntryRequester::ConfigCallback(Note("done")), 3, 2);
+  Until([&] { return server.Requests().size() == 1; });
+  const auto stepSeconds = [&](int seconds) {
+    for (int i = 0; i < seconds && !app.Logged("Begin Retry"); ++i) app.Step(1), requester.Update();
+  };
+
+  Host::FrameTime::SetScale(0);
+  stepSeconds(6);
+  EXPECT_FALSE(app.Logged("Begin Retry"));
+  EXPECT_EQ(requester.State(), GateEntryRequester::InnerState::Requesting);
+
+  Host::FrameTime::SetScale(1);
+  stepSeconds(4);
+  EXPECT_TRUE(app.Logged("Begin Retry. retry count:1"));
+  server.Release();
+  UntilSeen("done");
 }
 
 }  // namespace

@@ -32,10 +32,12 @@ void GateEntryRequester::Begin(std::string url, ResponseStyle style, int retryCo
 
 void GateEntryRequester::Clear() {
   m_state = InnerState::Idle;
+  m_url.clear();
   m_configCallback = nullptr;
   m_textCallback = nullptr;
   m_transfer.reset();
   m_failedAttempts = 0;
+  m_stall = {};
 }
 
 void GateEntryRequester::Update() {
