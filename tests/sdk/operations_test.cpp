@@ -68,6 +68,7 @@ TEST_F(SdkTest, EachOperationReachesItsJavaMethod) {
   module = "advertising.QevAdvertisingMorvaWrapper";
   EXPECT_CALLS(sdk->AdvertisingInstall(), "install()");
   EXPECT_CALLS(sdk->LoadRewardAd(QevAdvertisingType{1}, "u"), "loadRewardAd(0, 'u')");
+  EXPECT_TRUE(app.Logged("[qz] Advertising LoadRewardAd, type = 1, adUnitId = u"));
   EXPECT_CALLS(sdk->ShowRewardAd(QevAdmob, "u"), "showRewardAd(2, 'u')");
   EXPECT_CALLS(sdk->LoadAd(QevTopon, OpenAd, "u"), "loadAd(3, 2, 'u')");
   EXPECT_CALLS(sdk->ShowAd(QevMax, QevAdvertisingDuty{5}, "u"), "showAd(4, 0, 'u')");

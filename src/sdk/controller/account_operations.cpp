@@ -77,72 +77,97 @@ void SDKController::GetAccountBindInfos() {
 }
 
 void SDKController::BindAccount(QevAccountType accountType) {
-  Log("[qz] sdk BindAccount accounttype:{0}", accountType);
-  Guarded("[qz] BindAccount Failed", [&] { Account().BindAccount(accountType); });
+  Guarded("[qz] BindAccount Failed", [&] {
+    Log("[qz] sdk BindAccount accounttype:{0}", accountType);
+    Account().BindAccount(accountType);
+  });
 }
 
 void SDKController::BindOrLogin(QevAccountType accountType) {
-  Log("[qz] sdk BindOrLogin accounttype:{0}", accountType);
-  Guarded("[qz] BindOrLogin Failed", [&] { Account().BindOrLogin(accountType); });
+  Guarded("[qz] BindOrLogin Failed", [&] {
+    Log("[qz] sdk BindOrLogin accounttype:{0}", accountType);
+    Account().BindOrLogin(accountType);
+  });
 }
 
 void SDKController::BindOrLoginWithAgainConfirmLogin(int accountType) {
-  Log("[qz] sdk BindOrLoginWithAgainConfirmLogin accounttype:{0}", accountType);
-  Guarded("[qz] BindOrLoginWithAgainConfirmLogin Failed",
-          [&] { Account().BindOrLoginWithAgainConfirmLogin(static_cast<QevAccountType>(accountType)); });
+  Guarded("[qz] BindOrLoginWithAgainConfirmLogin Failed", [&] {
+    Log("[qz] sdk BindOrLoginWithAgainConfirmLogin accounttype:{0}", accountType);
+    Account().BindOrLoginWithAgainConfirmLogin(static_cast<QevAccountType>(accountType));
+  });
 }
 
 void SDKController::AgainConfirmLogin(bool login) {
-  Log("[qz] sdk AgainConfirmLogin login:{0}", login);
-  Guarded("[qz] Call AgainConfirmLogin Failed", [&] { Account().AgainConfirmLogin(login); });
+  Guarded("[qz] Call AgainConfirmLogin Failed", [&] {
+    Log("[qz] sdk AgainConfirmLogin login:{0}", login);
+    Account().AgainConfirmLogin(login);
+  });
 }
 
 void SDKController::RegisterWithEmail(const std::string& email, const std::string& password) {
-  Log("[qz] sdk RegisterWithEmail email:{0}", email);
-  Guarded("[qz] RegisterWithEmail Failed", [&] { Account().RegisterWithEmail(email, password); });
+  Guarded("[qz] RegisterWithEmail Failed", [&] {
+    Log("[qz] sdk RegisterWithEmail email:{0}", email);
+    Account().RegisterWithEmail(email, password);
+  });
 }
 
 void SDKController::LoginWithEmail(const std::string& email, const std::string& password) {
-  Log("[qz] sdk LoginWithEmail email:{0}", email);
-  Guarded("[qz] LoginWithEmail Failed", [&] { Account().LoginWithEmail(email, password); });
+  Guarded("[qz] LoginWithEmail Failed", [&] {
+    Log("[qz] sdk LoginWithEmail email:{0}", email);
+    Account().LoginWithEmail(email, password);
+  });
 }
 
 void SDKController::BindWithEmail(const std::string& email, const std::string& password) {
-  Log("[qz] sdk BindWithEmail email:{0}", email);
-  Guarded("[qz] BindEmailAccount Failed", [&] { Account().BindWithEmail(email, password); });
+  Guarded("[qz] BindEmailAccount Failed", [&] {
+    Log("[qz] sdk BindWithEmail email:{0}", email);
+    Account().BindWithEmail(email, password);
+  });
 }
 
 void SDKController::SendSmsWithMobile(const std::string& phoneNumber, const std::string& csc, const std::string& type) {
-  Log("[qz] sdk SendSmsWithMobile phoneNumber:{0}, csc:{1}, type:{2}", phoneNumber, csc, type);
-  Guarded("[qz] SendSmsWithMobile Failed", [&] { Account().SendSmsWithMobile(phoneNumber, csc, type); });
+  Guarded("[qz] SendSmsWithMobile Failed", [&] {
+    Log("[qz] sdk SendSmsWithMobile phoneNumber:{0}, csc:{1}, type:{2}", phoneNumber, csc, type);
+    Account().SendSmsWithMobile(phoneNumber, csc, type);
+  });
 }
 
 void SDKController::RegisterWithMobile(const std::string& mobile, const std::string& csc, const std::string& token,
                                        const std::string& password) {
-  Log("[qz] sdk RegisterWithMobile mobile:{0}, csc:{1}", mobile, csc);
-  Guarded("[qz] RegisterWithMobile Failed", [&] { Account().RegisterWithMobile(mobile, csc, token, password); });
+  Guarded("[qz] RegisterWithMobile Failed", [&] {
+    Log("[qz] sdk RegisterWithMobile mobile:{0}, csc:{1}", mobile, csc);
+    Account().RegisterWithMobile(mobile, csc, token, password);
+  });
 }
 
 void SDKController::LoginWithMobile(const std::string& mobile, const std::string& csc, const std::string& password) {
-  Log("[qz] sdk LoginWithMobile mobile:{0}, csc:{1}", mobile, csc);
-  Guarded("[qz] LoginWithMobile Failed", [&] { Account().LoginWithMobile(mobile, csc, password); });
+  Guarded("[qz] LoginWithMobile Failed", [&] {
+    Log("[qz] sdk LoginWithMobile mobile:{0}, csc:{1}", mobile, csc);
+    Account().LoginWithMobile(mobile, csc, password);
+  });
 }
 
 void SDKController::BindWithMobile(const std::string& mobile, const std::string& csc, const std::string& token,
                                    const std::string& password) {
-  Log("[qz] sdk BindWithMobile mobile:{0}, csc:{1}", mobile, csc);
-  Guarded("[qz] BindWithMobile Failed", [&] { Account().BindWithMobile(mobile, csc, token, password); });
+  Guarded("[qz] BindWithMobile Failed", [&] {
+    Log("[qz] sdk BindWithMobile mobile:{0}, csc:{1}", mobile, csc);
+    Account().BindWithMobile(mobile, csc, token, password);
+  });
 }
 
 void SDKController::ResetPasswordMobile(const std::string& mobile, const std::string& csc, const std::string& token,
                                         const std::string& password) {
-  Log("[qz] sdk ResetPasswordMobile mobile:{0}, csc:{1}", mobile, csc);
-  Guarded("[qz] ResetPasswordMobile Failed", [&] { Account().ResetPasswordMobile(mobile, csc, token, password); });
+  Guarded("[qz] ResetPasswordMobile Failed", [&] {
+    Log("[qz] sdk ResetPasswordMobile mobile:{0}, csc:{1}", mobile, csc);
+    Account().ResetPasswordMobile(mobile, csc, token, password);
+  });
 }
 
 void SDKController::RequestCountryCallingCode() {
-  Log("[qz] sdk RequestCountryCallingCode ");
-  Guarded("[qz] RequestCountryCallingCode Failed", [] { Account().RequestCountryCallingCode(); });
+  Guarded("[qz] RequestCountryCallingCode Failed", [] {
+    Log("[qz] sdk RequestCountryCallingCode ");
+    Account().RequestCountryCallingCode();
+  });
 }
 
 }  // namespace SDK

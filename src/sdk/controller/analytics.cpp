@@ -83,7 +83,9 @@ void SDKController::HandleTraceEvent_GameInitLoad(const Payload& args) {
   if (phase == "fail") return TraceEvent(Trace_Rssloading_Fail, data);
 }
 
-void SDKController::InitLogTrack() { Track::LogTrackManager::GetInstance().AddTrackComp<Track::FirebaseTrack>(); }
+void SDKController::InitLogTrack() { InitTrack(); }
+
+void SDKController::InitTrack() { Track::LogTrackManager::GetInstance().AddTrackComp<Track::FirebaseTrack>(); }
 
 void SDKController::AddTrackLog(const std::string& content) {
   if (!content.empty()) Track::LogTrackManager::GetInstance().Log(content);

@@ -291,6 +291,9 @@ class SDKController final : public Framework::Utils::MonoSingleton<SDKController
   void HandleTraceEvent_HotUpdating(const Payload& args);
   void HandleTraceEvent_GameInitLoad(const Payload& args);
 
+  /// Registers the crash reporter's sink.
+  static void InitTrack();
+
   static const std::pair<Framework::Locale::CustomSystemLanguage, Tessaroc::QevLanguage> sLanguage2QevLanguage[18];
 
   std::string _countryCodeByIp;

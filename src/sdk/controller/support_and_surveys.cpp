@@ -7,19 +7,24 @@ namespace SDK {
 using Tessaroc::QevHelpshift;
 
 void SDKController::ShowConversation() {
-  Log("[qz] sdk ShowConversation");
-  Guarded("[qz] Show Conversation Failed", [] { QevHelpshift::Instance().ShowConversation(); });
+  Guarded("[qz] Show Conversation Failed", [] {
+    Log("[qz] sdk ShowConversation");
+    QevHelpshift::Instance().ShowConversation();
+  });
 }
 
 void SDKController::ShowFAQs() {
-  Log("[qz] sdk ShowFAQs");
-  Guarded("[qz] Show FAQs Failed", [] { QevHelpshift::Instance().ShowFAQs(); });
+  Guarded("[qz] Show FAQs Failed", [] {
+    Log("[qz] sdk ShowFAQs");
+    QevHelpshift::Instance().ShowFAQs();
+  });
 }
 
 void SDKController::RequestUnreadMessageCount() {
-  Log("[qz] sdk RequestUnreadMessagesCount");
-  Guarded("[qz] Request Unread Messages Count Failed",
-          [] { QevHelpshift::Instance().RequestUnreadMessagesCount(true); });
+  Guarded("[qz] Request Unread Messages Count Failed", [] {
+    Log("[qz] sdk RequestUnreadMessagesCount");
+    QevHelpshift::Instance().RequestUnreadMessagesCount(true);
+  });
 }
 
 void SDKController::SetCustomTags(const std::string& tagsJson) { QevHelpshift::Instance().SetCustomTags(tagsJson); }

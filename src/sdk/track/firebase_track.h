@@ -1,19 +1,15 @@
 #pragma once
 
-#include "base/errors.h"
-#include "host/system/crash_reporter.h"
 #include "sdk/track/log_track_manager.h"
 
 namespace SDK::Track {
 
-/// Writes to the host's crash reporter.
+/// Writes to the host's crash reporter. Never throws: a failure of the reporter goes to the plain log.
 class FirebaseTrack final : public ILogTrack {
  public:
   void Init() override {}
-  void Log(const std::string& content) override { Host::CrashReporter::Breadcrumb(content); }
-  void LogException(const std::exception& ex) override {
-    Host::CrashReporter::NonFatalException(Tessaroc::ErrorText(ex));
-  }
+  void Log(const std::string& content) override;
+  void LogException(const std::exception& ex) override;
   void Dispose() override {}
 };
 
