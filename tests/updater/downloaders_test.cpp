@@ -115,9 +115,11 @@ TEST_F(DownloadTest, AStallingServerFailsASegmentedFileWithinItsBoundNamingTheSe
   StartAll({file});
   ASSERT_TRUE(AwaitGets("/" + file.RN));
   std::chrono::seconds waited{};
-  for (; results.empty() && waited < std::chrono::minutes(20); waited += std::chrono::seconds(5)) {
-    rig.app.Step(5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // Small steps, each with time for the workers to see it, so that a busy machine does not carry the clock past
+  // the moment the file fails.
+  for (; results.empty() && waited < std::chrono::minutes(20); waited += std::chrono::seconds(1)) {
+    rig.app.Step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_THAT(results, ElementsAre(false));
   EXPECT_LE(waited, kFetchLimit.grace + std::chrono::seconds(35));
