@@ -167,6 +167,23 @@ TEST_F(ViewManager, AViewThatIsRefusedMissingOrDestroyedLeavesNothingBehind) {
   }
 }
 
+TEST_F(ViewManager, NamesAndLayersConvertBothWays) {
+  EXPECT_EQ(UIManager::GetResNameFromCtrlName("UILoadingCtrl"), "UILoading.pretil");
+  EXPECT_EQ(UIManager::GetCtrlNameFromResName("UILoading.pretil"), "UILoadingCtrl");
+  for (const auto& [mask, first] : std::vector<std::pair<uint32_t, int>>{{0, -1}, {1, 0}, {48, 4}, {1u << 31, 31}})
+    EXPECT_EQ(UIManager::GetFirstLayerInMask(mask), first) << mask;
+  EXPECT_EQ(UIManager::GetLayerIndex("LayerPopup"), UILayerIndex::LayerPopup);
+  EXPECT_EQ(UIManager::GetLayerIndex("LayerTop"), UILayerIndex::LayerBackGround);
+  EXPECT_THAT(app.Lines(Host::Console::Kind::Warning), ElementsAre("not found UILayerIndex: LayerTop"));
+
+  // A view shown by its template's name is found again by its hide.
+  EXPECT_TRUE(Views().ShowViewByPretilName("A.pretil", false));
+  EXPECT_TRUE(Views().IsViewInShowingByCtrlName("ACtrl"));
+  Views().HideView("A.pretil", false);
+  EXPECT_EQ(Views().GetShowViewDictCount(), 0);
+  EXPECT_TRUE(app.Errors().empty());
+}
+
 TEST_F(ViewManager, HideAllSkipsWhatACallbackHidAlready) {
   Views().ShowView<ACtrl>(false);
   Views().ShowView<PCtrl>(false);
