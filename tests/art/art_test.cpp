@@ -6,6 +6,7 @@
 #include "art/scene_controls.h"
 #include "base/file.h"
 #include "host/gfx/mesh_renderer.h"
+#include "host/gfx/render_settings.h"
 #include "support/test_app.h"
 
 namespace Art {
@@ -74,6 +75,19 @@ TEST_F(ArtTest, ScrollingLeavesTheSharedMaterialAlone) {
   app.Step(1);
   EXPECT_NEAR(wall->GetComponent<Host::MeshRenderer>()->material->GetVector("_MainTex_ST").z, 2, 1e-3);
   EXPECT_FALSE(shared.Find("_MainTex_ST"));
+}
+
+TEST_F(ArtTest, TheQualityDropDownKeepsToTheFirstThreeLevels) {
+  const auto menu = SceneObject::Create("menu");
+  const auto dropdown = menu->AddComponent<Host::DropDown>();
+  menu->AddComponent<XSelectQualityTest>()->_dropdown = dropdown;
+  app.Step();
+  for (const auto& [value, level] : {std::pair{5, 2}, {-1, 0}, {1, 1}}) {
+    dropdown->onValueChanged(value);
+    EXPECT_EQ(Host::Graphics::Settings().qualityLevel, level) << value;
+  }
+  EXPECT_THAT(app.Lines(Host::Console::Kind::Plain),
+              testing::ElementsAre("OnValueChanged 5", "OnValueChanged -1", "OnValueChanged 1"));
 }
 
 }  // namespace

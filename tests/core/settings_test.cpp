@@ -57,6 +57,22 @@ TEST_F(Settings, OpensslReadsOurFileAndWeReadIts) {
   EXPECT_THROW(older.GetInt("f"), FormatError);
 }
 
+TEST_F(Settings, OnlySaveAndDeleteAllTouchTheFile) {
+  BinaryFilePreferences prefs(path);
+  prefs.Save();
+  EXPECT_EQ(Openssl("-d", path), "\0\0\0\0"s);
+  EXPECT_EQ(ReadFile(path).size(), 16u);
+
+  prefs.SetInt("n", 5);
+  prefs.Save();
+  prefs.DeleteKey("n");
+  EXPECT_EQ(prefs.GetInt("n"), 0);
+  EXPECT_EQ(BinaryFilePreferences(path).GetString("n"), "5");
+
+  prefs.DeleteAll();
+  EXPECT_FALSE(FileExists(path));
+}
+
 TEST_F(Settings, DamageIsReportedAndThePairsBeforeItAreKept) {
   for (const std::string& tail : {""s, "\1k\x7F"s, "\xFF\xFF\xFF\xFF\x07"s, "\x80\x80\x80\x80\x80\1"s}) {
     WriteWithOpenssl("\2\0\0\0\1a\1b"s + tail);

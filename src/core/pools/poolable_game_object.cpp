@@ -104,7 +104,10 @@ Ref<PoolableGameObject> PoolableGameObject::PopIdle() {
 }
 
 Ref<PoolableGameObject> PoolableGameObject::ReuseObject() {
-  while (!m_live.empty() && !m_live.front()) m_live.pop_front();
+  // Entries of destroyed or already released copies are dropped.
+  for (; !m_live.empty() && !(m_live.front() && m_live.front()->m_isActive); m_live.pop_front()) {
+    if (m_live.front()) m_live.front()->m_liveNode.reset();
+  }
   if (m_live.empty()) return {};
   const Copy oldest = m_live.front();
   m_live.splice(m_live.end(), m_live, m_live.begin());

@@ -12,9 +12,6 @@ using namespace Tessaroc;
 
 namespace {
 
-ByteView Key() { return AsBytes(Host::Package::Settings().preferencesKey); }
-ByteView Iv() { return AsBytes(Host::Package::Settings().preferencesIv); }
-
 void AppendString(Bytes& to, std::string_view text) {
   size_t length = text.size();
   for (; length >= 0x80; length >>= 7) to.push_back(length | 0x80);
@@ -40,6 +37,8 @@ std::string TakeString(ByteView& rest) {
 }  // namespace
 
 std::string BinaryFilePreferences::DEFAULT_FILE() { return Host::Package::PersistentFolder() + "/prefs.dat"; }
+std::string_view BinaryFilePreferences::DEFAULT_KEY() { return Host::Package::Settings().preferencesKey; }
+std::string_view BinaryFilePreferences::DEFAULT_IV() { return Host::Package::Settings().preferencesIv; }
 
 BinaryFilePreferences::BinaryFilePreferences(std::string file) : m_file(std::move(file)) {
   try {
@@ -51,7 +50,7 @@ BinaryFilePreferences::BinaryFilePreferences(std::string file) : m_file(std::mov
 
 void BinaryFilePreferences::Load() {
   Bytes plain;
-  Crypto::AesCbcDecrypt(Key(), Iv(), ReadFile(m_file), plain);
+  Crypto::AesCbcDecrypt(AsBytes(DEFAULT_KEY()), AsBytes(DEFAULT_IV()), ReadFile(m_file), plain);
   ByteView rest = plain;
   for (auto count = ReadLittleEndian<int32_t>(Take(rest, 4)); count > 0; --count) {
     const std::string key = TakeString(rest);
@@ -60,6 +59,7 @@ void BinaryFilePreferences::Load() {
 }
 
 void BinaryFilePreferences::Save() {
+  MakeFolders(FolderOf(m_file));
   Bytes plain;
   AppendLittleEndian(plain, static_cast<int32_t>(m_entries.size()));
   for (const auto& [key, value] : m_entries) {
@@ -67,8 +67,7 @@ void BinaryFilePreferences::Save() {
     AppendString(plain, value);
   }
   Bytes cipher;
-  Crypto::AesCbcEncrypt(Key(), Iv(), plain, cipher);
-  MakeFolders(FolderOf(m_file));
+  Crypto::AesCbcEncrypt(AsBytes(DEFAULT_KEY()), AsBytes(DEFAULT_IV()), plain, cipher);
   ReplaceFile(m_file, cipher);
 }
 

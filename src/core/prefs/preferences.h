@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/ordered_map.h"
 
@@ -55,6 +56,10 @@ class BinaryFilePreferences final : public IPreferences {
   void Save() override;
 
  private:
+  /// 16 characters each, from the package's settings: the ones with which the files to be read were written.
+  static std::string_view DEFAULT_KEY();
+  static std::string_view DEFAULT_IV();
+
   void Load();
 
   std::string m_file;
