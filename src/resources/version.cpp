@@ -1,14 +1,27 @@
 #include "resources/version.h"
 
+#include <optional>
+
 #include "base/text.h"
 #include "resources/version_exceptions.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
 namespace {
 
-int NumberOf(const std::string& part) {
-  if (const auto number = ParseNumber<int>(part)) return *number;
-  throw FormatError(Format("the version part \"{0}\" is no number", part));
+std::optional<int> NumberOf(const std::string& part) {
+  if (part.empty() || part.find_first_not_of("0123456789") != part.npos) return std::nullopt;
+  return ParseNumber<int>(part);
+}
+
+int NumberOf(const std::string& part, const char* propertyName) {
+  if (const auto number = NumberOf(part)) return *number;
+  throw Exceptions::InvalidVersionNumGetOperationException(propertyName);
+}
+
+void CheckValid(const Version& version, const char* opMethod) {
+  if (!NumberOf(version.Major) || !NumberOf(version.Minor) || !NumberOf(version.Patch)) {
+    throw Exceptions::InvalidOperationForVersionException(opMethod);
+  }
 }
 
 }  // namespace
@@ -28,9 +41,24 @@ void Version::Prase(std::string_view versionStr) {
   Patch = parts[2];
 }
 
-int Version::MajorNum() const { return NumberOf(Major); }
-int Version::MinorNum() const { return NumberOf(Minor); }
-int Version::PatchNum() const { return NumberOf(Patch); }
+int Version::MajorNum() const { return NumberOf(Major, "Major"); }
+int Version::MinorNum() const { return NumberOf(Minor, "Minor"); }
+int Version::PatchNum() const { return NumberOf(Patch, "Patch"); }
+
+void Version::IncrementOneForPatch() {
+  CheckValid(*this, "IncrementOneForPatch");
+  Patch = std::to_string(PatchNum() + 1);
+}
+
+Version Version::Clone() const {
+  CheckValid(*this, "Clone");
+  return *this;
+}
+
+std::string Version::GetVersionString() const {
+  CheckValid(*this, "GetVersionString");
+  return Major + "." + Minor + "." + Patch;
+}
 
 Version::VersionCompareResult Version::CompareTo(const Version& other) const {
   using enum VersionCompareResult;

@@ -33,16 +33,18 @@ class Version {
   /// Whether Prase would accept `text` as one of the three parts. An empty one passes.
   static bool IsPart(std::string_view text);
 
-  // An empty part throws FormatError.
+  // A version is valid when its three parts are numbers. On one that is not, these throw
+  // InvalidVersionNumGetOperationException naming the part.
   int MajorNum() const;
   int MinorNum() const;
   int PatchNum() const;
 
   VersionCompareResult CompareTo(const Version& other) const;
-  void IncrementOneForPatch() { Patch = std::to_string(PatchNum() + 1); }
-  Version Clone() const { return *this; }
 
-  std::string GetVersionString() const { return Major + "." + Minor + "." + Patch; }
+  // On a version that is not valid, these throw InvalidOperationForVersionException naming the operation.
+  void IncrementOneForPatch();
+  Version Clone() const;
+  std::string GetVersionString() const;
   std::string ToString() const { return "Version : " + GetVersionString(); }
 
   std::string Major;

@@ -39,6 +39,62 @@ TEST_F(LoaderTest, CallsBackOnceAFrameAndFindsTheLongestBundleName) {
   EXPECT_THAT(heard, ElementsAre("c", "c", "a", "none", "4"));
 }
 
+TEST_F(LoaderTest, EveryCallFailsUntilTheStartHasCompletedAndASecondStartOnlyComplains) {
+  const std::pair<Tessaroc::Action, const char*> calls[] = {
+      {[] { Loader::Load("ui/a", false, {}); }, "Load(string path, bool asyncLoad, LoadAssetRequestCallback callback)"},
+      {[] { Loader::Load("ui/a", false, {}, {}); },
+       "Load(string path, bool asyncLoad, System.Type type, LoadAssetRequestCallback callback)"},
+      {[] { Loader::LoadAll("ui", false, {}); },
+       "LoadAll(string path, bool asyncLoad, LoadMultiAssetsRequestCallback callback)"},
+      {[] { Loader::UnLoad("ui/a"); }, "UnLoad(string path)"},
+      {[] { Loader::LoadScene("maps/Town", false, LoadMode::Single, {}); },
+       "LoadScene(string path, bool asyncLoad, LoadSceneMode mode, Action callback)"},
+      {[] { Loader::UnLoadScene("maps/Town"); }, "UnLoadScene(string path)"}};
+  const auto expectRefused = [&](const char* phase) {
+    for (const auto& [call, signature] : calls) {
+      try {
+        call();
+        ADD_FAILURE() << phase << " " << signature;
+      } catch (const Tessaroc::NullReferenceError& error) {
+        EXPECT_EQ(error.what(), "Your want to use \"AssetBuildManager\" that not initialized ! Call method :  \"" +
+                                    std::string(signature) + "\" .");
+      }
+    }
+  };
+  expectRefused("before");
+  Loader::Initialize([this] { heard.push_back("ready"); }, {});
+  expectRefused("while starting");
+  app.StepFrames(30);
+  Loader::Initialize([this] { heard.push_back("again"); }, [this](auto) { heard.push_back("failed"); });
+  app.StepFrames(30);
+  EXPECT_THAT(heard, ElementsAre("ready"));
+  EXPECT_TRUE(app.Logged("AssetBundleManager is initialized!"));
+  EXPECT_EQ(Host::Scenes::FindComponents<Loader>().size(), 1u);
+}
+
+TEST_F(LoaderTest, EachLoadHoldsItsPathAndPathsThatDifferInCaseAreTwoRequests) {
+  Install({{"ui", {{"b.txt", "b"}}, {"font", "gone"}}, {"font", {{"f.txt", "f"}}}});
+  ASSERT_EQ(StartUp(app, false), "ready");
+  EXPECT_EQ(
+      std::ranges::count_if(app.Lines(Host::Console::Kind::Error),
+                            [](const std::string& line) { return line.ends_with("can't find dependency item gone"); }),
+      1);
+  for (const char* path : {"ui/b", "ui/b", "UI/b"}) Loader::Load(path, false, Note());
+  app.StepFrames(4);
+  EXPECT_THAT(heard, ElementsAre("b", "b", "b"));
+  for (const char* path : {"ui/b", "ui/b", "UI/b"}) {
+    EXPECT_TRUE(IsOpen("ui") && IsOpen("font")) << path;
+    Loader::UnLoad(path);
+  }
+  EXPECT_FALSE(IsOpen("ui") || IsOpen("font"));
+  // One too many changes nothing, and a new load starts afresh.
+  Loader::UnLoad("ui/b");
+  Loader::Load("ui/b", false, Note());
+  app.StepFrames(2);
+  EXPECT_THAT(heard, ElementsAre("b", "b", "b", "b"));
+  EXPECT_TRUE(IsOpen("ui"));
+}
+
 TEST_F(LoaderTest, APathWithoutABundleOrWithAFailedOneNeverCallsBack) {
   ASSERT_EQ(StartUp(app, false), "ready");
   for (const char* path : {"/ui/a", "lost/a", "lost/b"}) Loader::Load(path, false, Note());

@@ -42,7 +42,24 @@ TEST(VersionTest, ComparesByNumberAndRefusesOtherForms) {
   for (const char* bad : {"", "1.2", "12345.1.1", "1x2x3", "1.2.3.4", "1.2.+3", "1.2.3\n"}) {
     EXPECT_THROW(Version{bad}, Exceptions::InvalidVersionStringException) << bad;
   }
-  EXPECT_THROW(Version("1..3").MinorNum(), FormatError);
+  const auto message = [](auto&& use) {
+    try {
+      use();
+    } catch (const Error& error) {
+      return std::string(error.what());
+    }
+    return std::string("nothing thrown");
+  };
+  EXPECT_EQ(message([] { Version{"1.2"}; }), "Invalid version number : 1.2 !");
+  // The pattern lets a part be empty, and such a version takes part in nothing.
+  const Version gap("1..3");
+  EXPECT_EQ(message([&] { gap.MinorNum(); }), "Get versoin property failure , property name : Minor!");
+  EXPECT_EQ(message([&] { Version().MajorNum(); }), "Get versoin property failure , property name : Major!");
+  EXPECT_EQ(message([&] { gap.GetVersionString(); }), "Invalid method call ! method name : GetVersionString!");
+  EXPECT_EQ(message([&] { gap.Clone(); }), "Invalid method call ! method name : Clone!");
+  EXPECT_EQ(message([&] { Version("..7").IncrementOneForPatch(); }),
+            "Invalid method call ! method name : IncrementOneForPatch!");
+  EXPECT_EQ(message([&] { gap.CompareTo(Version("1.2.3")); }), "Get versoin property failure , property name : Minor!");
   EXPECT_EQ(WithRevision("1.4.12", "57"), "1.4.57");
 }
 

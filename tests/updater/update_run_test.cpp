@@ -557,6 +557,22 @@ TEST_F(UpdaterTest, ASkippedUpdaterCompletesWithoutWritingAndTheDebugViewShowsIt
   EXPECT_FALSE(Host::SceneObject::Create("Alone")->AddComponent<AppUpdaterDebugView>()->Enabled());
 }
 
+TEST(ErrorTypeHelperTest, GivesEachCodeItsTextAndEveryOtherValueTheDefault) {
+  const std::string unknown = "Error ! Unknow appupdater error! ";
+  const std::pair<int, std::string> cases[] = {{0, unknown},
+                                               {1, "Load builtin appinfo.x failure!"},
+                                               {11, "The revision that receive is small to local revision ."},
+                                               {21, "User give up download"},
+                                               {22, "Load builtin res_{platform}.json failure!"},
+                                               {23, "Load builtin res_data.json failure"},
+                                               {24, unknown},
+                                               {25, unknown},
+                                               {-1, unknown}};
+  for (const auto& [code, text] : cases) {
+    EXPECT_EQ(ErrorTypeHelper::GetErrorString(static_cast<AppUpdaterErrorType>(code)), text) << code;
+  }
+}
+
 TEST(UpdaterOwnerTest, CallsBeforeTheFirstStartOnlyWarnAndEachOutcomeSetsTheState) {
   TestApp app;
   LogToConsole();
