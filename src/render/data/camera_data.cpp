@@ -44,7 +44,8 @@ void KeshAdditionalCameraData::Describe(Host::Fields& fields) {
 void KeshAdditionalCameraData::OnEnable() { m_cachedName = Owner().Name(); }
 
 std::string CameraTypeUtility::GetName(CameraRenderType type) {
-  return EnumName(type == CameraRenderType::Overlay ? type : CameraRenderType::Base);
+  const auto index = static_cast<size_t>(type);
+  return std::string(s_CameraTypeNames[index < s_CameraTypeNames.size() ? index : 0]);
 }
 
 KeshAdditionalCameraData& CameraExtensions::GetKeshAdditionalCameraData(Host::Camera& camera) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <any>
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/gfx/camera.h"
@@ -65,6 +67,8 @@ class KeshAdditionalCameraData final : public Host::Component {
 };
 
 namespace CameraTypeUtility {
+/// In the order of the values.
+inline constexpr std::array<std::string_view, 2> s_CameraTypeNames{"Base", "Overlay"};
 /// "Base" for a value that is no type.
 std::string GetName(CameraRenderType type);
 }  // namespace CameraTypeUtility

@@ -240,7 +240,7 @@ class BlitRenderGraphBuilder : public TypedPassBuilder<PassData, BlitGraphContex
   }
 
   /// Required, even if it does nothing.
-  void SetSetupFunc(typename Base::Func function) { this->SetRenderFunc(function); }
+  void SetSetupFunc(BlitSetupFunc<PassData> function) { this->SetRenderFunc(function); }
 
  private:
   static LoadAction LoadFor(bool discard) { return discard ? LoadAction::DontCare : LoadAction::Load; }

@@ -40,6 +40,20 @@ struct RenderGraphContext : PassContext<Host::CommandBuffer> {
   Host::RenderContext* renderContext;  ///< Null in contextless testing.
 };
 
+// What each kind of pass runs. Plain function pointers, so a lambda cannot capture.
+template <class PassData>
+using BaseRenderFunc = void (*)(PassData& data, RenderGraphContext& context);
+template <class PassData>
+using SetupFunc = void (*)(PassData& data, SetupGraphContext& context);
+template <class PassData>
+using BufferSetupFunc = void (*)(PassData& data, BufferSetupGraphContext& context);
+template <class PassData>
+using BlitSetupFunc = void (*)(PassData& data, BlitGraphContext& context);
+template <class PassData>
+using GraphicsRenderFunc = void (*)(PassData& data, GraphicsGraphContext& context);
+template <class PassData>
+using ComputeRenderFunc = void (*)(PassData& data, ComputeGraphContext& context);
+
 struct RenderGraphColorAttachment {
   TextureHandle texture;
   Host::LoadAction loadAction = Host::LoadAction::Load;

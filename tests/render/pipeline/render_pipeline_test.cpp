@@ -231,6 +231,11 @@ TEST_F(Pipeline, CameraDataWarnsAboutItsStack) {
                           "B: This camera is of Overlay type. Only Base cameras can have a camera stack."));
 }
 
+TEST(CameraTypeNames, AValueThatIsNoTypeIsNamedBase) {
+  EXPECT_EQ(CameraTypeUtility::GetName(CameraRenderType::Overlay), "Overlay");
+  for (const int value : {2, 7, -1}) EXPECT_EQ(CameraTypeUtility::GetName(CameraRenderType(value)), "Base") << value;
+}
+
 TEST_F(Pipeline, DevicesGetALevelByRatingThenByMemory) {
   assets.Add<GPURatingProfile>("Ratings", R"({"GPUGroup": [
       {"nameContains": "Zenith", "gpus": [{"name": "6[0-9]0", "rating": 60}, {"name": "Zenith 5", "rating": 30}]},
