@@ -26,16 +26,19 @@ class ArtTest : public testing::Test {
 TEST_F(ArtTest, EachChildIsPhotographedOnceAndInOrder) {
   Testing::LoadScene(R"({"objects": [{"name": "Main Camera", "components": [{"type": "Host.Camera"}]},
     {"name": "Studio", "components": [{"type": "Art.Model2Image", "fields": {"_resWidth": 4, "_resHeight": 2}}],
-     "children": [{"name": "Rock"}, {"name": "../Tree", "position": [5, 0, 0]}]}]})");
+     "children": [{"name": "Rock"}, {"name": "../Tree", "position": [5, 0, 0], "scale": [2, 3, 4]}]}]})");
   app.StepFrames(30);
   const std::string folder = app.PackageFolder() + "/AutoGenByModel2Image/";
   EXPECT_THAT(app.Lines(Host::Console::Kind::Plain),
               testing::ElementsAre(HasSubstr("saved Image(1/2) for " + folder + "Rock_img.png"),
                                    HasSubstr("saved Image(2/2) for " + folder + ".._Tree_img.png"),
                                    "====> [Model2Image] done total:2"));
-  EXPECT_THAT(Tessaroc::ReadTextFile(folder + "Rock_img.png"), testing::StartsWith("\x89PNG"));
+  // The header gives the width, then the height, as 32-bit big-endian numbers.
+  EXPECT_EQ(Tessaroc::ReadTextFile(folder + "Rock_img.png").substr(0, 24),
+            std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x04\0\0\0\x02", 24));
   EXPECT_FALSE(Host::Scenes::Find("Rock"));
   EXPECT_EQ(Host::Scenes::Find("Studio")->Child(1).Position(), Host::Vec3(0));
+  EXPECT_EQ(Host::Scenes::Find("Studio")->Child(1).LocalScale(), Host::Vec3(1));
   EXPECT_THROW(Host::Scenes::Find("Studio")->GetComponent<Model2Image>()->ActiveObj(2),
                Tessaroc::ArgumentOutOfRangeError);
 }

@@ -1,3 +1,4 @@
+#include "host/gfx/device.h"
 #include "sdk_fixture.h"
 #include "shell/hot_update/hot_manager.h"
 
@@ -218,6 +219,42 @@ TEST_F(SdkTest, TraceEventsBecomeAnalyticsEvents) {
               HasSubstr("('hotfix_Failed', '{`game_ver`:`1.2.0`,`game_ver_aim`:`1.2.5`,`fair_code`:`16`}')"));
   EXPECT_THAT(sent(20, {"start"}), HasSubstr("('rssloading_start', '{`game_ver`:`1.2.0`}')"));
   EXPECT_EQ(sent(20, {"Success"}) + sent(19, {}), "");
+}
+
+TEST_F(SdkTest, TheGraphicsPropertiesAreSetOnceAndNameTheApiVersion) {
+  using enum Host::GraphicsApi;
+  using V = GraphicAPIVersion;
+  Host::DeviceCaps& caps = Host::Graphics::CurrentDevice().caps;
+  const struct {
+    Host::GraphicsApi api;
+    std::string version;
+    GraphicAPIVersion expected;
+  } cases[] = {
+      {Vulkan, "Vulkan 1.3.2", V::Vulkan1_3},
+      {Vulkan, "Vulkan 2.0.0", V::Vulkan_Unknown},
+      {OpenGLES3, "OpenGL ES 3.1 (3.2 driver)", V::OpenGLES3_2},
+      {OpenGLES3, "OpenGL ES 3.0", V::OpenGLES3_0},
+      {OpenGLES3, "OpenGL ES", V::OpenGLES3_Unknown},
+      {Direct3D11, "Direct3D 11.0 [level 11.1]", V::DirectX11_1},
+      {Direct3D11, "Direct3D 11.0 [level 10.0]", V::Other},
+      {OpenGLCore, "4.6", V::OpenGL},
+      {Null, "3.2", V::Other},
+  };
+  for (const auto& [api, version, expected] : cases) {
+    caps.api = api;
+    caps.apiVersion = version;
+    EXPECT_EQ(QevThinkingGame::GetGraphicAPIVersion(), expected) << version;
+  }
+
+  caps.api = Vulkan;
+  caps.apiVersion = "Vulkan 1.1.0";
+  QevThinkingGame::Instance().GetDistinctId();
+  QevThinkingGame::Instance().GetDistinctId();
+  app.StepFrames(3);
+  const std::string calls = Calls();
+  EXPECT_THAT(calls, HasSubstr("userSet(1, '{`qev__graphics_shader_level`:50,`qev__graphics_device_type`:`Vulkan`,"
+                               "`qev__graphics_api_version`:`Vulkan1_1`,`qev__graphics_ASTC_4x4`:false,"));
+  EXPECT_EQ(calls.find("qev__graphics_shader_level"), calls.rfind("qev__graphics_shader_level"));
 }
 
 TEST_F(SdkTest, AllowedTrackingIsReportedOnlyForTheAppStore) {

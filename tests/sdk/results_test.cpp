@@ -2,6 +2,7 @@
 
 #include "host/system/crash_reporter.h"
 #include "host/system/platform.h"
+#include "sdk/bridge/storage_utils.h"
 #include "sdk_fixture.h"
 
 namespace SDK {
@@ -161,6 +162,38 @@ TEST_F(SdkTest, TheCountryFallsBackFromNetworkToDeviceToCulture) {
   Send("QevSdkUtilsWrapper", "onFetchCountryCodeResult", "'countryCode': 'DE'");
   app.Step();
   EXPECT_EQ(sdk->GetCountry(), "DE");
+}
+
+TEST_F(SdkTest, ErrorRecordsLanguageCodesAndStoredValuesReadBack) {
+  const struct {
+    std::string message;
+    QevError error;
+  } errors[] = {
+      {R"({"errorCode": 5, "extra": "x"})", QevError::E(5, "x")},
+      {R"({"errorCode": 5})", QevError::E(5)},
+      {R"({"errorCode": 5, "extra": 7})", QevError::E(9999)},
+      {R"({"errorCode": "5"})", QevError::E(9999)},
+      {"oops", QevError::E(9999)},
+  };
+  for (const auto& [message, error] : errors) EXPECT_EQ(QevError::FromMessage(message), error) << message;
+  EXPECT_EQ(QevError::E(5).ToJsonString(), R"({"errorCode":5})");
+  EXPECT_EQ(QevError::E(5, "x").ToJsonString(), R"({"errorCode":5,"extra":"x"})");
+
+  EXPECT_EQ(QevSdkUtils::GetLanguageCode(QevLanguage::Arabic), "ar");
+  EXPECT_EQ(QevSdkUtils::GetLanguageCode(QevLanguage::Norwegian), "nn");
+  EXPECT_EQ(QevSdkUtils::GetLanguageCode(QevLanguage::Turkish), "tr");
+  EXPECT_EQ(QevSdkUtils::GetLanguageCode(QevLanguage{19}), "en");
+  EXPECT_EQ(QevSdkUtils::GetLanguageCode(QevLanguage{-1}), "en");
+
+  namespace Storage = Internal::QevStorageUtils;
+  Storage::Save("n", 3);
+  Storage::Save("f", 0.5f);
+  EXPECT_THROW(Storage::Save("b", true), InvalidCastError);
+  EXPECT_EQ(Storage::GetInt("n") + Storage::GetFloat("f"), 3.5f);
+  EXPECT_EQ(Storage::GetString("b"), "");
+  Storage::Save(Storage::kQevidInfo, "user");
+  Storage::ClearQevidSomething();
+  EXPECT_EQ(Storage::GetString(Storage::kQevidInfo), "");
 }
 
 TEST_F(SdkTest, EachInitAddsALogSink) {

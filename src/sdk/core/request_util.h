@@ -19,6 +19,8 @@ class QevRequestUtil final : public Host::Component {
   using PostRequestSuccessWithContext = Delegate<void(const ValueMap& data, const Value& context)>;
   using PostRequestErrorWithContext = Delegate<void(const QevError& error, const Value& context)>;
   using GetRequestSuccess = Delegate<void(const std::string& data)>;
+  using GetRequestError = Delegate<void(const std::string& error)>;
+  using RegisterCallback = Delegate<void(const std::string& data)>;
 
   /// Empty until QevSdk is first used.
   static Host::Ref<QevRequestUtil> Instance();
