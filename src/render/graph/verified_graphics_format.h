@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "host/gfx/device_caps.h"
@@ -50,3 +51,11 @@ inline constexpr VerifiedGraphicsFormat VerifiedGraphicsFormat::R8G8B8A8_UNorm{H
 inline constexpr VerifiedGraphicsFormat VerifiedGraphicsFormat::R8G8B8A8_SRGB{Host::PixelFormat::R8G8B8A8_SRGB};
 
 }  // namespace Tessaroc::Rendering
+
+/// The hash is the format's value.
+template <>
+struct std::hash<Tessaroc::Rendering::VerifiedGraphicsFormat> {
+  size_t operator()(Tessaroc::Rendering::VerifiedGraphicsFormat format) const noexcept {
+    return static_cast<size_t>(format.Value());
+  }
+};

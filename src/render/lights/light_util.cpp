@@ -42,10 +42,16 @@ MixedLightingMode ModeOf(const Host::Light& light) {
 }
 
 /// -1 when there is none.
+/// With `sunOfAnyType` the sun wins whatever its type, and a light without a component is passed over; otherwise
+/// only a directional sun wins, and such a light ends the search.
 int FindMainLight(std::span<const VisibleLight> lights, uint32_t layerMask, bool sunOfAnyType) {
   int brightest = -1;
   float maxIntensity = 0;
-  for (int i = 0; i < std::ssize(lights) && lights[i].light; ++i) {
+  for (int i = 0; i < std::ssize(lights); ++i) {
+    if (!lights[i].light) {
+      if (sunOfAnyType) continue;
+      break;
+    }
     const bool directional = lights[i].type == LightType::Directional;
     if (!OnLayer(lights[i], layerMask)) continue;
     if (IsSun(lights[i].light) && (directional || sunOfAnyType)) return i;

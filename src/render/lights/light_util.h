@@ -24,7 +24,9 @@ struct LightData {
   Host::Vec4 direction{0, 0, 1, 0};    ///< Against the light's axis, with half its angle in radians.
   Host::Vec4 lightOcclusionChannel{0};
   uint32_t layerMask = 0;
-  uint32_t padding[3]{};
+  uint32_t padding1 = 0;
+  uint32_t padding2 = 0;
+  uint32_t padding3 = 0;
 };
 static_assert(sizeof(LightData) == 96 && offsetof(LightData, layerMask) == 80);
 

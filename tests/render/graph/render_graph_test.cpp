@@ -1,6 +1,7 @@
 #include <random>
 
 #include "graph_fixture.h"
+#include "host/gfx/render_settings.h"
 
 namespace {
 
@@ -473,6 +474,34 @@ TEST_F(Graph, ABufferSetupPassUploadsAPartOfItsData) {
   ASSERT_EQ(bytes.size(), sizeof uploaded);
   std::memcpy(uploaded, bytes.data(), sizeof uploaded);
   EXPECT_THAT(uploaded, ElementsAre(2, 3));
+}
+
+TEST_F(Graph, FormatsAreVerifiedForTheirUsageAndFallBackAsGiven) {
+  using Host::FormatUsage;
+  using Host::PixelFormat;
+  using Verified = VerifiedGraphicsFormat;
+  const PixelFormat half = PixelFormat::R16G16B16A16_SFloat, full = PixelFormat::R32G32B32A32_SFloat;
+  device.caps.Forbid(half, FormatUsage::Render);
+  device.caps.Forbid(full, FormatUsage::Render);
+  // A fallback is handed back as it is, even one that the device cannot render to either.
+  EXPECT_EQ(Verified::Compatible(half, Verified(full)), full);
+  EXPECT_EQ(Verified::Compatible(half, FormatUsage::Sample, Verified(full)), half);
+  EXPECT_FALSE(Verified::TryVerify(half));
+  EXPECT_FALSE(Verified::TryVerify(half, std::nullopt));
+  EXPECT_EQ(Verified::TryVerify(half, Verified::R8G8B8A8_UNorm), Verified::R8G8B8A8_UNorm);
+  EXPECT_EQ(Verified::TryVerify(PixelFormat::R8G8B8A8_SRGB), Verified::R8G8B8A8_SRGB);
+  // Without half floats the default HDR format is the LDR one.
+  EXPECT_EQ(Verified::Get(RenderTextureFormat::DefaultHDR, ReadWriteMode::Default), Verified::R8G8B8A8_SRGB);
+  EXPECT_EQ(std::hash<Verified>()(Verified(half)), static_cast<size_t>(half));
+
+  for (const auto& [space, expected] : {std::pair(Host::ColorSpace::Linear, Verified::R8G8B8A8_SRGB),
+                                        {Host::ColorSpace::Gamma, Verified::R8G8B8A8_UNorm}}) {
+    Host::Graphics::Settings().colorSpace = space;
+    EXPECT_EQ(Verified::Get(RenderTextureFormat::Default, ReadWriteMode::Default), expected);
+    EXPECT_EQ(Verified::Get(RenderTextureFormat::Default, ReadWriteMode::sRGB), Verified::R8G8B8A8_SRGB);
+    EXPECT_EQ(Verified::Get(RenderTextureFormat::Default, ReadWriteMode::Linear), Verified::R8G8B8A8_UNorm);
+  }
+  Host::Graphics::Settings().colorSpace = Host::ColorSpace::Linear;
 }
 
 }  // namespace

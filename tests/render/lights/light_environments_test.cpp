@@ -149,6 +149,17 @@ TEST_F(Lights, FilterFillsHolesFromTheEndOfTheirRun) {
   EXPECT_THAT(kept(0), IsEmpty());
 }
 
+TEST_F(Lights, OnlyTheSearchForTheGameStopsAtALightWithoutAComponent) {
+  Add(LightType::Directional);
+  std::vector lights{Host::VisibleLight{.type = LightType::Directional}, Cull().Lights()[0]};
+  const LightUtil::LightSplit split = LightUtil::SplitLights(lights, 1, 0, 0);
+  ASSERT_TRUE(split.mainLight);
+  EXPECT_EQ(split.mainLight->index, 1);
+  ASSERT_EQ(split.additionalLights.size(), 1u);
+  EXPECT_EQ(split.additionalLights[0].shadowProjection, ShadowProjection::StableFit);
+  EXPECT_FALSE(LightUtil::GetMainLightIndex(lights));
+}
+
 TEST_F(Lights, TheClusterPassRunsTheKernelThatItsLightsNeed) {
   ASSERT_TRUE(ClusterEnvironment::Valid());
   ClusterFrame();
