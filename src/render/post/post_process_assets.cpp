@@ -35,4 +35,13 @@ PostProcessMaterials::PostProcessMaterials(const PostProcessResources::ShaderRes
       gaussianDepthOfField(Material::TryCreate(shaders.gaussianDepthOfFieldPS, "gaussianDepthOfField")),
       gaussianBlur(Material::TryCreate(shaders.gaussianBlurPS, "gaussianBlur")) {}
 
+void PostProcessMaterials::Dispose() {
+  hbao.reset();
+  bloom.reset();
+  uber.reset();
+  colorGradingLutBaker.reset();
+  gaussianDepthOfField.reset();
+  gaussianBlur.reset();
+}
+
 }  // namespace Tessaroc::Rendering

@@ -54,6 +54,12 @@ class PostProcessResources final : public Host::DataAsset {
 /// One scene renderer's. A material whose shader is missing is null, with an error entry, and its passes fail.
 struct PostProcessMaterials {
   explicit PostProcessMaterials(const PostProcessResources::ShaderResources& shaders);
+  PostProcessMaterials(const PostProcessMaterials&) = delete;
+  PostProcessMaterials& operator=(const PostProcessMaterials&) = delete;
+  ~PostProcessMaterials() { Dispose(); }
+
+  /// Destroys the materials in the order of the fields, which are null afterwards.
+  void Dispose();
 
   std::unique_ptr<Host::Material> hbao;
   std::unique_ptr<Host::Material> bloom;

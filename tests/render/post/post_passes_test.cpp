@@ -102,5 +102,24 @@ TEST_F(PostPasses, TheGradingTableCarriesTheVolumeAndTheTonemappingOfEachBake) {
   EXPECT_FALSE(DrawOf("Post/Grading").keywords.Has("_TONEMAP_NEUTRAL"));
 }
 
+TEST_F(PostPasses, EachMaterialIsMadeFromTheShaderOfItsPlaceAndAMissingOneIsNull) {
+  PostProcessResources::ShaderResources shaders = data->postProcessData->shaders;
+  shaders.uberPS = nullptr;
+  PostProcessMaterials materials(shaders);
+  EXPECT_FALSE(materials.uber);
+  const std::pair<const std::unique_ptr<Host::Material>*, Host::Ref<Host::Shader>> made[] = {
+      {&materials.hbao, shaders.hbaoPS},
+      {&materials.bloom, shaders.bloomPS},
+      {&materials.colorGradingLutBaker, shaders.colorGradingLutBakerPS},
+      {&materials.gaussianDepthOfField, shaders.gaussianDepthOfFieldPS},
+      {&materials.gaussianBlur, shaders.gaussianBlurPS}};
+  for (const auto& [material, shader] : made) {
+    ASSERT_TRUE(*material);
+    EXPECT_TRUE((*material)->GetShader() == shader);
+  }
+  materials.Dispose();
+  for (const auto& [material, shader] : made) EXPECT_FALSE(*material);
+}
+
 }  // namespace
 }  // namespace Testing
