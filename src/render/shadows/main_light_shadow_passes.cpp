@@ -97,7 +97,9 @@ void AddPostSetup(RenderGraph& graph, const CascadeNames& names, const Shadowmap
   const int count = CheckedCount(std::ssize(slices));
   auto builder = graph.AddSetupPass<MainLightShadowPostSetupPassData>(names.setupPass);
   builder.Data() = {&names, target, count, shadowDistance, shadowStrength};
-  std::ranges::copy(slices, builder.Data().cascadeSlices.begin());
+  Slices& kept = builder.Data().cascadeSlices;
+  std::ranges::copy(slices, kept.begin());
+  for (ShadowUtil::ShadowSliceData& unused : std::span(kept).subspan(count)) unused.Clear();
   builder.ReadTexture(target.map);
   builder.SetSetupFunc(&Publish);
 }
