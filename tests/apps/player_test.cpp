@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
 #include <regex>
@@ -80,13 +82,15 @@ TEST_F(Player, AFatalSignalIsReportedOnTheConsoleAndInTheLogFileAndEndsThePlayer
   player.Signal(SIGSEGV);
   const std::string console = player.ReadToEnd();
   EXPECT_EQ(player.Wait(), 128 + SIGSEGV);
-  EXPECT_THAT(console, testing::HasSubstr("Fatal signal SIGSEGV (invalid memory access); backtrace:\n"));
+  // Sent by this test, not a fault of the player's: the line says who sent it.
+  const std::string report = "Fatal signal SIGSEGV (sent by process " + std::to_string(getpid()) + "); backtrace:\n";
+  EXPECT_THAT(console, testing::HasSubstr(report));
   EXPECT_GE(NamedFrames(console), 3) << console;
 
   std::string log;
   for (const auto& entry : std::filesystem::directory_iterator(folder / "data/GameLogs"))
     log += Tessaroc::ReadTextFile(entry.path());
-  EXPECT_THAT(log, testing::HasSubstr("Fatal signal SIGSEGV (invalid memory access); backtrace:\n"));
+  EXPECT_THAT(log, testing::HasSubstr(report));
   EXPECT_GE(NamedFrames(log), 3) << log;
 }
 

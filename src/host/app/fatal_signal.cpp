@@ -64,19 +64,49 @@ class Line {
   size_t m_size = 0;
 };
 
-const char* Describe(int signal) {
+const char* Name(int signal) {
   switch (signal) {
     case SIGSEGV:
-      return "SIGSEGV (invalid memory access)";
+      return "SIGSEGV";
     case SIGBUS:
-      return "SIGBUS (bus error)";
+      return "SIGBUS";
     case SIGFPE:
-      return "SIGFPE (arithmetic error)";
+      return "SIGFPE";
     case SIGILL:
-      return "SIGILL (illegal instruction)";
+      return "SIGILL";
     default:
-      return "SIGABRT (abort)";
+      return "SIGABRT";
   }
+}
+
+/// What the signal means when the fault raised it.
+const char* Meaning(int signal) {
+  switch (signal) {
+    case SIGSEGV:
+      return "invalid memory access";
+    case SIGBUS:
+      return "bus error";
+    case SIGFPE:
+      return "arithmetic error";
+    case SIGILL:
+      return "illegal instruction";
+    default:
+      return "abort";
+  }
+}
+
+/// "SIGSEGV (invalid memory access)", or "SIGSEGV (sent by process 1234)" when a process sent it with kill or its
+/// kin rather than a fault raising it. abort() sends SIGABRT to its own process, which stays "abort".
+void Describe(Line& line, int signal, const siginfo_t* info) {
+  line << Name(signal) << " (";
+  const bool sent = info && (info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL);
+  if (sent && !(signal == SIGABRT && info->si_pid == getpid())) {
+    line << "sent by process ";
+    line.Decimal(static_cast<unsigned>(info->si_pid));
+  } else {
+    line << Meaning(signal);
+  }
+  line << ")";
 }
 
 /// The module whose code was running: that of the instruction that faulted, else of the innermost frame in one.
@@ -131,7 +161,7 @@ void WriteAddresses(size_t frameCount, int log) {
   }
 }
 
-void Report(int signal, void* context) {
+void Report(int signal, const siginfo_t* info, void* context) {
   const char* path = logPath.load();
   const int log = path ? open(path, O_WRONLY | O_APPEND | O_CLOEXEC) : -1;
   // Leaves out this function and the handler. The dump ends in a null frame.
@@ -139,7 +169,8 @@ void Report(int signal, void* context) {
   const size_t frameCount = dumped > 0 ? dumped - 1 : 0;
 
   Line line;
-  line << "Fatal signal " << Describe(signal);
+  line << "Fatal signal ";
+  Describe(line, signal, info);
   if (const char* module = StruckModule(Instruction(context), frameCount)) line << " in the code module " << module;
   line << "; backtrace:\n";
   line.WriteTo(STDERR_FILENO);
@@ -154,11 +185,11 @@ void Report(int signal, void* context) {
   if (log >= 0) close(log);
 }
 
-void Handle(int signal, siginfo_t*, void* context) {
+void Handle(int signal, siginfo_t* info, void* context) {
   static std::atomic_flag reporting;
   const int savedError = errno;
   std::signal(signal, SIG_DFL);
-  if (!reporting.test_and_set()) Report(signal, context);
+  if (!reporting.test_and_set()) Report(signal, info, context);
   errno = savedError;
   // Pending until the handler returns, since the signal is blocked in it; a fault raises itself again anyway.
   raise(signal);

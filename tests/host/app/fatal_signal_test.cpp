@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 #include <csignal>
 
 #include "base/file.h"
@@ -28,6 +30,8 @@ void CrashInAModulesHook() {
 
 void OverflowTheStack() { std::exit(Recurse(0)); }
 
+void SendItselfASegv() { kill(getpid(), SIGSEGV); }
+
 TEST(FatalSignalDeathTest, NamesTheSignalAndTheModuleAndThenTheFramesByName) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const struct {
@@ -42,6 +46,8 @@ TEST(FatalSignalDeathTest, NamesTheSignalAndTheModuleAndThenTheFramesByName) {
        ".*#[0-9]+ 0x[0-9a-f]+ Host::World::RunFirstFrames\\(\\)"},
       {&OverflowTheStack, SIGSEGV,
        "Fatal signal SIGSEGV \\(invalid memory access\\); backtrace:\n.*Host::\\(anonymous namespace\\)::Recurse"},
+      // Sent, not a fault: the line must not claim a memory access.
+      {&SendItselfASegv, SIGSEGV, "Fatal signal SIGSEGV \\(sent by process [0-9]+\\); backtrace:\n"},
       {&std::abort, SIGABRT, "Fatal signal SIGABRT \\(abort\\); backtrace:\n.*#[0-9]+ 0x[0-9a-f]+ abort"},
   };
   for (const auto& each : cases) {
