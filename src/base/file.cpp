@@ -173,10 +173,10 @@ void PendingSave::Wait() const {
 
 void PendingSave::Check() const {
   const std::lock_guard lock(m_mutex);
-  if (m_failure) std::rethrow_exception(m_failure);
+  if (m_failure) throw IoError(*m_failure);
 }
 
-void PendingSave::Finish(std::exception_ptr failure) {
+void PendingSave::Finish(std::optional<std::string> failure) {
   {
     const std::lock_guard lock(m_mutex);
     m_done = true;
@@ -234,11 +234,11 @@ class SaveWorker {
   }
 
   static void Save(PendingSave& save, ByteView content) {
-    std::exception_ptr failure;
+    std::optional<std::string> failure;
     try {
       ReplaceFile(save.Path(), content);
-    } catch (const IoError&) {
-      failure = std::current_exception();
+    } catch (const IoError& error) {
+      failure = error.what();
     }
     save.Finish(std::move(failure));
   }

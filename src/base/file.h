@@ -2,7 +2,6 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -70,20 +69,21 @@ class PendingSave {
   bool Done() const;
   /// Waits for the end of the save.
   void Wait() const;
-  /// Once done: throws the save's IoError, when it failed.
+  /// Once done: throws an IoError with the failed save's text. The save thread keeps only the text, so that no
+  /// exception object is shared between threads.
   void Check() const;
   const std::string& Path() const { return m_path; }
 
  private:
   friend class SaveWorker;
   explicit PendingSave(std::string path) : m_path(std::move(path)) {}
-  void Finish(std::exception_ptr failure);
+  void Finish(std::optional<std::string> failure);
 
   const std::string m_path;
   mutable std::mutex m_mutex;  // Guards m_done and m_failure.
   mutable std::condition_variable m_finished;
   bool m_done = false;
-  std::exception_ptr m_failure;
+  std::optional<std::string> m_failure;
 };
 
 /// Saves as ReplaceFile does, on the process's one save thread, so that the caller never waits for the disk. Saves run
