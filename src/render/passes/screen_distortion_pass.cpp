@@ -53,9 +53,9 @@ TextureHandle Add(RenderGraph& graph, const Host::CullingResults& cullingResults
   const RendererListHandle list = graph.CreateRendererList(DrawRenderUtils::CreateRendererListDesc(
       cullingResults, {"ScreenDistortion"}, PredefinedRenderSettings::TransparentRenderQueueRange,
       Host::SortBy::kStateChanges, 0));
-  const TextureHandle offsets = CreateTarget(graph, "Distortion RT", color,
-                                             DistortionRTFormat().value_or(VerifiedGraphicsFormat::R8G8B8A8_UNorm),
-                                             Host::Color(0, 0, 0, 1));
+  const TextureHandle offsets =
+      CreateTarget(graph, "Distortion RT", color, DistortionRTFormat().value_or(VerifiedGraphicsFormat::R8G8B8A8_UNorm),
+                   Host::Color(0, 0, 0, 1));
   Accumulate(graph, list, offsets, depthBuffer);
 
   auto builder = graph.AddBlitPass<ScreenDistortionBlitPassData>("Blit");
