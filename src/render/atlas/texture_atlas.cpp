@@ -36,6 +36,7 @@ void TextureAtlas::EnsureValid() {
 void TextureAtlas::Cleanup() {
   m_texture.reset();
   m_lru.Clear();
+  m_slots.assign(m_slots.size(), {});
 }
 
 int TextureAtlas::RequestTextureSlot(RenderGraph& graph, TextureHandle handle,

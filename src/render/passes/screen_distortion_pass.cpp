@@ -25,8 +25,10 @@ VerifiedGraphicsFormat::Optional DistortionRTFormat() {
 }
 
 TextureHandle CreateTarget(RenderGraph& graph, std::string_view name, const TextureDesc& color,
-                           VerifiedGraphicsFormat format) {
-  return graph.CreateTexture(ImageDesc(name, color.PixelSize(), format));
+                           VerifiedGraphicsFormat format, Host::Color clearColor = Host::Color(0)) {
+  TextureDesc desc = ImageDesc(name, color.PixelSize(), format);
+  desc.clearColor = clearColor;
+  return graph.CreateTexture(desc);
 }
 
 void Accumulate(RenderGraph& graph, RendererListHandle list, TextureHandle offsets, TextureHandle depthBuffer) {
@@ -51,8 +53,9 @@ TextureHandle Add(RenderGraph& graph, const Host::CullingResults& cullingResults
   const RendererListHandle list = graph.CreateRendererList(DrawRenderUtils::CreateRendererListDesc(
       cullingResults, {"ScreenDistortion"}, PredefinedRenderSettings::TransparentRenderQueueRange,
       Host::SortBy::kStateChanges, 0));
-  const TextureHandle offsets = CreateTarget(graph, "Distortion RT", color,
-                                             DistortionRTFormat().value_or(VerifiedGraphicsFormat::R8G8B8A8_UNorm));
+  const TextureHandle offsets =
+      CreateTarget(graph, "Distortion RT", color, DistortionRTFormat().value_or(VerifiedGraphicsFormat::R8G8B8A8_UNorm),
+                   Host::Color(0, 0, 0, 1));
   Accumulate(graph, list, offsets, depthBuffer);
 
   auto builder = graph.AddBlitPass<ScreenDistortionBlitPassData>("Blit");
