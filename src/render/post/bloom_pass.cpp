@@ -56,8 +56,8 @@ void Publish(BloomPostSetupPassData& data, SetupGraphContext& context) {
 
 }  // namespace
 
-BloomParameters PrepareBloomParameters(const Bloom& bloom, const Host::Material* material, int sourceWidth,
-                                       int sourceHeight) {
+BloomParameters PrepareBloomParameters(const Bloom& bloom, const Host::Camera& /*camera*/,
+                                       const Host::Material* material, int sourceWidth, int sourceHeight) {
   const glm::ivec2 top = SizeOfLevel({sourceWidth, sourceHeight}, 0);
   const float levels =
       std::log2(static_cast<float>(std::max(top.x, top.y))) + std::min(bloom.diffusion.Value(), 10.f) - 10;
@@ -112,14 +112,15 @@ void PostSetup(RenderGraph& graph, TextureHandle bloomOutput, const BloomParamet
   builder.SetSetupFunc(Publish);
 }
 
-TextureHandle Add(RenderGraph& graph, const Bloom& bloom, const Host::Material* material, TextureHandle colorBuffer) {
+TextureHandle Add(RenderGraph& graph, const Host::Camera& camera, const Bloom& bloom, const Host::Material* material,
+                  TextureHandle colorBuffer) {
   static const NumberedNames downNames = MakeNumberedNames("BloomMipsDown{0}");
   static const NumberedNames upNames = MakeNumberedNames("BloomMipsUp{0}");
+  const RenderGraphProfilingScope scope(graph, "Bloom");
   if (!bloom.IsActive()) return {};
 
-  const RenderGraphProfilingScope scope(graph, "Bloom");
   const TextureDesc source = graph.GetTextureDesc(colorBuffer);
-  const BloomParameters parameters = PrepareBloomParameters(bloom, material, source.width, source.height);
+  const BloomParameters parameters = PrepareBloomParameters(bloom, camera, material, source.width, source.height);
   const auto createLevel = [&](const NumberedNames& names, int level) {
     return graph.CreateTexture(ImageDesc(names[level], SizeOfLevel(source.PixelSize(), level), source.colorFormat));
   };

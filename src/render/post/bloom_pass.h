@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/gfx/camera.h"
 #include "host/gfx/material.h"
 #include "render/graph/handles.h"
 
@@ -26,8 +27,9 @@ struct BloomParameters {
   float dirtIntensity;
 };
 
-BloomParameters PrepareBloomParameters(const Bloom& bloom, const Host::Material* material, int sourceWidth,
-                                       int sourceHeight);
+/// The camera is not consulted.
+BloomParameters PrepareBloomParameters(const Bloom& bloom, const Host::Camera& camera, const Host::Material* material,
+                                       int sourceWidth, int sourceHeight);
 
 /// Keeps what is brighter than the threshold, up to `clampMax`, at the size of `mipsDown0`.
 void Prefilter(RenderGraph& graph, TextureHandle colorBuffer, TextureHandle mipsDown0, const Host::Material* material,
@@ -39,7 +41,9 @@ TextureHandle UpsampleBlit(RenderGraph& graph, TextureHandle mipDown, TextureHan
 void PostSetup(RenderGraph& graph, TextureHandle bloomOutput, const BloomParameters& parameters);
 
 /// The bloom at half the size of the colour buffer, which is only read. The null handle when `bloom` is not active.
-TextureHandle Add(RenderGraph& graph, const Bloom& bloom, const Host::Material* material, TextureHandle colorBuffer);
+/// The camera is not consulted.
+TextureHandle Add(RenderGraph& graph, const Host::Camera& camera, const Bloom& bloom, const Host::Material* material,
+                  TextureHandle colorBuffer);
 
 }  // namespace BloomPass
 }  // namespace Tessaroc::Rendering

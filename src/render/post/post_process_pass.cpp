@@ -37,7 +37,9 @@ ScriptableRendererOutput PostProcessPass::Add(RenderGraph& graph, const Host::Ca
     color = GaussianBlurPass::Add(false, graph, camera, materials.gaussianBlur.get(), blur, color);
   }
   TextureHandle bloom;
-  if (quality.BloomEnabled) bloom = BloomPass::Add(graph, stack.GetComponent<Bloom>(), materials.bloom.get(), color);
+  if (quality.BloomEnabled) {
+    bloom = BloomPass::Add(graph, camera, stack.GetComponent<Bloom>(), materials.bloom.get(), color);
+  }
   return UberPass::Add(graph, camera, stack, materials.uber.get(), resources, quality, bloom, parameters);
 }
 

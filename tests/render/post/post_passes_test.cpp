@@ -1,5 +1,6 @@
 #include <glm/gtc/constants.hpp>
 
+#include "render/post/bloom_pass.h"
 #include "render/post/effect_components.h"
 #include "render/post/grading_components.h"
 #include "render/post/hbao_pass.h"
@@ -29,6 +30,28 @@ struct PostPasses : FrameFixture {
   Host::Ref<PostProcessQuality> quality = assets.Add<PostProcessQuality>("Quality");
   Host::Ref<Host::VolumeProfile> profile = assets.Add<Host::VolumeProfile>("Effects");
 };
+
+// The levels come from the larger half side and the diffusion; the fraction left over widens the upsampling filter.
+TEST_F(PostPasses, BloomLevelsThresholdAndStrength) {
+  struct Case {
+    int width, height;
+    float diffusion;
+    int iterations;
+    float sampleScale;
+  };
+  for (const Case& c : {Case{1920, 1080, 7, 6, 1.4069f}, Case{64, 64, 7, 2, 0.5f}, Case{16, 16, 7, 1, 0.5f},
+                        Case{4096, 4096, 10, 11, 0.5f}}) {
+    Bloom bloom;
+    bloom.diffusion.Override(c.diffusion);
+    bloom.intensity.Override(10);
+    const BloomPass::BloomParameters parameters =
+        BloomPass::PrepareBloomParameters(bloom, *camera, nullptr, c.width, c.height);
+    EXPECT_EQ(parameters.iterations, c.iterations) << c.width;
+    EXPECT_NEAR(parameters.sampleScale, c.sampleScale, 1e-4f) << c.width;
+    EXPECT_LT(glm::distance(parameters.threshold, Vec4(1, 0.49999f, 1.00002f, 0.49999f)), 1e-5f);
+    EXPECT_FLOAT_EQ(parameters.uberBloomParams.w, 1);
+  }
+}
 
 TEST_F(PostPasses, OcclusionParametersOfADefaultCamera) {
   camera->fieldOfView = 60;
