@@ -97,10 +97,14 @@ FaultyServer::FaultyServer(std::string root)
     : m_root(std::move(root)), m_listener(Loopback::Listen()), m_acceptor(&FaultyServer::Accept, this) {}
 
 FaultyServer::~FaultyServer() {
+  Stop();
+  close(m_listener);
+}
+
+void FaultyServer::Stop() {
   m_stopping.request_stop();
   shutdown(m_listener, SHUT_RDWR);
-  m_acceptor.join();
-  close(m_listener);
+  if (m_acceptor.joinable()) m_acceptor.join();
 }
 
 std::string FaultyServer::Url(std::string_view path) const {

@@ -62,6 +62,10 @@ class FaultyServer {
   FaultyServer& operator=(const FaultyServer&) = delete;
   ~FaultyServer();
 
+  /// Ends the connections and their threads now, as the destructor does. A server that drips reads the host's clock,
+  /// so it stops before the application that owns the clock goes.
+  void Stop();
+
   /// Every path begins with a slash.
   std::string Url(std::string_view path = {}) const;
   void Put(const std::string& path, std::string content);
