@@ -64,9 +64,10 @@ std::vector<std::string> Trimmed(std::vector<std::string> folders) {
 // Every prefix under which a remote manifest is cached, whichever naming was in force when it was.
 std::vector<std::string> CachedManifestPrefixes() {
   std::vector<std::string> prefixes;
-  for (const std::string_view local :
-       {std::string_view(AssetsFileSystem::AppDataResManifestName),
-        std::string_view(AssetsFileSystem::MorvaResManifestName()), std::string_view("res_resource.json")}) {
+  // Held here: a temporary in the loop's list would be gone before the loop reads it.
+  const std::string morva = AssetsFileSystem::MorvaResManifestName();
+  for (const std::string_view local : {std::string_view(AssetsFileSystem::AppDataResManifestName),
+                                       std::string_view(morva), std::string_view("res_resource.json")}) {
     prefixes.push_back(Format("{0}{1}", local, CommonConst::WellNumUtf8));
   }
   return prefixes;
