@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "host/system/clock.h"
 
 namespace Testing {
 
@@ -32,7 +33,8 @@ class FaultyServer {
       Redirect,      ///< Answers 302 with `location`.
       Endless,       ///< Leaves out "Content-Length" and follows the body with bytes until the client leaves.
       EndlessError,  ///< The same, with the status `number` and a page.
-      Drip,          ///< Sends the body `number` bytes at a time, one piece each two seconds of the host's clock.
+      Drip,          ///< Sends the body `number` bytes at a time, one piece each two seconds of the host's clock
+                     ///< from the request's arrival, until the client leaves.
     };
     Kind kind = None;
     size_t number = 0;
@@ -61,6 +63,10 @@ class FaultyServer {
   FaultyServer(const FaultyServer&) = delete;
   FaultyServer& operator=(const FaultyServer&) = delete;
   ~FaultyServer();
+
+  /// Ends the connections and their threads now, as the destructor does. A server that drips reads the host's clock,
+  /// so it stops before the application that owns the clock goes.
+  void Stop();
 
   /// Every path begins with a slash.
   std::string Url(std::string_view path = {}) const;
@@ -94,7 +100,7 @@ class FaultyServer {
   Reply Answer(const Request& request, const Fault& fault) const;
   bool AwaitRelease(int connection, int releases) const;
   void SendEndlessly(int connection, uint64_t sent);
-  void Drip(int connection, std::string_view body, size_t piece) const;
+  void Drip(int connection, std::string_view body, size_t piece, Host::Clock::Duration arrived) const;
 
   std::string m_root;
   int m_listener;

@@ -144,6 +144,8 @@ TEST_P(DripTest, ADrippingServerIsGivenUpNamingItWhileASlowOneFinishes) {
   cdn.Script("/" + file.RN, std::vector<Fault>(ranges, {Fault::Drip, each}));
   progress->CurrentRealTimeFileDownloadSize = 0;
   inSegments ? StartAll({file}) : single->StartDownload(file);
+  // The pace counts from each request, so the first step of two seconds is due a piece of every range.
+  ASSERT_TRUE(AwaitGets("/" + file.RN, static_cast<int>(ranges)));
   const std::string givenUp = Format("the server {0} gave no complete", cdn.Url());
   auto taken = 0s;
   for (uint64_t due = each * ranges; results.empty() && !rig.app.Logged(givenUp) && taken < 900s;

@@ -39,6 +39,7 @@ class UpdaterTest : public testing::Test {
     rig.Install(Revision1());
     rig.Offer(Revision2());
   }
+  // The CDN's threads may be waiting on the host's clock, which goes with the rig's application.
   ~UpdaterTest() override { cdn.Stop(); }
 
   static std::string Resource(std::string_view name, std::string_view content) {
