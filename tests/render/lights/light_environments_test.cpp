@@ -1,8 +1,8 @@
 #include <bit>
 
+#include "host/gfx/render_settings.h"
 #include "host/system/screen.h"
 #include "render/decals/decal_projector.h"
-#include "host/gfx/render_settings.h"
 #include "render/lights/cluster_environment.h"
 #include "render/lights/common_light_environment.h"
 #include "render/lights/forward_environment.h"
