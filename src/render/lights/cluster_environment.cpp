@@ -7,6 +7,7 @@
 #include "render/decals/decal_manager.h"
 #include "render/graph/render_graph.h"
 #include "render/lights/common_light_environment.h"
+#include "render/lights/light_util.h"
 
 namespace Tessaroc::Rendering {
 
@@ -58,7 +59,14 @@ void CullLights(ClusterCullMobilePassData& data, ComputeGraphContext& context) {
                                                      data.spotLightCount, data.pointLightCount));
   cmd.SetGlobalTexture("_clusterGrid", data.clusterGrid);
   cmd.SetShaderKeyword("_ADDITIONAL_LIGHTS", data.additionalLightCount > 0);
-  if (data.additionalLightCount > 0) data.lights.Publish(cmd);
+  if (data.additionalLightCount > 0) {
+    cmd.SetGlobalVectorArray("_AdditionalLightsPosition", data.additionalLightPositions);
+    cmd.SetGlobalVectorArray("_AdditionalLightsColor", data.additionalLightColors);
+    cmd.SetGlobalVectorArray("_AdditionalLightsAttenuation", data.additionalLightAttenuations);
+    cmd.SetGlobalVectorArray("_AdditionalLightsDirection", data.additionalLightDirections);
+    cmd.SetGlobalVectorArray("_AdditionalLightsOcclusionProbes", data.additionalLightOcclusionProbeChannels);
+    cmd.SetGlobalFloatArray("_AdditionalLightsLayerMask", data.additionalLightLayerMask);
+  }
   cmd.EnableShaderKeyword("BIT32_LIGHT");
 
   cmd.SetComputeTextureParam("_clusterGrid", data.clusterGrid);
@@ -104,7 +112,15 @@ ClusterEnvironmentInfo Add(RenderGraph& graph, const Host::Camera& camera, Host:
   return CullClusterLightsMobile(graph, camera, parameters.additionalLights, info, grid, std::move(decals));
 }
 
-ClusterEnvironmentInfo CullClusterLightsMobile(RenderGraph& graph, const Host::Camera&,
+ClusterCullMobilePassData::ClusterCullMobilePassData()
+    : additionalLightLayerMask(LightUtil::MaxVisibleAdditionalLights()) {
+  for (auto* array : {&additionalLightPositions, &additionalLightColors, &additionalLightAttenuations,
+                      &additionalLightDirections, &additionalLightOcclusionProbeChannels}) {
+    array->assign(additionalLightLayerMask.size(), Vec4(0));
+  }
+}
+
+ClusterEnvironmentInfo CullClusterLightsMobile(RenderGraph& graph, const Host::Camera& camera,
                                                std::span<const VisibleLightInfo> additionalLights,
                                                const ClusterInfo& clusterInfo, TextureHandle clusterGrid,
                                                DecalPassData decals) {
@@ -121,6 +137,7 @@ ClusterEnvironmentInfo CullClusterLightsMobile(RenderGraph& graph, const Host::C
   data.clusterGrid = builder.WriteTexture(clusterGrid);
   SetupAdditionalLights(additionalLights, data, data.directionalLightCount, data.spotLightCount, data.pointLightCount);
   data.additionalLightCount = data.LightCount();
+  data.camera = &camera;
   data.decalPassData = std::move(decals);
   builder.SetComputeShader(shader);
   builder.SetKernel(shader->FindPass(data.NeedsCulling() ? "ClusterCull" : "ClusterClear"));
@@ -131,7 +148,12 @@ ClusterEnvironmentInfo CullClusterLightsMobile(RenderGraph& graph, const Host::C
 void SetupAdditionalLights(std::span<const VisibleLightInfo> additionalLights, ClusterCullMobilePassData& passData,
                            int& directionalLightCount, int& spotLightCount, int& pointLightCount) {
   const std::span<const VisibleLightInfo> packed = CommonLightEnvironment::WithinLimit(additionalLights);
-  passData.lights.Pack(packed);
+  for (size_t i = 0; i < std::min(packed.size(), passData.additionalLightLayerMask.size()); ++i) {
+    LightUtil::InitializeLightConstants_Common(
+        &packed[i], passData.additionalLightColors[i], passData.additionalLightPositions[i],
+        passData.additionalLightDirections[i], passData.additionalLightAttenuations[i],
+        passData.additionalLightOcclusionProbeChannels[i], passData.additionalLightLayerMask[i]);
+  }
   directionalLightCount = CommonLightEnvironment::CountOf(Host::LightType::Directional, packed);
   spotLightCount = CommonLightEnvironment::CountOf(Host::LightType::Spot, packed);
   pointLightCount = CommonLightEnvironment::CountOf(Host::LightType::Point, packed);

@@ -32,6 +32,12 @@ namespace ClusterEnvironment {
 inline constexpr int XRes = 32;
 inline constexpr int YRes = 16;
 inline constexpr int ZRes = 64;
+inline constexpr int XResBase = 32;
+inline constexpr int YResBase = 16;
+inline constexpr int MaxGPULightCount = 32;
+inline constexpr int CLUSTER_COUNT = XRes * YRes * ZRes;
+inline constexpr int AVERAGE_OVERLAPPING_LIGHTS_PER_CLUSTER = 4;
+inline constexpr int INDEX_BUFFER_LENGTH = CLUSTER_COUNT * AVERAGE_OVERLAPPING_LIGHTS_PER_CLUSTER;
 
 struct ClusterInfo {
   Host::Mat4 invP;
@@ -49,8 +55,10 @@ struct ClusterInfo {
   int yRes;
 };
 
-/// The data of the pass that culls into the grid. Its light arrays are refilled in every frame.
+/// The data of the pass that culls into the grid. Its light arrays are refilled in every frame; entries beyond the
+/// lights keep what they held.
 struct ClusterCullMobilePassData {
+  ClusterCullMobilePassData();
   void Release() { decalPassData = {}; }
 
   int LightCount() const { return directionalLightCount + spotLightCount + pointLightCount; }
@@ -62,7 +70,13 @@ struct ClusterCullMobilePassData {
   int directionalLightCount;
   int spotLightCount;
   int pointLightCount;
-  AdditionalLightArrays lights;
+  std::vector<Host::Vec4> additionalLightPositions;
+  std::vector<Host::Vec4> additionalLightColors;
+  std::vector<Host::Vec4> additionalLightAttenuations;
+  std::vector<Host::Vec4> additionalLightDirections;
+  std::vector<Host::Vec4> additionalLightOcclusionProbeChannels;
+  std::vector<float> additionalLightLayerMask;  ///< Each holds a mask's 32 bits.
+  const Host::Camera* camera = nullptr;
   DecalPassData decalPassData;
 };
 

@@ -1,7 +1,5 @@
 #include "render/lights/common_light_environment.h"
 
-#include <bit>
-
 #include "host/gfx/render_settings.h"
 #include "render/graph/render_graph.h"
 #include "render/lights/light_util.h"
@@ -10,18 +8,21 @@ namespace Tessaroc::Rendering {
 namespace {
 
 struct MainLightSetupPassData {
-  LightUtil::LightData light;
-  MixedLightingMode mixedLightingMode;
+  Host::Vec4 mainLightColor;
+  Host::Vec4 mainLightPos;
+  Host::Vec4 mainLightOcclusionProbesChannel;
+  float mainLightRenderingLayerMask = 0;  ///< The mask's 32 bits, never a converted number.
+  MixedLightingMode mixedLightingMode = MixedLightingMode::None;
   Host::Keyword pipelineKeyword;
 };
 
 void PublishMainLight(MainLightSetupPassData& data, SetupGraphContext& context) {
   SetupCommandBuffer& cmd = context.cmd;
   if (!data.pipelineKeyword.IsEmpty()) cmd.EnableShaderKeyword(data.pipelineKeyword);
-  cmd.SetGlobalVector("_MainLightPosition", data.light.position);
-  cmd.SetGlobalVector("_MainLightColor", data.light.color);
-  cmd.SetGlobalVector("_MainLightOcclusionProbes", data.light.lightOcclusionChannel);
-  cmd.SetGlobalFloat("_MainLightLayerMask", std::bit_cast<float>(data.light.layerMask));
+  cmd.SetGlobalVector("_MainLightPosition", data.mainLightPos);
+  cmd.SetGlobalVector("_MainLightColor", data.mainLightColor);
+  cmd.SetGlobalVector("_MainLightOcclusionProbes", data.mainLightOcclusionProbesChannel);
+  cmd.SetGlobalFloat("_MainLightLayerMask", data.mainLightRenderingLayerMask);
 
   const bool shadowmask = data.mixedLightingMode == MixedLightingMode::Shadowmask;
   const bool plainShadowmask = shadowmask && !Host::Graphics::Settings().Quality().distanceShadowmask;
@@ -39,8 +40,14 @@ void CommonLightEnvironment::SetupMainLightProperties(RenderGraph& graph,
                                                       MixedLightingMode mixedLightingMode,
                                                       Host::Keyword pipelineKeyword) {
   auto builder = graph.AddSetupPass<MainLightSetupPassData>("Setup Main Light Properties");
-  builder.Data() = {LightUtil::InitializeLightConstants_Common(mainLight ? &*mainLight : nullptr), mixedLightingMode,
-                    pipelineKeyword};
+  MainLightSetupPassData& data = builder.Data();
+  Host::Vec4 direction;
+  Host::Vec4 attenuation;
+  LightUtil::InitializeLightConstants_Common(mainLight ? &*mainLight : nullptr, data.mainLightColor, data.mainLightPos,
+                                             direction, attenuation, data.mainLightOcclusionProbesChannel,
+                                             data.mainLightRenderingLayerMask);
+  data.mixedLightingMode = mixedLightingMode;
+  data.pipelineKeyword = pipelineKeyword;
   builder.SetSetupFunc(&PublishMainLight);
 }
 

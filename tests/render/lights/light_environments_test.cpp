@@ -1,8 +1,10 @@
 #include <bit>
 
+#include "host/gfx/render_settings.h"
 #include "host/system/screen.h"
 #include "render/decals/decal_projector.h"
 #include "render/lights/cluster_environment.h"
+#include "render/lights/common_light_environment.h"
 #include "render/lights/forward_environment.h"
 #include "render/lights/light_util.h"
 #include "render/lights/reflection_probe_manager.h"
@@ -273,3 +275,44 @@ TEST_F(Lights, ProbesWithoutASliceCoverNothing) {
 }
 
 }  // namespace
+
+TEST_F(Lights, TheMainLightSetsItsGlobalsAndTheMixedLightingKeywords) {
+  struct Case {
+    std::optional<VisibleLightInfo> light;
+    MixedLightingMode mode;
+    bool distanceShadowmask;
+    bool mixing, shadowmask;
+  };
+  VisibleLightInfo sun{.lightType = LightType::Directional, .finalColor = {2, 3, 4, 1}, .lightLayerMask = ~0u};
+  sun.mixedLightingMode = MixedLightingMode::Subtractive;
+  const Case cases[] = {
+      {std::nullopt, MixedLightingMode::None, false, false, false},
+      {sun, MixedLightingMode::Subtractive, false, true, false},
+      {std::nullopt, MixedLightingMode::Shadowmask, false, true, true},
+      {std::nullopt, MixedLightingMode::Shadowmask, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " distance " << c.distanceShadowmask);
+    Host::Graphics::Settings().qualityLevels[0].distanceShadowmask = c.distanceShadowmask;
+    stub->record = [&](RenderGraph& graph, const SetupRenderGraphParameters&) {
+      CommonLightEnvironment::SetupMainLightProperties(graph, c.light, c.mode, "");
+      return ScriptableRendererOutput();
+    };
+    Frame();
+    EXPECT_EQ(Enabled("LIGHTMAP_SHADOW_MIXING"), c.mixing);
+    EXPECT_EQ(Enabled("SHADOWS_SHADOWMASK"), c.shadowmask);
+    EXPECT_FALSE(Enabled("GPU_PIPELINE"));
+    const float mask = Published("_MainLightLayerMask").AsFloat();
+    if (c.light) {
+      EXPECT_EQ(Published("_MainLightColor").AsVector(), Vec4(2, 3, 4, 0));
+      EXPECT_EQ(Published("_MainLightPosition").AsVector(), Vec4(0, 0, -1, 0));
+      EXPECT_EQ(std::bit_cast<uint32_t>(mask), ~0u) << "the mask's bits travel unchanged";
+    } else {
+      EXPECT_EQ(Published("_MainLightColor").AsVector(), Vec4(0, 0, 0, 1));
+      EXPECT_EQ(Published("_MainLightPosition").AsVector(), Vec4(0, 0, 1, 0));
+      EXPECT_EQ(Published("_MainLightOcclusionProbes").AsVector(), Vec4(0));
+      EXPECT_EQ(std::bit_cast<uint32_t>(mask), 0u);
+    }
+  }
+  Host::Graphics::Settings().qualityLevels[0].distanceShadowmask = false;
+}
