@@ -102,10 +102,9 @@ FaultyServer::~FaultyServer() {
 }
 
 void FaultyServer::Stop() {
-  if (!m_acceptor.joinable()) return;
   m_stopping.request_stop();
   shutdown(m_listener, SHUT_RDWR);
-  m_acceptor.join();
+  if (m_acceptor.joinable()) m_acceptor.join();
 }
 
 std::string FaultyServer::Url(std::string_view path) const {
@@ -189,10 +188,15 @@ void FaultyServer::SendEndlessly(int connection, uint64_t sent) {
   for (uint64_t most = m_mostEndless; most < sent && !m_mostEndless.compare_exchange_weak(most, sent);) continue;
 }
 
-void FaultyServer::Drip(int connection, std::string_view body, size_t piece) const {
-  Host::Clock::Duration next = Host::Clock::Monotonic();
+// The host's clock stands still between a test's steps, so it is read each millisecond, and a client that has gone
+// ends the drip at once instead of at a send that may never come.
+void FaultyServer::Drip(int connection, std::string_view body, size_t piece, Host::Clock::Duration arrived) const {
+  pollfd gone{connection, POLLRDHUP};
+  Host::Clock::Duration next = arrived;
   for (size_t sent = 0; sent < body.size(); sent += piece) {
-    if (!Host::Clock::SleepUntil(next += std::chrono::seconds(2), m_stopping.get_token())) return;
+    for (next += std::chrono::seconds(2); Host::Clock::Monotonic() < next;) {
+      if (m_stopping.stop_requested() || poll(&gone, 1, 1) > 0) return;
+    }
     if (!Loopback::SendAll(connection, body.substr(sent, piece))) return;
   }
 }
@@ -203,13 +207,16 @@ void FaultyServer::Serve(int connection) {
   const bool isHead = request->method == "HEAD";
   const int releases = m_releases;
   Fault fault;
+  Host::Clock::Duration arrived{};
   {
     const std::lock_guard lock(m_mutex);
-    m_requests.push_back(*request);
     if (auto& script = m_scripts[{request->path, isHead}]; !script.empty()) {
       fault = script.front();
       script.pop_front();
     }
+    // Read before the request is seen, so that a test that sees it and steps two seconds is due the first piece.
+    if (fault.kind == Fault::Drip) arrived = Host::Clock::Monotonic();
+    m_requests.push_back(*request);
   }
   if (fault.kind == Fault::Silence && !AwaitRelease(connection, releases)) return;
 
@@ -223,7 +230,7 @@ void FaultyServer::Serve(int connection) {
   const bool withLength = fault.kind != Fault::NoLength && !endless;
   Loopback::SendAll(connection, HeadOf(reply, withLength).append(first));
   if (endless && !isHead) SendEndlessly(connection, body.size());
-  if (drips) Drip(connection, body, std::max<size_t>(fault.number, 1));
+  if (drips) Drip(connection, body, std::max<size_t>(fault.number, 1), arrived);
   if (fault.kind == Fault::Reset) ResetOnClose(connection);
   if (fault.kind == Fault::Stall && AwaitRelease(connection, releases)) {
     Loopback::SendAll(connection, body.substr(first.size()));

@@ -82,10 +82,6 @@ class FaultyServer {
   /// Lets the answers that are stalled or silent now go on.
   void Release();
 
-  /// Ends every connection and answers nothing more; the destructor does it too. A test that steps the host's clock
-  /// stops the server before the application ends, since a dripping answer sleeps on that clock.
-  void Stop();
-
   /// In the order of arrival; all of them for an empty `path`.
   std::vector<Request> Requests(std::string_view path = {}) const;
 
