@@ -18,14 +18,6 @@ struct LoadersMap {
 
 std::string StoredPath() { return AssetsFileSystem::RootFolder() + "/" + AssetsFileSystem::UpdateResMap; }
 
-UpdateResMap ReadStoredOrEmpty() {
-  try {
-    return UpdateResMapParser::Parse(ReadTextFile(StoredPath()));
-  } catch (const Error&) {
-    return {};
-  }
-}
-
 }  // namespace
 
 void UpdateResMap::SetUpdateResItem(const FileDesc& fileDesc, std::string localFileName) {
@@ -87,12 +79,28 @@ void UpdateResMapParser::ReadUpdateResMap(const VersionManifestPtr& builtInResMa
                                           const VersionManifestPtr& localResManifest,
                                           const VersionManifestPtr& builtinDataManifest,
                                           const VersionManifestPtr& localDataManifest) {
+  UseUpdateResMap(ReadStored(), {builtInResManifest, localResManifest, builtinDataManifest, localDataManifest});
+}
+
+std::optional<UpdateResMap> UpdateResMapParser::ReadStored(const std::string& path) {
+  if (!FileExists(path)) return std::nullopt;
+  try {
+    return Parse(ReadTextFile(path));
+  } catch (const Error&) {
+    return UpdateResMap();
+  }
+}
+
+std::optional<UpdateResMap> UpdateResMapParser::ReadStored() { return ReadStored(StoredPath()); }
+
+std::string UpdateResMapParser::StoredPath() { return Runtime::StoredPath(); }
+
+void UpdateResMapParser::UseUpdateResMap(std::optional<UpdateResMap> stored, const InstalledManifests& manifests) {
   UpdateResMap& map = ResLoadMap().emplace();
-  if (!FileExists(StoredPath())) return;
-  map = ReadStoredOrEmpty();
+  if (!stored) return;
+  map = std::move(*stored);
   if (!map.ResMap.empty()) return;
-  map = UpdateResMap::RegenUpdateResMap(builtInResManifest, localResManifest, builtinDataManifest, localDataManifest,
-                                        false);
+  map = UpdateResMap::RegenUpdateResMap(manifests, false);
   // The game can start without the repair being saved.
   Host::Console::Guard([&] { map.Store(); });
 }

@@ -57,6 +57,13 @@ class UpdateResMapParser {
                                const VersionManifestPtr& builtinDataManifest,
                                const VersionManifestPtr& localDataManifest);
   static void ReadUpdateResMap(const InstalledManifests& manifests);
+  /// ReadUpdateResMap in two parts, for a caller that reads the stored map off the main thread. ReadStored: nothing
+  /// without the file at `path`, an empty map for one that is empty or damaged; any thread.
+  static std::optional<UpdateResMap> ReadStored(const std::string& path);
+  static std::optional<UpdateResMap> ReadStored();
+  static std::string StoredPath();
+  /// Sets ResLoadMap from what ReadStored gave, making it anew from the manifests when that is empty.
+  static void UseUpdateResMap(std::optional<UpdateResMap> stored, const InstalledManifests& manifests);
 
   /// The map that the loaders use; nothing until it is first read.
   static std::optional<UpdateResMap>& ResLoadMap();

@@ -1,6 +1,7 @@
 #include "updater/run/sequencing_states.h"
 
 #include "resources/app_updater_config.h"
+#include "resources/resource_paths.h"
 #include "updater/records/app_version_manager.h"
 #include "updater/run/app_update_get_wendril_config_state.h"
 #include "updater/run/stale_downloads.h"
@@ -69,6 +70,7 @@ void AppUpdatePartialDataDownloadState::StartUpdateRes() {
 
 void AppUpdateCompletedState::Enter(AppUpdaterFsmOwner& owner, const ValueList& args) {
   BaseAppUpdaterFunctionalState::Enter(owner, args);
+  m_reading.reset();
   m_map.reset();
   m_sweep.reset();
   m_step = InnerState::StartLoadResManifest;
@@ -77,10 +79,9 @@ void AppUpdateCompletedState::Enter(AppUpdaterFsmOwner& owner, const ValueList& 
 void AppUpdateCompletedState::Step() {
   switch (std::exchange(m_step, InnerState::Waiting)) {
     case InnerState::StartLoadResManifest:
-      return LoadManifests(UpdateResourceType::NormalResource, nullptr,
-                           [this] { m_step = InnerState::StartLoadDataManifest; });
+      return LoadManifestsAside(UpdateResourceType::NormalResource, InnerState::StartLoadDataManifest);
     case InnerState::StartLoadDataManifest:
-      return LoadManifests(UpdateResourceType::TableData, nullptr, [this] { m_step = InnerState::SaveRevision; });
+      return LoadManifestsAside(UpdateResourceType::TableData, InnerState::SaveRevision);
     case InnerState::SaveRevision:
       return SaveRevision();
     case InnerState::MapTables:
@@ -92,10 +93,66 @@ void AppUpdateCompletedState::Step() {
     case InnerState::Sweep:
       return Sweep();
     case InnerState::UpdateCompleted:
-      return OnAppUpdateCompleted();
+      return ReadAside<std::optional<UpdateResMap>>(
+          Unknow, [path = UpdateResMapParser::StoredPath()] { return UpdateResMapParser::ReadStored(path); },
+          [this](std::optional<UpdateResMap> stored) {
+            UpdateResMapParser::UseUpdateResMap(std::move(stored), Context());
+            OnAppUpdateCompleted();
+          });
+    case InnerState::Reading:
+      return TakeReading();
     case InnerState::Waiting:
       return;
   }
+}
+
+void AppUpdateCompletedState::LoadManifestsAside(UpdateResourceType type, InnerState next) {
+  const bool tables = type == UpdateResourceType::TableData;
+  VersionManifestPtr& local = tables ? Context().LocalDataManifest : Context().LocalResManifest;
+  VersionManifestPtr& builtIn = tables ? Context().BuiltInDataManifest : Context().BuiltInResManifest;
+  const std::string name = ResourcePaths::GetResManifestName("", type, false);
+  // A parse shares entries with the manifest that it replaces, which stays unchanged while it runs.
+  const auto loadBuiltIn = [this, type, next, name, &local, &builtIn] {
+    LoadBuiltIn(name, [this, type, next, &local, &builtIn](const Answer& bytes) {
+      if (!bytes) return Fail(BuiltInFailureOf(type));
+      ReadAside<VersionManifestPtr>(
+          BuiltInFailureOf(type),
+          [bytes = *bytes, like = local ? local : builtIn] {
+            return AppVersionManager::ParseResManifest(bytes, like.get());
+          },
+          [this, next, &builtIn](VersionManifestPtr parsed) {
+            builtIn = std::move(parsed);
+            m_step = next;
+          });
+    });
+  };
+  if (!AppVersionManager::IsLocalResManifestExist(name)) return loadBuiltIn();
+  ReadAside<VersionManifestPtr>(
+      ParseLocalResManifestFailure,
+      [name, like = local] { return AppVersionManager::LoadLocalResManifest(name, like.get()); },
+      [&local, loadBuiltIn](VersionManifestPtr parsed) {
+        if (parsed) local = std::move(parsed);  // Unless the file went meanwhile.
+        loadBuiltIn();
+      });
+}
+
+template <class Result>
+void AppUpdateCompletedState::ReadAside(AppUpdaterErrorType error, std::function<Result()> read,
+                                        std::function<void(Result)> take) {
+  const auto work = [read = std::move(read), take = std::move(take)]() -> std::function<void()> {
+    return [result = std::make_shared<Result>(read()), take] { take(std::move(*result)); };
+  };
+  m_reading.emplace(Reading{std::async(std::launch::async, work), error});
+  m_step = InnerState::Reading;
+}
+
+void AppUpdateCompletedState::TakeReading() {
+  m_step = InnerState::Reading;
+  if (m_reading->taken.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  std::optional<Reading> reading = std::exchange(m_reading, std::nullopt);
+  m_step = InnerState::Waiting;
+  const std::function<void()> take = OrFail(reading->error, [&] { return reading->taken.get(); });
+  if (take) take();
 }
 
 void AppUpdateCompletedState::SaveRevision() {
@@ -125,7 +182,6 @@ void AppUpdateCompletedState::Sweep() {
 }
 
 void AppUpdateCompletedState::OnAppUpdateCompleted() {
-  UpdateResMapParser::ReadUpdateResMap(Context());
   // Before the completion callback, which may start another run and so clear the context.
   DeferredPacks::Instance().justFetched = Context().PackOfRun;
   Owner().ChangeState<AppUpdateFinalState>();
