@@ -2,7 +2,6 @@
 
 #include "base/file.h"
 #include "base/format.h"
-#include "host/system/clock.h"
 #include "resources/assets_file_system.h"
 #include "resources/common_const.h"
 #include "resources/resource_paths.h"
@@ -16,11 +15,28 @@ namespace {
 namespace fs = std::filesystem;
 using Download::NameWithoutExtension;
 
-// A share of a sweep: a few milliseconds of a frame, on a busy device too. A removal can take a millisecond where the
-// disk is busy, so removals stop at a time too, after the first of the share.
+// A share of a sweep: a few milliseconds of a frame. Removals go to a thread of their own, a share at a time, since
+// one removal can wait for a busy disk far longer than a frame.
 constexpr int kEntriesPerStep = 1000;
-constexpr int kRemovalsPerStep = 100;
-constexpr Host::Clock::Duration kRemovalTime = std::chrono::milliseconds(4);
+constexpr size_t kRemovalsPerShare = 100;
+
+/// Deletes each file, off the main thread, and says what became of it: nothing for a file that was gone already,
+/// else its path and, when it could not be deleted, why.
+std::vector<std::pair<std::string, std::optional<std::string>>> RemoveEach(const std::vector<fs::path>& files) {
+  std::vector<std::pair<std::string, std::optional<std::string>>> outcomes;
+  for (const fs::path& path : files) {
+    const std::string file = path.string();
+    try {
+      // An expired file may have gone already, with a sweep that was cut short.
+      if (!FileExists(file)) continue;
+      RemoveFile(file);
+      outcomes.emplace_back(file, std::nullopt);
+    } catch (const IoError& error) {
+      outcomes.emplace_back(file, error.what());
+    }
+  }
+  return outcomes;
+}
 
 // As a downloaded file is named: its stem ends in "_" and the file's MD5.
 bool HasDownloadName(const fs::path& file) {
@@ -133,21 +149,19 @@ void StaleDownloadSweep::Walk(ILogger& log) {
 }
 
 bool StaleDownloadSweep::RemoveShare(ILogger& log) {
-  const Host::Clock::Duration until = Host::Clock::Monotonic() + kRemovalTime;
-  for (int removals = 0;
-       m_removed < m_stale.size() && removals < kRemovalsPerStep && (removals == 0 || Host::Clock::Monotonic() < until);
-       ++removals) {
-    const std::string file = m_stale[m_removed++].string();
-    try {
-      // An expired file may have gone already, with a sweep that was cut short.
-      if (!FileExists(file)) continue;
-      RemoveFile(file);
-      log.InfoFormat("Delete Expired Res File:{0}", file);
-    } catch (const IoError& error) {
-      log.WarnFormat("{0}", error.what());
+  if (m_removing.valid()) {
+    if (m_removing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    for (const auto& [file, failure] : m_removing.get()) {
+      failure ? log.WarnFormat("{0}", *failure) : log.InfoFormat("Delete Expired Res File:{0}", file);
     }
   }
-  return m_removed == m_stale.size();
+  if (m_removed == m_stale.size()) return true;
+  const size_t end = std::min(m_stale.size(), m_removed + kRemovalsPerShare);
+  std::vector<fs::path> share(m_stale.begin() + static_cast<std::ptrdiff_t>(m_removed),
+                              m_stale.begin() + static_cast<std::ptrdiff_t>(end));
+  m_removed = end;
+  m_removing = std::async(std::launch::async, RemoveEach, std::move(share));
+  return false;
 }
 
 void StaleDownloadSweep::Visit(const fs::directory_entry& entry, const std::string& name, bool inRoot) {

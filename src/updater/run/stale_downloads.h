@@ -1,7 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
+#include <optional>
+#include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "core/logging/logger.h"
 #include "updater/run/app_updater_context.h"
@@ -18,7 +23,8 @@ namespace Tessaroc::AppUpdaterLib::Runtime {
 /// `retained` folders, whatever lies in "g_caches", and a remote manifest's cached copy in the root whose version is
 /// not among `keptManifests` (file names). A file that cannot be deleted is logged and left for the next run.
 ///
-/// It works a share at a time, so that no frame waits for a walk of every file. Main thread only.
+/// It works a share at a time, so that no frame waits for a walk of every file, and deletes on a thread of its own, so
+/// that no frame waits for a busy disk. Main thread only.
 class StaleDownloadSweep {
  public:
   StaleDownloadSweep(const InstalledManifests& manifests, const std::vector<std::string>& expired,
@@ -50,7 +56,9 @@ class StaleDownloadSweep {
   std::vector<Folder> m_folders;               ///< The walk in progress, the innermost last.
   std::vector<std::filesystem::path> m_stale;  ///< The expired files first, then what the walk found.
   size_t m_expired = 0;
-  size_t m_removed = 0;
+  size_t m_removed = 0;  ///< How many of m_stale have been handed to the removals.
+  /// The share being removed, off the main thread; waited for when the sweep goes.
+  std::future<std::vector<std::pair<std::string, std::optional<std::string>>>> m_removing;
 };
 
 /// The cached remote manifests that a later round may read: those of the installed versions and of this run's rounds.
