@@ -35,8 +35,12 @@ ScriptableRendererOutput SceneDataCaptureRenderer::SetupRenderGraph(RenderGraph&
       "Forward Opaque", graph, {parameters.colorCameraTarget, parameters.depthCameraTarget, {}, parameters.msaa, true},
       LoadStoreInfo(parameters.camera, parameters.colorBuffer, parameters.msaa, false, false), ShadowmapsInfo(),
       ForwardEnvironmentInfo(), lists);
-  CameraSteps::AddDisposePass(graph, std::move(lights.additionalLights));
+  AddDisposePass(graph, std::move(lights.additionalLights));
   return {output.colorBuffer, output.depthBuffer};
+}
+
+void SceneDataCaptureRenderer::AddDisposePass(RenderGraph& graph, PooledArray<VisibleLightInfo> additionalLights) {
+  CameraSteps::AddDisposePass(graph, std::move(additionalLights));
 }
 
 }  // namespace Tessaroc::Rendering

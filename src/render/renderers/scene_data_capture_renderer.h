@@ -1,6 +1,8 @@
 #pragma once
 
 #include "render/data/renderer.h"
+#include "render/data/visible_light_info.h"
+#include "render/graph/array_pool.h"
 
 namespace Tessaroc::Rendering {
 
@@ -17,6 +19,9 @@ class SceneDataCaptureRenderer final : public KeshScriptableRenderer {
                           const GetSupportMinimalModeParameters&) override {
     return true;
   }
+
+  /// Keeps the additional lights of the split until the camera's passes have run; records nothing without them.
+  static void AddDisposePass(RenderGraph& graph, PooledArray<VisibleLightInfo> additionalLights);
 };
 
 }  // namespace Tessaroc::Rendering
