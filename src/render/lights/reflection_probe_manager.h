@@ -34,13 +34,13 @@ class ReflectionProbeManager {
     int textureIndex;
   };
 
-  std::unordered_map<int64_t, CachedProbe> m_cache;
+  std::unordered_map<int64_t, CachedProbe> m_Cache;
   std::optional<TextureArrayAtlas> m_atlas;
-  std::vector<Host::Vec4> m_boxMax;
-  std::vector<Host::Vec4> m_boxMin;
-  std::vector<Host::Vec4> m_probePosition;
-  std::vector<Host::Vec4> m_boundingSphere;
-  std::vector<float> m_textureIndex;
+  std::vector<Host::Vec4> m_BoxMax;
+  std::vector<Host::Vec4> m_BoxMin;
+  std::vector<Host::Vec4> m_ProbePosition;
+  std::vector<Host::Vec4> m_BoundingSphere;
+  std::vector<float> m_TextureIndex;
 };
 
 }  // namespace Tessaroc::Rendering

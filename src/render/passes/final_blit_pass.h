@@ -12,6 +12,17 @@ class RenderGraph;
 namespace FinalBlitPass {
 
 struct FinalBlitPassParameters {
+  FinalBlitPassParameters() = default;
+  FinalBlitPassParameters(TextureHandle source, TextureHandle colorDestination, TextureHandle depthDestination,
+                          const Host::Material* mat, Host::Rect pixelRect, bool needClear, Host::Color clearColor)
+      : pixelRect(pixelRect),
+        source(source),
+        colorDestination(colorDestination),
+        depthDestination(depthDestination),
+        mat(mat),
+        needClear(needClear),
+        clearColor(clearColor) {}
+
   Host::Rect pixelRect;
   TextureHandle source;
   TextureHandle colorDestination;

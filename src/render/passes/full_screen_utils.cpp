@@ -7,16 +7,18 @@ void SetFlip(Host::CommandBuffer& cmd, bool flip) {
   cmd.SetGlobal("_ScaleBias", flip ? Host::Vec4(1, -1, 0, 1) : Host::Vec4(1, 1, 0, 0));
 }
 
-void Draw(Host::CommandBuffer& cmd, View source, const Shading& shading) {
-  cmd.SetGlobalTexture("_SourceTex", source);
+void SetSource(Host::CommandBuffer& cmd, View source) { cmd.SetGlobalTexture("_SourceTex", source); }
+
+void Draw(Host::CommandBuffer& cmd, const Shading& shading) {
   cmd.DrawTriangle(shading.material, shading.pass, shading.properties);
 }
 
 }  // namespace
 
 void Blit(Host::CommandBuffer& cmd, View source, View destination, const Shading& shading) {
+  SetSource(cmd, source);
   cmd.SetTarget(destination);
-  Draw(cmd, source, shading);
+  Draw(cmd, shading);
 }
 
 void Blit(Host::CommandBuffer& cmd, View source, View destination, bool flip, const Shading& shading) {
@@ -25,8 +27,9 @@ void Blit(Host::CommandBuffer& cmd, View source, View destination, bool flip, co
 }
 
 void Blit(Host::CommandBuffer& cmd, View source, View color, View depth, const Shading& shading) {
+  SetSource(cmd, source);
   cmd.SetTarget(color, depth);
-  Draw(cmd, source, shading);
+  Draw(cmd, shading);
 }
 
 void Blit(Host::CommandBuffer& cmd, View source, View color, View depth, bool flip, const Shading& shading) {
@@ -35,8 +38,9 @@ void Blit(Host::CommandBuffer& cmd, View source, View color, View depth, bool fl
 }
 
 void Blit(Host::CommandBuffer& cmd, View source, const Host::Targets& targets, const Shading& shading) {
+  SetSource(cmd, source);
   cmd.SetTargets(targets);
-  Draw(cmd, source, shading);
+  Draw(cmd, shading);
 }
 
 void DrawFullScreenQuad(Host::CommandBuffer& cmd, View colorBuffer, const Shading& shading) {

@@ -58,14 +58,11 @@ void AddCameraSetup(RenderGraph& graph, const SetupRenderGraphParameters& parame
 }
 
 void AddFinalBlit(RenderGraph& graph, const SetupRenderGraphParameters& parameters, TextureHandle colorBuffer) {
-  FinalBlitPass::Add(graph, parameters.camera,
-                     {.pixelRect = parameters.basePixelRect,
-                      .source = colorBuffer,
-                      .colorDestination = parameters.colorCameraTarget,
-                      .depthDestination = parameters.depthCameraTarget,
-                      .mat = KeshRenderPipeline::currentAsset()->CommonMaterials().blit.get(),
-                      .needClear = !parameters.isDefaultViewport,
-                      .clearColor = {0, 0, 0, 1}});
+  const FinalBlitPass::FinalBlitPassParameters blit(
+      colorBuffer, parameters.colorCameraTarget, parameters.depthCameraTarget,
+      KeshRenderPipeline::currentAsset()->CommonMaterials().blit.get(), parameters.basePixelRect,
+      !parameters.isDefaultViewport, {0, 0, 0, 1});
+  FinalBlitPass::Add(graph, parameters.camera, blit);
 }
 
 bool MatchesTarget(const GetSupportMinimalModeParameters& parameters) {

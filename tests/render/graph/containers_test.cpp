@@ -29,6 +29,11 @@ TEST(ArrayLRU, EvictsTheLeastRecentAndRefusesAPresentKey) {
   lru.Clear();
   EXPECT_EQ(lru.Put('e'), 0);
   EXPECT_THROW(ArrayLRU<int>(0), Tessaroc::ArgumentOutOfRangeError);
+
+  ArrayLRU<int> single(1);
+  for (const int key : {1, 2, 3}) EXPECT_EQ(single.Put(key), 0);
+  EXPECT_FALSE(single.Get(2));
+  EXPECT_EQ(single.TryGet(3), 0);
 }
 
 }  // namespace

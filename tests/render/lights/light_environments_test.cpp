@@ -251,6 +251,7 @@ TEST_F(Lights, ProbesWithoutASliceCoverNothing) {
     probes.push_back(Testing::Place<Host::ReflectionProbe>(name, {0, 0, 10}));
     probes.back()->texture = assets.Add<Host::Texture>(name, R"({"dimension": "Cube", "pixels": [[1, 1, 1, 1]]})");
   }
+  probes[1]->boxProjection = true;
   ReflectionProbeManager::Instance().ReInit(2, 2);
   stub->record = [this](RenderGraph& graph, auto&) {
     auto visible = Cull().Probes();
@@ -267,11 +268,22 @@ TEST_F(Lights, ProbesWithoutASliceCoverNothing) {
     return Host::Vec3(boxes.AsVector(0).y, boxes.AsVector(1).y, boxes.AsVector(2).y);
   };
   EXPECT_EQ(tops(), Host::Vec3(5, 5, 0));
+  const size_t firstCopies = device.draws.size();
+  EXPECT_GT(firstCopies, 0u);
   EXPECT_EQ(tops(), Host::Vec3(5, 5, 0));
   EXPECT_THAT(device.draws, IsEmpty());
   probes[0]->texture = {};
   EXPECT_EQ(tops(), Host::Vec3(0, 5, 5));
   EXPECT_EQ(Published("kesh_ReflProbes_TextureIndex").AsFloat(2), 0);
+  const Host::ShaderValue positions = Published("kesh_ReflProbes_ProbePosition");
+  EXPECT_EQ(Host::Vec3(positions.AsVector(0).w, positions.AsVector(1).w, positions.AsVector(2).w),
+            Host::Vec3(-1, 1, -1));
+  EXPECT_EQ(Published("kesh_ReflProbes_BoundingSphere").AsVector(0).w, 0);
+
+  // The same size keeps the atlas but forgets what it held, so both probes are copied again.
+  ReflectionProbeManager::Instance().ReInit(2, 2);
+  EXPECT_EQ(tops(), Host::Vec3(0, 5, 5));
+  EXPECT_EQ(device.draws.size(), firstCopies);
 }
 
 }  // namespace
