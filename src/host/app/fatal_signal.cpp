@@ -6,6 +6,7 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <boost/stacktrace.hpp>
 #include <csignal>
@@ -34,23 +35,8 @@ class Line {
     while (*text && m_size < sizeof m_text - 1) m_text[m_size++] = *text++;
     return *this;
   }
-  Line& Hex(uintptr_t value) {
-    char digits[2 + 2 * sizeof value + 1] = "0x";
-    int count = 0;
-    do digits[2 + count++] = "0123456789abcdef"[value % 16];
-    while (value /= 16);
-    std::reverse(digits + 2, digits + 2 + count);
-    digits[2 + count] = 0;
-    return *this << digits;
-  }
-  Line& Decimal(unsigned value) {
-    char digits[12] = {};
-    int count = 0;
-    do digits[count++] = static_cast<char>('0' + value % 10);
-    while (value /= 10);
-    std::reverse(digits, digits + count);
-    return *this << digits;
-  }
+  Line& Hex(uintptr_t value) { return (*this << "0x").Digits(value, 16); }
+  Line& Decimal(unsigned value) { return Digits(value, 10); }
   void WriteTo(int descriptor) const {
     for (size_t done = 0; descriptor >= 0 && done < m_size;) {
       const ssize_t written = write(descriptor, m_text + done, m_size - done);
@@ -60,6 +46,15 @@ class Line {
   }
 
  private:
+  Line& Digits(uintptr_t value, unsigned base) {
+    char digits[21] = {};
+    int count = 0;
+    do digits[count++] = "0123456789abcdef"[value % base];
+    while (value /= base);
+    std::reverse(digits, digits + count);
+    return *this << digits;
+  }
+
   char m_text[1024];
   size_t m_size = 0;
 };
