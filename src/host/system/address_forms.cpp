@@ -45,6 +45,16 @@ Fault LabelFault(std::string_view label) {
   return std::nullopt;
 }
 
+/// The first fault that `check` finds in the pieces of `text` between `separator`s, from `start` on.
+Fault FirstPieceFault(std::string_view text, char separator, size_t start, Fault (*check)(std::string_view)) {
+  for (;;) {
+    const size_t end = std::min(text.find(separator, start), text.size());
+    if (Fault fault = check(text.substr(start, end - start))) return fault;
+    if (end == text.size()) return std::nullopt;
+    start = end + 1;
+  }
+}
+
 Fault HostFault(std::string_view host) {
   if (host.empty()) return "the host is missing";
   if (host.starts_with('[')) {
@@ -55,12 +65,7 @@ Fault HostFault(std::string_view host) {
     return std::nullopt;
   }
   if (host.size() > kLongestHostName) return Format("the host is longer than {0} characters", kLongestHostName);
-  for (size_t start = 0;;) {
-    const size_t end = std::min(host.find('.', start), host.size());
-    if (Fault fault = LabelFault(host.substr(start, end - start))) return fault;
-    if (end == host.size()) return std::nullopt;
-    start = end + 1;
-  }
+  return FirstPieceFault(host, '.', 0, LabelFault);
 }
 
 Fault PortFault(std::string_view digits) {
@@ -119,12 +124,7 @@ Fault SegmentFault(std::string_view segment) {
 Fault PathFault(std::string_view path) {
   if (path.empty()) return std::nullopt;
   if (path.ends_with('/')) return "a slash at the end is not taken";
-  for (size_t start = 1;;) {
-    const size_t end = std::min(path.find('/', start), path.size());
-    if (Fault fault = SegmentFault(path.substr(start, end - start))) return fault;
-    if (end == path.size()) return std::nullopt;
-    start = end + 1;
-  }
+  return FirstPieceFault(path, '/', 1, SegmentFault);
 }
 
 Fault SchemeFault(std::string_view text) {
