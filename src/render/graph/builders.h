@@ -79,7 +79,7 @@ class PassBuilder : public IRenderGraphPassBuilderReader {
 template <class PassData, class Context>
 class TypedPassBuilder : public PassBuilder {
  public:
-  using Func = void (*)(PassData& data, Context& context);
+  using Func = PassFunc<PassData, Context>;
   using PassBuilder::PassBuilder;
 
   /// Pooled and not reset: assign every field. See RenderGraphObjectPool for data that holds something.

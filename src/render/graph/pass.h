@@ -41,18 +41,20 @@ struct RenderGraphContext : PassContext<Host::CommandBuffer> {
 };
 
 // What each kind of pass runs. Plain function pointers, so a lambda cannot capture.
+template <class PassData, class Context>
+using PassFunc = void (*)(PassData& data, Context& context);
 template <class PassData>
-using BaseRenderFunc = void (*)(PassData& data, RenderGraphContext& context);
+using BaseRenderFunc = PassFunc<PassData, RenderGraphContext>;
 template <class PassData>
-using SetupFunc = void (*)(PassData& data, SetupGraphContext& context);
+using SetupFunc = PassFunc<PassData, SetupGraphContext>;
 template <class PassData>
-using BufferSetupFunc = void (*)(PassData& data, BufferSetupGraphContext& context);
+using BufferSetupFunc = PassFunc<PassData, BufferSetupGraphContext>;
 template <class PassData>
-using BlitSetupFunc = void (*)(PassData& data, BlitGraphContext& context);
+using BlitSetupFunc = PassFunc<PassData, BlitGraphContext>;
 template <class PassData>
-using GraphicsRenderFunc = void (*)(PassData& data, GraphicsGraphContext& context);
+using GraphicsRenderFunc = PassFunc<PassData, GraphicsGraphContext>;
 template <class PassData>
-using ComputeRenderFunc = void (*)(PassData& data, ComputeGraphContext& context);
+using ComputeRenderFunc = PassFunc<PassData, ComputeGraphContext>;
 
 struct RenderGraphColorAttachment {
   TextureHandle texture;
