@@ -49,35 +49,48 @@ std::pair<size_t, size_t> CountAt(std::string_view pattern, size_t open) {
   return {largest, at};
 }
 
-/// An upper bound of the states that `pattern` compiles to, read once from the front with a stack of its own.
-size_t CompiledSize(std::string_view pattern) {
-  std::vector<size_t> groups{0};  // the size of each open group so far
-  size_t last = 0;                // the size of the last atom, which a quantifier repeats
-  const auto add = [&](size_t size, bool atom) {
+/// The sizes counted so far: of each open group, and of the last atom, which a quantifier repeats.
+struct StateCount {
+  std::vector<size_t> groups{0};
+  size_t last = 0;
+
+  void Add(size_t size, bool atom) {
     if (atom) last = size;
     groups.back() = Capped(groups.back() + size);
-  };
+  }
+  void Close() {
+    if (groups.size() == 1) return;
+    const size_t group = groups.back();
+    groups.pop_back();
+    Add(group, true);
+  }
+  size_t Total() const {
+    size_t size = 0;
+    for (const size_t group : groups) size = Capped(size + group);
+    return size;
+  }
+};
+
+/// An upper bound of the states that `pattern` compiles to, read once from the front with a stack of its own.
+size_t CompiledSize(std::string_view pattern) {
+  StateCount count;
   for (size_t at = 0; at < pattern.size(); ++at) {
     switch (pattern[at]) {
       case '\\':
-        ++at, add(1, true);
+        ++at, count.Add(1, true);
         break;
       case '[':
-        at = EndOfClass(pattern, at), add(1, true);
+        at = EndOfClass(pattern, at), count.Add(1, true);
         break;
       case '(':
-        groups.push_back(2);
+        count.groups.push_back(2);
         break;
       case ')':
-        if (groups.size() > 1) {
-          const size_t group = groups.back();
-          groups.pop_back();
-          add(group, true);
-        }
+        count.Close();
         break;
       case '{': {
-        const auto [count, end] = CountAt(pattern, at);
-        add(Capped(Capped(last * count) + 2), false);
+        const auto [times, end] = CountAt(pattern, at);
+        count.Add(Capped(Capped(count.last * times) + 2), false);
         at = end;
         break;
       }
@@ -85,15 +98,13 @@ size_t CompiledSize(std::string_view pattern) {
       case '+':
       case '?':
       case '|':
-        add(2, false);
+        count.Add(2, false);
         break;
       default:
-        add(1, true);
+        count.Add(1, true);
     }
   }
-  size_t size = 0;
-  for (const size_t group : groups) size = Capped(size + group);
-  return size;
+  return count.Total();
 }
 
 std::string Shown(std::string_view text) {
