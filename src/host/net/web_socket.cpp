@@ -197,11 +197,13 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
     if (m_open && m_outgoing.size() == 1) WriteNext();
   }
 
-  /// The owner has gone. An open connection is closed as the protocol asks, and one that is not is cut.
-  void Abandon() {
+  /// The owner has gone. An open connection is closed as the protocol asks, holding back the application's end with
+  /// `stopDelay` meanwhile, and one that is not is cut.
+  void Abandon(std::shared_ptr<void> stopDelay) {
     m_listener.reset();
     if (m_ended) return;
     if (!m_open || (!m_writable && !m_closeQueued)) return void(Cut());
+    m_stopDelay = std::move(stopDelay);
     // Counted from now, as the close may wait behind messages that the peer does not take.
     m_abandoned = true;
     if (m_closeBy == Clock::Duration::zero()) {
@@ -218,6 +220,7 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
   std::shared_ptr<Listener> Cut() {
     m_ended = true;
     m_writable = false;
+    m_stopDelay.reset();
     StopWatching();
     m_resolver.cancel();
     error_code ignored;
@@ -378,6 +381,7 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
   bool m_closeQueued = false;
   bool m_abandoned = false;
   bool m_ended = false;
+  std::shared_ptr<void> m_stopDelay;
 };
 
 WebSocket::WebSocket(std::string address, std::weak_ptr<Listener> listener, Limits limits) {
@@ -391,7 +395,9 @@ WebSocket::WebSocket(std::string address, std::weak_ptr<Listener> listener, Limi
 
 WebSocket::~WebSocket() {
   asio::io_context& context = m_connection->Context();
-  asio::post(context, std::bind_front(&Connection::Abandon, std::move(m_connection)));
+  // A thread that has stopped runs nothing more, and would wait for nothing.
+  std::shared_ptr<void> stopDelay = context.stopped() ? nullptr : Detail::DelayStop();
+  asio::post(context, std::bind_front(&Connection::Abandon, std::move(m_connection), std::move(stopDelay)));
 }
 
 void WebSocket::Send(Kind kind, Tessaroc::Bytes message) { m_connection->Post({kind, std::move(message)}); }

@@ -10,7 +10,7 @@ namespace Host {
 
 /// One client connection to a ws:// or wss:// address, usable from any thread. It verifies TLS and answers pings.
 /// Destroying it closes the connection as the protocol asks, by the close limit or else within 5 s, or cuts one that is
-/// not open yet.
+/// not open yet; the application's end waits for that close.
 class WebSocket {
  public:
   enum class Kind { Text, Binary };
