@@ -61,6 +61,21 @@ TEST_F(WebSockets, CarriesMessagesAndThePeersCloseCodeAlsoAfterASweep) {
   EXPECT_EQ(CloseEventArgs{4000}.StatusCode(), CloseStatusCode::Unknown);
 }
 
+TEST_F(WebSockets, ACloseThatThePeerBeginsReadsClosingUntilItEnds) {
+  auto server = std::make_unique<GameServer>();
+  const auto socket = Watched(server->Url("ws", "/close-deaf"));
+  socket->ConnectAsync();
+  // The peer takes none of it, and our answer to its close waits behind it.
+  socket->SendAsync(Bytes(32 << 20));
+  UntilSeen("open");
+  Until([&] { return socket->ReadyState() == WebSocketState::Closing; });
+  server.reset();
+  const Texts ended = UntilClosed();
+  EXPECT_EQ(ended.front(), "open");
+  EXPECT_THAT(ended.back(), StartsWith("1006 "));
+  EXPECT_EQ(socket->ReadyState(), WebSocketState::Closed);
+}
+
 TEST_F(WebSockets, EveryFailureIsAnErrorAndThenAClose) {
   const Testing::Certificate certificate;
   auto server = std::make_unique<GameServer>(Texts{"--tls", certificate.File(), certificate.KeyFile()});

@@ -156,6 +156,10 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
     m_stream.read_message_max(kLargestMessage);
     m_stream.auto_fragment(false);
     m_stream.write_buffer_bytes(m_buffer.size());
+    m_stream.control_callback([this](websocket::frame_type kind, boost::beast::string_view) {
+      const auto listener = kind == websocket::frame_type::close ? m_listener.lock() : nullptr;
+      if (listener) listener->OnCloseReceived();
+    });
   }
 
   asio::io_context& Context() const { return m_context; }

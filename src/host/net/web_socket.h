@@ -24,6 +24,8 @@ class WebSocket {
     virtual void OnReceived(Kind kind, Tessaroc::ByteView bytes, bool endOfMessage) = 0;
     /// Nothing more is sent, but receiving goes on.
     virtual void OnSendFailed(const std::string& error) = 0;
+    /// The peer's close has come, whoever began the closing handshake; the end follows.
+    virtual void OnCloseReceived() = 0;
 
     // One of these two is the last call.
     virtual void OnClosed(uint16_t code, const std::string& reason) = 0;

@@ -46,6 +46,10 @@ class WebSocket::Connection final : public Host::WebSocket::Listener, public std
     Deliver([error](WebSocket& socket) { socket.Raise(ErrorEventArgs{error}); });
   }
 
+  void OnCloseReceived() override {
+    Deliver([](WebSocket& socket) { socket.HandleCloseReceived(); });
+  }
+
   void OnClosed(uint16_t code, const std::string& reason) override {
     Deliver([code, reason](WebSocket& socket) { socket.HandleClosed({code, reason}, /*failed=*/false); });
   }
@@ -135,6 +139,11 @@ void WebSocket::HandleOpened() {
     for (auto& [kind, message] : std::exchange(m_waiting, {})) m_connection->wire->Send(kind, std::move(message));
   }
   Host::Console::Guard([&] { Raise(OpenEventArgs{}); });
+}
+
+void WebSocket::HandleCloseReceived() {
+  const std::lock_guard lock(m_mutex);
+  if (m_state == WebSocketState::Open) m_state = WebSocketState::Closing;
 }
 
 void WebSocket::HandleMessage(const MessageEventArgs& message) {

@@ -41,6 +41,7 @@ class WebSocket final : public IWebSocket, public std::enable_shared_from_this<W
 
   void Send(Kind kind, Bytes message);
   void HandleOpened();
+  void HandleCloseReceived();
   void HandleMessage(const MessageEventArgs& message);
   void HandleFailure(const std::string& error);
   void HandleClosed(const CloseEventArgs& close, bool failed);
