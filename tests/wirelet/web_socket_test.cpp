@@ -56,8 +56,7 @@ TEST_F(WebSockets, CarriesMessagesAndThePeersCloseCodeAlsoAfterASweep) {
   socket->SendAsync("grüß");
   UntilSeen("text grüß");
   socket->CloseAsync();
-  socket->SendAsync("late");
-  EXPECT_THAT(UntilClosed(), ElementsAre("open", "text grüß", "error the socket is closing", "1000 Normal Closure"));
+  EXPECT_THAT(UntilClosed(), ElementsAre("open", "text grüß", "1000 Normal Closure"));
   EXPECT_EQ(CloseEventArgs{4000}.StatusCode(), CloseStatusCode::Unknown);
 }
 
@@ -74,6 +73,40 @@ TEST_F(WebSockets, ACloseThatThePeerBeginsReadsClosingUntilItEnds) {
   EXPECT_EQ(ended.front(), "open");
   EXPECT_THAT(ended.back(), StartsWith("1006 "));
   EXPECT_EQ(socket->ReadyState(), WebSocketState::Closed);
+}
+
+TEST_F(WebSockets, ACallThatFailsRaisesItsErrorLaterWhereTheOtherEventsComeFrom) {
+  const GameServer server;
+  for (const bool onMainThread : {false, true}) {
+    NoWebGL::WebSocket::SetRunOnMainThread(onMainThread);
+    // It never answers the close, so that the socket stays closing.
+    const auto socket = Uniform::WebSocket::Create(server.Url("ws", "/deaf"));
+    std::mutex mutex;  // Guards heard.
+    Texts heard;
+    const auto hear = [&](const std::string& event) {
+      const std::lock_guard lock(mutex);
+      heard.push_back(event + (Host::MainThread::IsCurrent() ? " on the main thread" : ""));
+    };
+    const auto count = [&] {
+      const std::lock_guard lock(mutex);
+      return heard.size();
+    };
+    socket->OnOpen.Add([&](auto&, auto&) { hear("open"); });
+    socket->OnError.Add([&](auto&, const ErrorEventArgs& error) { hear(error.Message); });
+    socket->CloseAsync();
+    if (onMainThread) {
+      EXPECT_EQ(count(), 0u) << "not from inside the call";
+    }
+    Until([&] { return count() == 1; });
+    socket->ConnectAsync();
+    socket->SendAsync("go");
+    Until([&] { return count() == 2; });
+    socket->CloseAsync();
+    socket->SendAsync("late");
+    Until([&] { return count() == 3; });
+    const std::string where = onMainThread ? " on the main thread" : "";
+    EXPECT_THAT(heard, ElementsAre("the socket is not open" + where, "open" + where, "the socket is closing" + where));
+  }
 }
 
 TEST_F(WebSockets, EveryFailureIsAnErrorAndThenAClose) {

@@ -412,4 +412,8 @@ void WebSocket::Close(uint16_t code, std::string reason) {
   m_connection->Post(close);
 }
 
+void WebSocket::Post(Tessaroc::Action work) {
+  asio::post(*Detail::IoContext(), [work = std::move(work)] { work(); });
+}
+
 }  // namespace Host

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/bytes.h"
+#include "base/delegate.h"
 #include "host/net/pace.h"
 
 namespace Host {
@@ -54,6 +55,9 @@ class WebSocket {
 
   /// Starts the closing handshake, after the messages given before. The reason is cut at 123 bytes.
   void Close(uint16_t code, std::string reason);
+
+  /// Runs `work` on the I/O thread, where the listeners are called. Any thread.
+  static void Post(Tessaroc::Action work);
 
  private:
   class Connection;

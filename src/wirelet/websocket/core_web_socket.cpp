@@ -91,25 +91,30 @@ void WebSocket::ConnectAsync() {
 }
 
 void WebSocket::CloseAsync() {
-  std::unique_lock lock(m_mutex);
-  if (m_state != WebSocketState::Open) {
-    lock.unlock();
-    return Raise(ErrorEventArgs{"the socket is not open"});
-  }
+  const std::lock_guard lock(m_mutex);
+  if (m_state != WebSocketState::Open) return RaiseLater("the socket is not open");
   m_state = WebSocketState::Closing;
   m_connection->wire->Close(static_cast<uint16_t>(CloseStatusCode::Normal), "Normal Closure");
 }
 
 void WebSocket::Send(Kind kind, Bytes message) {
-  std::unique_lock lock(m_mutex);
+  const std::lock_guard lock(m_mutex);
   if (m_state == WebSocketState::Open) {
     m_connection->wire->Send(kind, std::move(message));
-  } else if (m_state != WebSocketState::Closing) {
-    m_waiting.emplace_back(kind, std::move(message));
+  } else if (m_state == WebSocketState::Closing) {
+    RaiseLater("the socket is closing");
   } else {
-    lock.unlock();
-    Raise(ErrorEventArgs{"the socket is closing"});
+    m_waiting.emplace_back(kind, std::move(message));
   }
+}
+
+void WebSocket::RaiseLater(std::string error) {
+  Action raise = [weak = weak_from_this(), error = std::move(error)] {
+    const std::shared_ptr<WebSocket> self = weak.lock();
+    if (self) Host::Console::Guard([&] { self->Raise(ErrorEventArgs{error}); });
+  };
+  if (Global<Settings>().runOnMainThread) return Host::MainThread::Post(std::move(raise));
+  Host::WebSocket::Post(std::move(raise));
 }
 
 std::string WebSocket::Address() const {
