@@ -225,21 +225,29 @@ TEST_F(WebSockets, TheClientBatchesAndReadsFragmentedReplies) {
   EXPECT_TRUE(app.Logged("errorReq=netutils.Empty"));
 }
 
-TEST_F(WebSockets, ABodyWhoseLayersFailCostsOnlyItself) {
+TEST_F(WebSockets, ABodyWhoseLayersFailReachesNoHandlerButTheGameHearsOfIt) {
   const GameServer server;
   WireletWebsocketClient client;
   codec.TurnOnAes(Bytes(32, 1), [](const std::string& name) { return name == "netutils.Ping"; });
   client.Init(true, 5);
+  client.RegisterMessageHandler("netutils.CmdCheckup", Note("push"));
+  client.Evt_RecvMsg.Add([&](int32_t, auto&, const std::string& uri, ByteView body) {
+    events.push_back(Format("{0} {1}", uri, body.empty() ? -1 : body[0]));
+  });
   client.Evt_RecvPackFinish.Add(Note("finish"));
   client.Connect(server.Url("ws", "/mirror"));
   netutils::Ping ping;
   ping.set_timestamp(1);
   client.SendMessage(Checkup(1), Note("encrypted"));
+  client.SendMessage(ErrorReply(2));
   client.SendMessage(ping, Note("plain"));
   client.Update();
+  // The mirror's packet says that its bodies are encrypted, and now the key is gone.
   codec.TurnOffAes();
   UntilSeen("finish");
-  EXPECT_THAT(events, ElementsAre("plain", "finish"));
+  EXPECT_THAT(events,
+              ElementsAre("netutils.CmdCheckup 1", "netutils.ErrorResponse 1", "plain", "netutils.Ping 8", "finish"));
+  EXPECT_THAT(app.Errors(), ElementsAre(HasSubstr("uri=netutils.CmdCheckup"), HasSubstr("uri=netutils.ErrorResponse")));
 }
 
 TEST_F(WebSockets, AsyncHandlersRunOffTheMainThreadWhileTheGameGoesOnSending) {
