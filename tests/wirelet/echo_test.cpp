@@ -56,8 +56,9 @@ TEST(WireletEcho, EndsItsWebSocketWithTheClosingHandshakeWithinAFewSeconds) {
   const GameServer server({"--close-log", folder / "closes"});
   constexpr int kRuns = 7;
   for (int run = 0; run < kRuns; ++run) EXPECT_EQ(RunEcho(server.Url("ws") + " --count 20").exitCode, 0);
-  EXPECT_THAT(LinesOnceThereAre(folder / "closes", kRuns),
-              ElementsAreArray(Texts(kRuns, "/ received 1000 (OK) Normal Closure; then sent 1000 (OK) Normal Closure")));
+  EXPECT_THAT(
+      LinesOnceThereAre(folder / "closes", kRuns),
+      ElementsAreArray(Texts(kRuns, "/ received 1000 (OK) Normal Closure; then sent 1000 (OK) Normal Closure")));
 
   // This one reads nothing after its answer, and so never answers the close either.
   const auto start = std::chrono::steady_clock::now();
