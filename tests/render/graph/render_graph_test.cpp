@@ -174,6 +174,16 @@ TEST_F(Graph, AFailedPassLogsLeaksNothingAndLeavesTheNextFrameClean) {
   EXPECT_THAT(app.Entries(), IsEmpty());
 }
 
+TEST_F(Graph, APassThatThrowsLeavesNoSampleOpen) {
+  {
+    const RenderGraphExecution execution = graph.RecordAndExecute(parameters);
+    Paint("Fails", Output()).SetRenderFunc([](auto&, auto&) { throw std::runtime_error("boom"); });
+  }
+  context.ExecuteAndClear(cmd);
+  EXPECT_THAT(device.openSamples, IsEmpty());
+  context.Submit();
+}
+
 TEST_F(Graph, ProfilingScopesKeepTheirNamesAndAreCountedPerCamera) {
   using Marker = std::tuple<std::string, std::string, bool>;
   std::vector<Marker> markers;
