@@ -24,7 +24,7 @@ void GraphicsCommandBuffer::ClearRenderTarget(bool clearDepth, bool clearColor, 
 }
 
 void GraphicsCommandBuffer::DrawRendererList(RendererListHandle list) {
-  if (m_context) m_lists.Draw(list, m_cmd, *m_context);
+  m_lists.Draw(list, m_cmd, m_context);
 }
 
 void ComputeCommandBuffer::SetComputeTextureParam(Id id, Host::TextureView texture, std::optional<int> mipLevel,

@@ -137,7 +137,8 @@ class GraphicsCommandBuffer : public TargetCommandBuffer {
     m_cmd.DrawProcedural(matrix, material, shaderPass, topology, vertexCount, instanceCount, block);
   }
 
-  /// The context itself draws sky and shadows, so what was recorded before them is submitted first.
+  /// The context itself draws sky and shadows, so what was recorded before them is submitted first; without a context
+  /// they are left out.
   void DrawRendererList(RendererListHandle list);
   void SubmitRecorded() { Submit(); }
 

@@ -211,6 +211,36 @@ TEST_F(Graph, ProfilingScopesKeepTheirNamesAndAreCountedPerCamera) {
   EXPECT_THAT(ran, ElementsAre("Draw"));
 }
 
+// Lists are built when the graph compiles, so a pass draws them without a context too. One that was built beforehand
+// keeps its pass, also when it is empty.
+TEST_F(Graph, RendererListsAreBuiltWhenTheGraphCompiles) {
+  struct ListData {
+    RendererListHandle list;
+  };
+  assets.AddCube("Crate", {0, 0, 0}, assets.AddMaterial("Lit", R"([{"tag": "Lit"}])"));
+  Host::CullingResults& culling = context.Cull({});
+  const Host::RendererList& builtBefore = context.CreateRendererList({.culling = &culling, .passTags = {"None"}});
+  const auto draw = [&](std::string_view name, TextureHandle target, RendererListHandle list) {
+    auto builder = graph.AddGraphicsPass<ListData>(name);
+    builder.Data().list = builder.UseRendererList(list);
+    builder.SetColorAttachment(target, 0, LoadAction::Clear, StoreAction::Store);
+    builder.SetRenderFunc([](ListData& data, GraphicsGraphContext& pass) { pass.cmd.DrawRendererList(data.list); });
+  };
+  parameters.invalidContextForTesting = true;
+  {
+    const RenderGraphExecution execution = graph.RecordAndExecute(parameters);
+    draw("Plain", Output(), graph.CreateRendererList({.culling = &culling, .passTags = {"Lit"}}));
+    const TextureHandle own = Create("Own");
+    draw("Built before", own, graph.CreateRendererList(builtBefore));
+    Paint("Reader", Output(), own);
+  }
+  EXPECT_THAT(ran, ElementsAre("Plain", "Built before", "Reader"));
+  context.ExecuteAndClear(cmd);
+  context.Submit();
+  ASSERT_THAT(device.draws, testing::SizeIs(2));
+  EXPECT_EQ(device.draws[0].object, "Crate");
+}
+
 TEST_F(Graph, TheFrameLogNamesTheRendererListsOfPassesThatWereNotCulledBeforehand) {
   graph.DebugParams().enableLogging = graph.DebugParams().logFrameInformation = true;
   const auto list = [&] { return graph.CreateRendererList({.culling = &context.Cull({}), .passTags = {"None"}}); };
@@ -224,7 +254,7 @@ TEST_F(Graph, TheFrameLogNamesTheRendererListsOfPassesThatWereNotCulledBeforehan
     kept.AllowRendererListCulling(false);
   });
   EXPECT_THAT(app.Lines(Host::Console::Kind::Plain),
-              ElementsAre(HasSubstr("Renderer lists:\n  [0] Renderers 0: 0 renderers\n  [3] Renderers 2\n")));
+              ElementsAre(HasSubstr("Renderer lists:\n  [0] Renderers 0: 0 renderers\n  [3] Renderers 2: 0 renderers\n")));
 }
 
 TEST_F(Graph, MisuseIsNamed) {
