@@ -157,8 +157,8 @@ void CompiledGraph::SubstituteOutput(int passIndex, Type type, RenderGraphPass::
   CompiledResourceInfo& usage = m_usage[type][write.root];
   if (usage.producers.front() != passIndex || m_resources.RecordAt(type, write.root).parent != 0) return;
   const int reader = FirstLiveAfter(usage.consumers, passIndex);
+  if (reader < 0) return;
   const int writer = FirstLiveAfter(usage.producers, passIndex);
-  if (reader < 0 && writer < 0) return;
 
   if (type == Type::Texture) {
     const int fallback = ResolveFallback(passIndex, write);
@@ -172,7 +172,7 @@ void CompiledGraph::SubstituteOutput(int passIndex, Type type, RenderGraphPass::
       desc.width = desc.height = 1;
     }
   }
-  if (reader >= 0) InsertInOrder(usage.producers, reader);
+  InsertInOrder(usage.producers, reader);
 }
 
 /// The slot of the texture that stands in for a write that does not happen, or 0.

@@ -13,6 +13,7 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using Names = std::vector<std::string>;
 
 constexpr int kSide = 16;
@@ -55,10 +56,12 @@ struct Graph : Testing::GraphFixture {
   }
 
   /// A pass that its empty renderer list culls.
-  void PaintNothing(TextureHandle target, TextureHandle source = {}, TextureHandle fallback = {}) {
+  GraphicsRenderGraphBuilder<PaintData> PaintNothing(TextureHandle target, TextureHandle source = {},
+                                                     TextureHandle fallback = {}) {
     auto builder = Paint("Nothing", {}, source);
     builder.SetColorAttachment(target, 0, LoadAction::Clear, {}, StoreAction::Store, {}, fallback);
     builder.UseRendererList(graph.CreateRendererList({.culling = &context.Cull({}), .passTags = {"None"}}));
+    return builder;
   }
 
   const Host::TextureData& SampledBy(size_t draw) {
@@ -355,6 +358,16 @@ TEST_F(Graph, ReadersOfAListCulledPassGetAStandIn) {
   EXPECT_EQ(sampled({1, 0, 0, 1}, false).spec.width, 1);
   EXPECT_EQ(sampled({0, 0, 0, 1}, true).spec.width, kSide);
   EXPECT_THAT(Names(device.events.begin(), device.events.begin() + 2), ElementsAre("bind Own", "clear color"));
+
+  // An output without a reader gets no stand-in, and a later writer gets it as it is.
+  Frame([&] {
+    const TextureHandle unread = Create("Unread"), read = Create("Read");
+    PaintNothing(unread).SetColorAttachment(read, 1, LoadAction::Clear, {}, StoreAction::Store);
+    Paint("Writer", unread).AllowPassCulling(false);
+    Paint("Reader", Output(), read);
+  });
+  EXPECT_EQ(SampledBy(1).name, "Black");
+  EXPECT_THAT(device.events, Not(Contains("clear color")));
 
   Frame([&] {
     TextureDesc desc = Desc("Never written");
