@@ -93,7 +93,6 @@ RenderGraph::CameraTargets RenderGraph::ImportBackbuffer(const Host::Camera& cam
             side(spec.depthBits > 0, SurfaceType::RenderTextureDepth)};
   }
   TextureDesc desc(camera.PixelWidth(), camera.PixelHeight());
-  desc.name = "Backbuffer";
   desc.colorFormat = VerifiedGraphicsFormat::Get(RenderTextureFormat::Default, ReadWriteMode::Default);
   desc.depthBufferBits = 24;
   desc.wrapMode = Host::WrapMode::Clamp;

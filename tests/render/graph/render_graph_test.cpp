@@ -471,6 +471,8 @@ TEST_F(Graph, ABlitFlipsAndEncodesOnlyForTheScreen) {
     camera->target = toScreen ? nullptr : &output;
     Frame([&] {
       const auto [color, depth] = graph.ImportBackbuffer(*camera);
+      EXPECT_EQ(graph.GetTextureDesc(color).name, toScreen ? "Backbuffer" : "Output");
+      EXPECT_EQ(graph.GetTextureDesc(graph.ImportBackbuffer(Host::TextureView::BackBuffer())).name, "Backbuffer");
       EXPECT_EQ(color.IsBackbuffer(), toScreen);
       EXPECT_EQ(depth.IsValid(), toScreen);
       auto builder = graph.AddBlitPass("Blit");
