@@ -95,8 +95,8 @@ class RenderGraph {
 
   /// Built when the graph compiles, for the passes that are left after culling.
   RendererListHandle CreateRendererList(const Host::RendererListDesc& desc) { return m_lists.Add(desc); }
-  /// One that was built beforehand, as Host::RenderContext::CreateRendererList builds them. It keeps its pass, also when
-  /// it is empty, and must stay until the execution's commands have run.
+  /// One that was built beforehand, as Host::RenderContext::CreateRendererList builds them. It keeps its pass, also
+  /// when it is empty, and must stay until the execution's commands have run.
   RendererListHandle CreateRendererList(const Host::RendererList& built) { return m_lists.Add(built); }
   RendererListHandle CreateShadowRendererList(const Host::ShadowDrawSettings& settings);
   RendererListHandle CreateSkyboxRendererList(const Host::Camera& camera);

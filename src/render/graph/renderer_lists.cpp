@@ -45,7 +45,8 @@ void RendererLists::Check(RendererListHandle list) const {
     default:
       throw ArgumentError("Invalid RendererListHandle: RendererListHandleType is not recognized.");
   }
-  if (!list.IsValid() || list.handle >= count) throw ArgumentError("Invalid RendererListHandle: there is no such list.");
+  if (!list.IsValid() || list.handle >= count)
+    throw ArgumentError("Invalid RendererListHandle: there is no such list.");
 }
 
 void RendererLists::Create(RendererListHandle list) {
@@ -61,7 +62,8 @@ const Host::RendererList& RendererLists::Built(RendererListHandle list) const {
   if (list.type == Type::Legacy) return *m_legacy[list.handle];
   const int built = m_plain[list.handle].built;
   if (built < 0) {
-    throw InvalidOperationError(Format("The renderer list {0} is used by a pass that did not declare it.", list.handle));
+    throw InvalidOperationError(
+        Format("The renderer list {0} is used by a pass that did not declare it.", list.handle));
   }
   return m_built[built];
 }

@@ -215,14 +215,14 @@ void CommonSceneRenderer::CameraFrame::AddOcclusion() {
 }
 
 void CommonSceneRenderer::CameraFrame::AddPostProcess() {
-  const auto parameters = m_parameters.blitToFinal
-                              ? PostProcessPassParameters(m_buffers.color, m_buffers.depth, m_colorGradingLut,
-                                                          m_parameters.colorCameraTarget,
-                                                          m_parameters.depthCameraTarget, m_parameters.basePixelRect,
-                                                          !m_parameters.isDefaultViewport, {0, 0, 0, 1})
-                              : PostProcessPassParameters(m_buffers.color, m_buffers.depth, m_colorGradingLut,
-                                                          m_parameters.colorCameraTarget,
-                                                          m_parameters.depthCameraTarget, m_parameters.nextCameraInfo);
+  const auto parameters =
+      m_parameters.blitToFinal
+          ? PostProcessPassParameters(m_buffers.color, m_buffers.depth, m_colorGradingLut,
+                                      m_parameters.colorCameraTarget, m_parameters.depthCameraTarget,
+                                      m_parameters.basePixelRect, !m_parameters.isDefaultViewport, {0, 0, 0, 1})
+          : PostProcessPassParameters(m_buffers.color, m_buffers.depth, m_colorGradingLut,
+                                      m_parameters.colorCameraTarget, m_parameters.depthCameraTarget,
+                                      m_parameters.nextCameraInfo);
   const ScriptableRendererOutput output =
       PostProcessPass::Add(m_graph, m_camera, m_parameters.stack, m_postProcessMaterials,
                            *m_renderer.m_postProcessResources, m_data.Quality(), parameters);

@@ -256,8 +256,9 @@ TEST_F(Graph, TheFrameLogNamesTheRendererListsOfPassesThatWereNotCulledBeforehan
     kept.UseRendererList(list());
     kept.AllowRendererListCulling(false);
   });
-  EXPECT_THAT(app.Lines(Host::Console::Kind::Plain),
-              ElementsAre(HasSubstr("Renderer lists:\n  [0] Renderers 0: 0 renderers\n  [3] Renderers 2: 0 renderers\n")));
+  EXPECT_THAT(
+      app.Lines(Host::Console::Kind::Plain),
+      ElementsAre(HasSubstr("Renderer lists:\n  [0] Renderers 0: 0 renderers\n  [3] Renderers 2: 0 renderers\n")));
 }
 
 TEST_F(Graph, MisuseIsNamed) {
