@@ -85,8 +85,8 @@ Fault DecimalByteFault(std::string_view number) {
 /// "010.0.0.1" or "0x7f.1"; each of those names a server that its text does not show, so only the dotted form is taken.
 Fault NumericHostFault(std::string_view host) {
   const std::string_view last = host.substr(host.rfind('.') + 1);
-  const bool endsInANumber = std::ranges::all_of(last, IsDigit) ||
-                             (last.starts_with("0x") && std::ranges::all_of(last.substr(2), IsHex));
+  const bool endsInANumber =
+      std::ranges::all_of(last, IsDigit) || (last.starts_with("0x") && std::ranges::all_of(last.substr(2), IsHex));
   if (!endsInANumber) return std::nullopt;
   if (std::ranges::count(host, '.') != 3) return Fault(kNoDottedAddress);
   return FirstPieceFault(host, '.', 0, DecimalByteFault);

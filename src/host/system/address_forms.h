@@ -28,8 +28,8 @@ std::string ReadEndpoint(const Tessaroc::DataNode& node);
 /// Why content cannot be published at `text`, or nothing when it can. It can at "http://" or "https://", a host, an
 /// optional port, and path segments, none of them empty, "." or ".." (also when percent-encoded), each of unreserved
 /// characters, sub-delimiters, ":", "@" and percent-encoded bytes in either case, but for an encoded slash or control
-/// character, which servers read as a separator or refuse; no user info, query, fragment or slash at the end. Every content address is this one joined with paths, and a device takes only content whose
-/// address is exactly its own.
+/// character, which servers read as a separator or refuse; no user info, query, fragment or slash at the end. Every
+/// content address is this one joined with paths, and a device takes only content whose address is exactly its own.
 std::optional<std::string> FaultOfContentAddress(std::string_view text);
 bool IsContentAddress(std::string_view text);
 
