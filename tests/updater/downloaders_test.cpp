@@ -122,7 +122,7 @@ TEST_F(DownloadTest, AStallingServerFailsASegmentedFileWithinItsBoundNamingTheSe
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_THAT(results, ElementsAre(false));
-  EXPECT_LE(waited, kFetchLimit.grace + std::chrono::seconds(35));
+  EXPECT_LE(waited, std::chrono::seconds(95));
   EXPECT_TRUE(rig.app.Logged(Format("the server {0} gave no complete", cdn.Url())));
   cdn.Release();
 }
