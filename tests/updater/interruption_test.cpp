@@ -183,9 +183,8 @@ TEST_F(UpdaterTest, AConfigurationThatNoServerGivesShowsTheLastCauseBesideTheErr
   });
   RemoveFile(oss.Root() + "/entry/test-wendril.json");
   EXPECT_EQ(rig.Outcome(), "error");
-  EXPECT_THAT(shown,
-              testing::StartsWith("4 Download wendril config failure! (" + oss.Url("/entry/test-wendril.json?")));
-  EXPECT_THAT(shown, testing::EndsWith(": HTTP 404 NotFound)"));
+  // Named once.
+  EXPECT_EQ(shown, "4 Download wendril config failure! (" + oss.Url("/entry/test-wendril.json: HTTP 404 NotFound)"));
 }
 
 TEST_F(UpdaterTest, AnOfflineStartDoesNotLoseTheMerge) {
