@@ -32,7 +32,6 @@ void HttpRequest::Load(std::string url, Callback callback) {
   m_callback = std::move(callback);
   m_retryCount = 0;
   m_lastError.clear();
-  m_givenUp = false;
   m_watch.Start();
   BeginAttempt();
 }
@@ -97,7 +96,6 @@ void HttpRequest::WatchAttempt() {
 void HttpRequest::GiveUp() {
   m_lastError = Tessaroc::Format("{0}: {1}", m_url, m_watch.Cause());
   FileServerChoice::Instance().GiveUp(m_url, m_lastError);
-  m_givenUp = true;
   m_attempt.reset();
   m_state = LoadState::Failed;
 }

@@ -39,8 +39,6 @@ class HttpRequest {
   const std::string& CurrentUrl() const { return m_url; }
   /// Why the last load failed, with its address; empty after a success.
   const std::string& LastError() const { return m_lastError; }
-  /// Whether the last load failed for want of time.
-  bool IsGivenUp() const { return m_givenUp; }
 
   /// The bytes that the present attempt, or else the last one asked about, has received.
   uint64_t LoadSize();
@@ -69,5 +67,4 @@ class HttpRequest {
   int m_retryCount = 0;
   uint64_t m_lastSize = 0;
   std::string m_lastError;
-  bool m_givenUp = false;
 };

@@ -121,7 +121,8 @@ TEST_F(HttpRequestTest, AnAttemptWaitsHalfAMinuteForItsFirstByteAndFourSecondsFo
               ElementsAre("[ERROR][HttpRequest] 0::" + url, "[ERROR][HttpRequest] 200::" + url,
                           "[ERROR][HttpRequest] 404:HTTP 404 NotFound:" + url));
   EXPECT_EQ(loader.LastError(), url + ": HTTP 404 NotFound");
-  EXPECT_FALSE(loader.IsGivenUp());
+  EXPECT_FALSE(Tessaroc::AppUpdaterLib::Runtime::FileServerChoice::Instance().AsksObjectStorageFirst(
+      server.Url(), "http://127.0.0.2"));
 }
 
 TEST_F(HttpRequestTest, ADrippingServerIsGivenUpOnWhileASlowOneFinishes) {
@@ -147,7 +148,6 @@ TEST_F(HttpRequestTest, ADrippingServerIsGivenUpOnWhileASlowOneFinishes) {
       EXPECT_EQ(answers[0], "none");
       EXPECT_EQ(taken, 60s);
       EXPECT_THAT(loader.LastError(), testing::MatchesRegex(server.Url("/drip: it brought [0-9]+ bytes in 60 seconds")));
-      EXPECT_TRUE(loader.IsGivenUp());
       EXPECT_EQ(server.Requests("/drip").size(), 1u);
       EXPECT_TRUE(Tessaroc::AppUpdaterLib::Runtime::FileServerChoice::Instance().AsksObjectStorageFirst(
           server.Url(), "http://127.0.0.2"));

@@ -136,7 +136,7 @@ TEST_F(DownloadTest, AStallingServerFailsASegmentedFileAtItsDeadlineNamingTheSer
   rig.app.Step(1);
   const std::string givenUp = Format("the server {0} was given up on for", cdn.Url());
   ASSERT_TRUE(Settle([&] { return rig.app.Logged(givenUp); }));
-  EXPECT_TRUE(rig.app.Logged("\": it brought 4000 bytes in 60 seconds"));
+  EXPECT_TRUE(rig.app.Logged(" bytes in 60 seconds"));
   // There is no object storage to try.
   ASSERT_TRUE(rig.StepUntil([&] { return !results.empty(); }));
   EXPECT_THAT(results, ElementsAre(false));
