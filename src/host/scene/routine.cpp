@@ -61,8 +61,10 @@ void RoutineRun::Resume() {
 }
 
 void RoutineRun::Report(const std::exception_ptr& error) const {
+  // Without the return type, which compilers spell as "Host::Routine" or as the source has it.
   std::string_view function = raisedIn ? raisedIn : "";
-  if (function.starts_with("Host::Routine ")) function.remove_prefix(std::string_view("Host::Routine ").size());
+  if (const size_t space = function.find(' '); space != function.npos && function.substr(0, space).ends_with("Routine"))
+    function.remove_prefix(space + 1);
   const std::string routine = Tessaroc::Format("routine {0}", function);
   try {
     std::rethrow_exception(error);
