@@ -185,7 +185,10 @@ TEST_P(BothModesTest, AFileThatTheMissingFileCheckCannotFetchFailsTheRunNamingWh
   });
   EXPECT_EQ(rig.Outcome(), "error");
   EXPECT_THAT(shown, testing::StartsWith("17 Download file that from remote file server failure! ("));
-  EXPECT_THAT(shown, testing::HasSubstr("cfg.json"));
+  // The missing file's address, once, with the server's answer.
+  const std::string address = ReplaceAll(Resource("cfg.json", "c2"), "#", "%23");
+  EXPECT_THAT(shown, testing::HasSubstr(address + ": HTTP 404"));
+  EXPECT_EQ(shown.find(address), shown.rfind(address)) << shown;
 }
 
 TEST_P(BothModesTest, TheJudgesDownloadActionCountsOnceAndNotAfterAStop) {

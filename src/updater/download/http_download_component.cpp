@@ -65,7 +65,7 @@ Host::Routine HttpDownloadComponent::DownloadInternal() {
   const Host::Http::Response& head = headRequest.Result();
   if (head.IsError()) {
     kLog->ErrorFormat("Network error, error message : {0} . ResponseCode : {1}", head.error, head.status);
-    NoteError(Format("{0}: {1}", m_url, head.error));
+    NoteError(head.error);
     co_return EndAttempt(false);
   }
   try {
@@ -112,7 +112,7 @@ Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
     }
     if (const Host::Http::Response& response = get.Result(); response.IsError()) {
       kLog->FatalFormat("Network error , error message : {0} . ResponseCode : {1}", response.error, response.status);
-      NoteError(Format("{0}: {1}", m_url, response.error));
+      NoteError(response.error);
       co_return EndAttempt(false);
     }
   }
