@@ -364,6 +364,24 @@ TEST_F(UpdaterTest, FetchesTheConfigurationThatTheAnswerNames) {
   EXPECT_EQ(opened, "https://a/b");
 }
 
+TEST_F(UpdaterTest, TheConfigurationThatTheAnswerNamesComesFromTheCdnEvenOnceItWasGivenUpOn) {
+  rig.requester->answer->wendrilId = "w2";
+  cdn.Script("/entry/test-wendril.json", std::vector<Fault>(3, {Fault::Silence}));
+  cdn.Put("/entry/test-wendril.json_w2", R"({"_meta_auto_gen_": {"id": "w2"}, "servers": [{}]})");
+  rig.Boot();
+  Host::FrameTime::SetScale(1);
+  // Two silent attempts of half a minute each give the CDN up, and the object storage has no configuration by id.
+  for (const int attempt : {1, 2}) {
+    ASSERT_TRUE(AwaitGets("/entry/test-wendril.json", attempt));
+    rig.app.Step(30);
+  }
+  EXPECT_EQ(rig.Outcome(), "updated");
+  EXPECT_TRUE(rig.app.Logged(Format("The CDN {0} has been given up on", cdn.Url())));
+  EXPECT_EQ(rig.requester->asked.back(), "1.0.1 w2 test CDN");
+  EXPECT_EQ(cdn.Requests("/entry/test-wendril.json_w2").size(), 1u);
+  cdn.Release();
+}
+
 TEST_F(UpdaterTest, TheLegacySystemUsesFlatManifestsAndTheConfiguredServers) {
   rig.servers.flatManifests = true;
   rig.hints = {Hint::ENABLE_LEGACY_VERSION_SYSTEM};

@@ -14,7 +14,8 @@ void WendrilConfigDownloader::StartGetWendrilConfigFromRemote(Callback callback,
   m_callback = std::move(callback);
   m_targetWendrilId = std::move(wendrilId);
   m_otherLeft = true;
-  const bool ossFirst = FileServerChoice::Instance().AsksObjectStorageFirst(
+  // Only the CDN's address carries an id, so a refetch by id asks it first even when it was given up on.
+  const bool ossFirst = m_targetWendrilId.empty() && FileServerChoice::Instance().AsksObjectStorageFirst(
       RemoteAddresses::GetRemoteRootUrlFromConfig(FileServerType::CDN),
       RemoteAddresses::GetRemoteRootUrlFromConfig(FileServerType::OSS));
   m_state = ossFirst ? InnerState::RequestWendrilConfigFromOss : InnerState::ReqWendrilConfigFromCdn;
