@@ -71,7 +71,7 @@ struct Requesters : testing::TestWithParam<std::string> {
       client->Update();
       if (requester->State() == StreamState::StartRequest && !client->Connected()) {
         client->Update();
-        rig.app.Step(15.1);
+        rig.app.Step(61);
       }
       return !rig.outcomes.empty();
     });
@@ -218,6 +218,35 @@ TEST_F(LoneRequester, OverHttpTheEndOfAReplacedRequestIsNotTakenForTheNew) {
   RunFrames(5);
   EXPECT_THAT(events, ElementsAre("answer"));
   EXPECT_EQ(answer->update_detail.value().ResVersionNum, "2");
+}
+
+TEST_F(LoneRequester, OverAStreamAnAddressHasAMinuteForItsReply) {
+  ScriptedPeer server(*this);
+  const auto client = std::make_shared<WireletClient>();
+  AppUpdaterStreamRequester requester(client);
+  eachFrame = [&] { client->Update(), requester.Update(); };
+  msg::GetResourceVersionResponse reply;
+  reply.mutable_resourcedetail()->set_md5("md5");
+  reply.mutable_resourcedetail()->set_version("2");
+  reply.mutable_datadetail()->set_version("3");
+  // A reply at 59 seconds is taken; without one, the address is left at the minute.
+  for (const bool replies : {true, false}) {
+    Ask(requester, Format("tcp://127.0.0.1:{0}/", server.Port()));
+    if (replies) server.Accept();
+    const netutils::RawPacket request = server.ReadPacket();
+    app.Step(59);
+    RunFrames(5);
+    EXPECT_THAT(events, testing::IsEmpty());
+    if (replies) {
+      server.Write(Answer(request, reply));
+      UntilSeen("answer");
+      EXPECT_EQ(answer->update_detail.value().ResVersionNum, "2");
+    } else {
+      app.Step(1);
+      UntilSeen("nothing");
+    }
+    events.clear();
+  }
 }
 
 TEST_F(LoneRequester, OverAStreamASilentGateIsLeftForTheNext) {

@@ -5,6 +5,7 @@
 #include "msg/entry_point.pb.h"
 #include "msg/vms.pb.h"
 #include "netutils/common.pb.h"
+#include "resources/fetch_limit.h"
 
 namespace WireletHelper::AppUpdaterRequester {
 namespace {
@@ -13,7 +14,8 @@ using Host::Clock::RealTimeSinceStart;
 using Self = AppUpdaterStreamRequester;
 
 constexpr Tessaroc::LazyLogger<"AppUpdaterStreamRequester"> kLog;
-constexpr double kPatienceSeconds = 15;
+// An address has as long as an HTTP version request: from the start of its connection to the reply.
+constexpr double kPatienceSeconds = static_cast<double>(Tessaroc::AppUpdaterLib::Runtime::FetchLimit::kTrial.count());
 
 struct Endpoint {
   std::string host;
@@ -50,7 +52,6 @@ void Self::ReqGetVersion(const WendrilConfig::Server& serverData, const std::str
 
 void Self::SetState(InnerState state) {
   m_state = state;
-  m_stateStart = RealTimeSinceStart();
   ++m_stateCount;
 }
 
@@ -68,7 +69,7 @@ void Self::Update() {
       return;
     case InnerState::Connecting:
     case InnerState::StartRequest:
-      if (RealTimeSinceStart() - m_stateStart < kPatienceSeconds) return;
+      if (RealTimeSinceStart() - m_urlStart < kPatienceSeconds) return;
       m_client->Disconnect();
       m_timedOut = true;
       return SetState(InnerState::ConnectAgain);
@@ -103,6 +104,7 @@ void Self::ConnectToNextUrl() {
     kLog->WarnFormat("curUrl : {0} can't parse. try next fallback.", m_query->Url());
     return SetState(InnerState::ConnectAgain);
   }
+  m_urlStart = RealTimeSinceStart();
   // Disconnecting does not stop a connect, so the attempt that we gave up may have succeeded since.
   if (std::exchange(m_timedOut, false)) m_client->Disconnect();
   const bool gated = VersionQuery::IsFromGate();

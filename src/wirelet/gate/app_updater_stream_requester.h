@@ -6,7 +6,8 @@
 namespace WireletHelper::AppUpdaterRequester {
 
 /// Asks the version service through a stream client, at each of the server's "tcp://host:port" addresses in turn. The
-/// game goes on updating the client, which stays connected afterwards. The callback runs once, inside Update.
+/// game goes on updating the client, which stays connected afterwards. An address without a reply a minute
+/// (FetchLimit::kTrial) after its connection began is left for the next. The callback runs once, inside Update.
 /// Main thread only.
 class AppUpdaterStreamRequester final : public IAppUpdaterRequester, public Tessaroc::Trackable {
  public:
@@ -63,7 +64,7 @@ class AppUpdaterStreamRequester final : public IAppUpdaterRequester, public Tess
   TextMap m_handshakeMetadata;
   InnerState m_state = InnerState::Idle;
   int m_stateCount = 0;
-  double m_stateStart = 0;
+  double m_urlStart = 0;  ///< When the current address's connection began.
   bool m_timedOut = false;
   std::optional<VersionQuery> m_query;
   Callback m_callback;
