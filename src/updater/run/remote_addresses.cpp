@@ -2,7 +2,6 @@
 
 #include "base/format.h"
 #include "base/text.h"
-#include "host/system/clock.h"
 #include "resources/app_updater_config.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
@@ -38,7 +37,7 @@ std::string RemoteAddresses::GetGateEntryUrl(std::string_view entryId, FileServe
 }
 
 int64_t Utilities::TimeUtility::GetCurrentTimeSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(Host::Clock::Local().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::seconds>(Host::Clock::Local() - EpochTime).count();
 }
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/system/clock.h"
 #include "updater/records/app_updater_requester.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
@@ -18,7 +19,10 @@ namespace Utilities {
 
 class TimeUtility {
  public:
-  /// Since 1970 by the local clock, not the universal one.
+  /// 1 January 1970 00:00:00, a calendar date without a zone, as Host::Clock::Local() gives dates.
+  static constexpr Host::Clock::Date EpochTime{};
+
+  /// Whole seconds from EpochTime to now by the local clock, not the universal one.
   static int64_t GetCurrentTimeSeconds();
 };
 
