@@ -35,6 +35,15 @@ class AppUpdaterProgressData {
   /// Leaves the total time and the speed window.
   void Clear();
 
+  /// The highest TotalCurrentDownloadSize so far.
+  uint64_t lastTotalCurrentDownloadSize() const { return m_highestTotal; }
+  void SetLastTotalCurrentDownloadSize(uint64_t size) { m_highestTotal = size; }
+  /// The speed window: seconds and bytes gathered since LoadSpeed was last set. The bytes, for any thread.
+  double speed_total_time() const { return m_speedTime; }
+  void SetSpeedTotalTime(double seconds) { m_speedTime = seconds; }
+  uint64_t save_speed_size() const { return m_speedSize; }
+  void SetSaveSpeedSize(uint64_t size) { m_speedSize = size; }
+
   UpdateResourceType CurrentUpdateResourceType = UpdateResourceType::UnKnow;
   float Progress = 0;  ///< Of finished files only.
   uint64_t TotalDownloadFileCount = 0;
