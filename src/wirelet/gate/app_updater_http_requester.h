@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wirelet/gate/version_query.h"
+#include "wirelet/http/gate_error.h"
 #include "wirelet/http/http_agents.h"
 
 namespace WireletHelper::AppUpdaterRequester {
@@ -29,6 +30,9 @@ class AppUpdaterHttpRequester final : public IAppUpdaterRequester, public Tessar
   std::string FailureCause() const override { return m_failureCause; }
 
   InnerState State() const { return m_state; }
+
+  /// What begins a gate's refusal in a reply's body.
+  static constexpr std::string_view GateErrorPrefix = GateHttpErrorBody::GateErrorPrefix;
 
   ProtoPacketType PacketType = ProtoPacketType::RawPacket;
 
