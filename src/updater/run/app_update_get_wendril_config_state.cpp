@@ -112,7 +112,7 @@ bool Self::Wipe() {
     return true;
   } catch (const std::exception& error) {
     Log().FatalFormat("Error message : {0} \n StackTrace : {1}", error.what(), error);
-    Fail(DeleteExternalStorageFilesFailure);
+    Fail(DeleteExternalStorageFilesFailure, error.what());
     return false;
   }
 }

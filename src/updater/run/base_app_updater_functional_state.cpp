@@ -44,7 +44,7 @@ void Base::Exit(AppUpdaterFsmOwner& owner) {
 
 void Base::Fail(AppUpdaterErrorType error, std::string cause) const {
   Context().ErrorType = error;
-  if (Context().ErrorCause.empty()) Context().ErrorCause = std::move(cause);
+  Context().ErrorCause = std::move(cause);
 }
 
 void Base::LoadBuiltIn(std::string_view name, Delegate<void(const Answer&)> then) {
