@@ -28,8 +28,6 @@ ILogger* Base::Logger() {
 void Base::Enter(AppUpdaterFsmOwner& owner, const ValueList& args) {
   State::Enter(owner, args);
   m_visit.emplace();
-  Context().StateName = SimpleTypeName(typeid(*this));
-  Context().AppendInfo(Context().StateName);
 }
 
 void Base::Execute(AppUpdaterFsmOwner& owner) {
