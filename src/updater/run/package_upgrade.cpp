@@ -16,9 +16,16 @@ void ClearExternalStorage(std::vector<std::string>& retained, ILogger& log) {
   }
   const std::string root = AssetsFileSystem::RootFolder();
   std::vector<std::filesystem::path> entries(std::filesystem::directory_iterator(root), {});
-  // While app_info.x stands, the next start knows that the wipe is unfinished.
-  std::ranges::partition(entries,
-                         [](const auto& path) { return path.filename() != AssetsFileSystem::AppInfoFileName; });
+  // The records that name downloads go before the downloads, so that none names a file that is gone. While app_info.x
+  // stands, the next start knows that the wipe is unfinished.
+  const auto rank = [](const std::filesystem::path& path) {
+    const std::string name = path.filename();
+    if (name == AssetsFileSystem::AppInfoFileName) return 2;
+    const bool record = name == AssetsFileSystem::UpdateResMap || name == AssetsFileSystem::AppDataResManifestName ||
+                        name == AssetsFileSystem::MorvaResManifestName();
+    return record ? 0 : 1;
+  };
+  std::ranges::stable_sort(entries, {}, rank);
   for (const std::filesystem::path& entry : entries) {
     if (!FolderExists(entry)) {
       log.DebugFormat("Deleting file that name is \"{0}\".", entry.string());
