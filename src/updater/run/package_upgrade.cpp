@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "base/file.h"
+#include "base/text.h"
 #include "resources/assets_file_system.h"
 #include "resources/resource_paths.h"
 
@@ -38,7 +39,8 @@ void ClearExternalStorage(std::vector<std::string>& retained, ILogger& log) {
   log.InfoFormat("Clear external app folder that name is \"{0}\" completed!", root);
 }
 
-void PackVerisonBigDoCheckDelFile(const VersionManifest& builtIn, VersionManifest& local, ILogger& log) {
+std::vector<std::string> PackVerisonBigDoCheckDelFile(const VersionManifest& builtIn, VersionManifest& local,
+                                                      ILogger& log) {
   std::unordered_set<std::string_view> packaged;
   for (const FileDescPtr& entry : builtIn.Datas) packaged.insert(entry->N);
   // A file that only the old package held went with it. Left listed, it would never be fetched.
@@ -47,18 +49,23 @@ void PackVerisonBigDoCheckDelFile(const VersionManifest& builtIn, VersionManifes
   });
 
   local.InitDic();
+  std::vector<std::string> replaced;
   for (const FileDescPtr& entry : builtIn.Datas) {
     if (const FileDesc* old = local.FileDscsDic(entry->N)) {
-      if (old->H == entry->H) continue;
-      if (const std::string path = ResourcePaths::GetUpdateFileLocalPath(*old); FileExists(path)) {
-        RemoveFile(path);
-        log.InfoFormat("PackVerisonBigDoCheckDelFile del file=={0}", path);
+      const std::string path = ResourcePaths::GetUpdateFileLocalPath(*old);
+      // A download under the plain name that the package's copy now serves, left by a merge cut short.
+      const bool leftover = old->H == entry->H && ResourcePaths::GetUpdateFileRelativeLocalPath(*old) == old->N &&
+                            !EqualsIgnoringCase(Md5OfFile(path).value_or(old->H), old->H);
+      if (old->H == entry->H && !leftover) continue;
+      if (FileExists(path)) {
+        replaced.push_back(path);
       } else {
         log.InfoFormat("PackVerisonBigDoCheckDelFile no del file only Copy=={0}", path);
       }
     }
     local.UpdateInnerFile(entry);
   }
+  return replaced;
 }
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime
