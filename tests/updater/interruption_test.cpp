@@ -9,6 +9,7 @@
 #include "resources/resource_paths.h"
 #include "resources/version_manifest_parser.h"
 #include "support/nginx.h"
+#include "support/stored_data.h"
 #include "updater_fixture.h"
 
 namespace {
@@ -18,24 +19,6 @@ using namespace Testing;
 using testing::IsEmpty;
 using Updater::ResourcePaths;
 namespace fs = std::filesystem;
-
-/// A record's entries one to a line, in order, since the order of a manifest's entries is that of the downloads.
-std::string Canonical(std::string_view name, const std::string& text) {
-  std::vector<std::string> lines;
-  if (name == "update_res_map.x") {
-    for (const auto& [resource, item] : Updater::UpdateResMapParser::Parse(text).ResMap) {
-      lines.push_back(item.ResName + " " + item.FileName);
-    }
-  } else {
-    const auto manifest = Updater::VersionManifestParser::Parse(text);
-    lines.push_back(
-        Join(std::vector{manifest->CdnAddress, manifest->RemoteAddress, manifest->CryptCompressMagic}, " "));
-    for (const auto& entry : manifest->Datas)
-      lines.push_back(Format("{0} {1} {2} {3}", entry->N, entry->S, entry->H, entry->RN));
-  }
-  std::ranges::sort(lines);
-  return Join(lines, "\n");
-}
 
 enum class Scenario { Install, Update, Wipe, BigPack };
 
@@ -68,21 +51,7 @@ class InterruptionTest : public testing::TestWithParam<std::tuple<Scenario, bool
     // A newer package may drop what the stored manifest counts on, until a run mends it.
     falseBefore = FalseRecords();
     ASSERT_THAT(rig.Run(), testing::AnyOf("updated", "current"));
-    uninterrupted = StoredData();
-  }
-
-  /// Every stored file with its content.
-  std::map<std::string, std::string> StoredData() const {
-    const fs::path root = rig.Stored("");
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-      if (!entry.is_regular_file()) continue;
-      const std::string name = fs::relative(entry.path(), root).generic_string();
-      const std::string content = ReadTextFile(entry.path());
-      const bool record = name == "res_android.json" || name == "res_data.json" || name == "update_res_map.x";
-      files[name] = record ? Canonical(name, content) : content;
-    }
-    return files;
+    uninterrupted = StoredData(rig.Stored(""));
   }
 
   /// Whether the content of a manifest's entry is on the disk, downloaded or in the package.
@@ -136,7 +105,7 @@ class InterruptionTest : public testing::TestWithParam<std::tuple<Scenario, bool
     EXPECT_THAT(rig.Stale(target), IsEmpty());
     EXPECT_EQ(rig.StoredVersion(), Format("1.0.{0}", target.revision));
     // Nothing that the stopped run replaced or left half done stays.
-    EXPECT_EQ(StoredData(), uninterrupted);
+    EXPECT_EQ(StoredData(rig.Stored("")), uninterrupted);
   }
 
   Nginx nginx;
