@@ -52,7 +52,7 @@ TEST(Programs, EachReportsAFatalSignalAndEndsByIt) {
     EXPECT_EQ(program.Wait(), 128 + SIGSEGV);
     EXPECT_THAT(console, testing::HasSubstr("Fatal signal SIGSEGV (sent by process " + std::to_string(getpid()) +
                                             "); backtrace:\n  #0 "));
-    EXPECT_THAT(console, testing::HasSubstr(" main\n"));
+    EXPECT_THAT(console, testing::ContainsRegex("\n  #[0-9]+ 0x[0-9a-f]+ main[ \n]"));
   }
 }
 
