@@ -32,6 +32,7 @@ using Tessaroc::Format;
 
 struct Options {
   int files = 2000;
+  std::optional<int> changes;  ///< Files that each later revision changes; all when not given.
   int revisions = 2;
   bool segmented = false;
   int dirtyMiB = 0;
@@ -58,13 +59,15 @@ class Releases {
     WritePackage(m_package.Path());
   }
 
-  /// Packs revision 1.0.`revision`, every file of it new; the first goes into the package as well.
+  /// Packs revision 1.0.`revision`, every file of it new, or as many as `changes` says; the first goes into the package
+  /// as well.
   void Pack(int revision) {
     fs::remove_all(m_work / "content");
     fs::remove_all(m_work / "tables");
     // Half bundles of one file each, half table files: both kinds of round, both manifests large.
     for (int i = 0; i < m_options.files; ++i) {
-      const std::string content = Noise(1024 + i % 512, revision * 100'000 + i);
+      const bool changed = i < m_options.changes.value_or(m_options.files);
+      const std::string content = Noise(1024 + i % 512, (changed ? revision : 1) * 100'000 + i);
       if (i % 2 == 0) {
         WriteFile(m_work / Format("content/b{0}/f{0}.bin", i), content);
       } else {
@@ -234,6 +237,7 @@ int main(int argc, char** argv) {
   Options options;
   CLI::App commandLine("Times the frames of update runs over releases of many files.", "update_frames");
   commandLine.add_option("--files", options.files, "Files in each release")->capture_default_str();
+  commandLine.add_option("--changes", options.changes, "Files that each later release changes; all unless given");
   commandLine.add_option("--revisions", options.revisions, "Releases 1.0.1 to 1.0.N, run in turn")
       ->capture_default_str();
   commandLine.add_flag("--segmented", options.segmented, "Run the segmented downloader");
