@@ -184,11 +184,13 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, InterruptionTest,
                                           testing::Bool()));
 
 TEST_F(UpdaterTest, AFullDiskShowsItsCauseBesideTheErrorsText) {
+  // One file, since the rig's clock skips the waits of every file that retries: several together would pass the
+  // server's minute.
   const struct {
     std::string_view full;  ///< Writes to paths with this fail.
     std::string text;
   } cases[] = {
-      {"/g_caches/", "17 Download file that from remote file server failure! (cannot write "},
+      {"/g_caches/cfg", "17 Download file that from remote file server failure! (cannot write "},
       {"/res_data.json.saving", "24 Error ! Unknow appupdater error!  (cannot write "},
   };
   for (const bool segmented : {false, true}) {
@@ -255,9 +257,8 @@ TEST_F(UpdaterTest, AConfigurationThatNoServerGivesShowsTheLastCauseBesideTheErr
   });
   RemoveFile(oss.Root() + "/entry/test-wendril.json");
   EXPECT_EQ(rig.Outcome(), "error");
-  EXPECT_THAT(shown,
-              testing::StartsWith("4 Download wendril config failure! (" + oss.Url("/entry/test-wendril.json?")));
-  EXPECT_THAT(shown, testing::EndsWith(": HTTP 404 NotFound)"));
+  // Named once.
+  EXPECT_EQ(shown, "4 Download wendril config failure! (" + oss.Url("/entry/test-wendril.json: HTTP 404 NotFound)"));
 }
 
 TEST_F(UpdaterTest, AnOfflineStartDoesNotLoseTheMerge) {
