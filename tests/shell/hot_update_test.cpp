@@ -3,6 +3,7 @@
 #include "host/system/clock.h"
 #include "host/system/preferences.h"
 #include "shell/hot_update/cache_eraser.h"
+#include "shell/hot_update/cdn_selector.h"
 #include "shell/hot_update/hot_helper.h"
 #include "shell/hot_update/hot_lang.h"
 #include "shell/hot_update/hot_manager.h"
@@ -64,6 +65,44 @@ TEST(HotUpdate, TheNetworkWatchReportsEachChangeOnce) {
   }
   EXPECT_EQ(heard, "up from 2 down from 1 6 up from 0 ");
   EXPECT_THROW(manager.SetAddressableURL("", "", "", ""), Tessaroc::ArgumentError);
+}
+
+TEST(HotUpdate, TheBackupTakesTheMastersPlaceOnlyAsTheWholeAuthorityOfAnAddress) {
+  const struct {
+    const char *master, *backup, *url, *moved;
+  } cases[] = {
+      {"127.0.0.1", "127.0.0.1:18437", "http://127.0.0.1/g", "http://127.0.0.1:18437/g"},
+      {"127.0.0.1", "127.0.0.1:18437", "http://127.0.0.1:18437/g", "http://127.0.0.1:18437/g"},
+      {"127.0.0.1", "127.0.0.1:18437", "http://127.0.0.1", "http://127.0.0.1:18437"},
+      {"[::1]", "[::1]:18437", "http://[::1]/g/login.bundle", "http://[::1]:18437/g/login.bundle"},
+      {"[::1]", "[::1]:18437", "http://[::1]:18437/g", "http://[::1]:18437/g"},
+      {"127.0.0.1:1", "127.0.0.1:18437", "http://127.0.0.1:18437/g", "http://127.0.0.1:18437/g"},
+      {"cdn.example:9000", "backup.example:8080", "https://cdn.example:9000/game", "https://backup.example:8080/game"},
+      {"cdn.example:9000", "backup.example:8080", "http://cdn.example/game", "http://cdn.example/game"},
+      {"cdn.example", "backup.example:8080", "http://cdn.example:9000/game", "http://cdn.example:9000/game"},
+      {"cdn.example", "backup.example:8080", "http://cdn.example/catalog.hash?ms=1",
+       "http://backup.example:8080/catalog.hash?ms=1"},
+      {"cdn.example", "b.example", "http://cdn.example.org/cdn.example/g", "http://cdn.example.org/cdn.example/g"},
+      {"cdn.example", "b.example", "http://x.cdn.example/g", "http://x.cdn.example/g"},
+  };
+  Testing::TestApp app;
+  const std::string settings = app.PackageFolder() + "/settings.json";
+  const std::string plain = Tessaroc::ReadTextFile(settings);
+  for (const auto& [master, backup, url, moved] : cases) {
+    Testing::WriteFile(settings, Tessaroc::ReplaceAll(plain, "\"layers\"",
+                                                      Tessaroc::Format(R"("cdn": {{"master": "{0}", "backup": "{1}"}},
+                                                                          "layers")",
+                                                                       master, backup)));
+    app.Restart();
+    EXPECT_EQ(CdnSelector::OnBackupHost(url), moved) << master << " " << backup;
+    EXPECT_EQ(CdnSelector::ValidateAddressableURL(url), url);
+    EXPECT_EQ(CdnSelector::OnChosenHost(url), url);
+    CdnSelector::Roll();
+    EXPECT_EQ(CdnSelector::ValidateAddressableURL(url), moved);
+    EXPECT_EQ(CdnSelector::OnChosenHost(url), moved);
+    CdnSelector::Roll();
+    EXPECT_EQ(CdnSelector::ValidateAddressableURL(url), url);
+  }
 }
 
 TEST(HotUpdate, TextsAndRecords) {
