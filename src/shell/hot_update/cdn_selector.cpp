@@ -36,9 +36,6 @@ std::string OnBackupHost(const std::string& url) {
   return url.substr(0, start) + settings.backupCdn + url.substr(end);
 }
 
-void Roll() {
-  Host::Preferences::SetInt(kKey, Host::Preferences::GetInt(kKey) % 2 == 0 ? 1 : 0);
-  Host::Preferences::Save();
-}
+void Roll() { Host::Preferences::SetInt(kKey, Host::Preferences::GetInt(kKey) % 2 == 0 ? 1 : 0); }
 
 }  // namespace Framework::Resource::HotUpdate::CdnSelector

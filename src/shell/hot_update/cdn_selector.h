@@ -17,7 +17,8 @@ std::string OnChosenHost(const std::string& url);
 /// "http://127.0.0.1:8080/g", which stays as it is.
 std::string OnBackupHost(const std::string& url);
 
-/// Prefers the other host from the next start on.
+/// Prefers the other host from the next start on. The preferences store writes it, with the other preferences, when
+/// the application pauses or ends.
 void Roll();
 
 }  // namespace Framework::Resource::HotUpdate::CdnSelector
