@@ -5,6 +5,7 @@
 #include "shell/hot_update/cache_eraser.h"
 #include "shell/hot_update/cdn_selector.h"
 #include "shell/hot_update/hot_helper.h"
+#include "shell/hot_update/hot_internal_id.h"
 #include "shell/hot_update/hot_lang.h"
 #include "shell/hot_update/hot_manager.h"
 #include "shell/hot_update/version_steps.h"
@@ -103,6 +104,34 @@ TEST(HotUpdate, TheBackupTakesTheMastersPlaceOnlyAsTheWholeAuthorityOfAnAddress)
     CdnSelector::Roll();
     EXPECT_EQ(CdnSelector::ValidateAddressableURL(url), url);
   }
+}
+
+// The game may destroy the manager once it is in charge; its later loads still pass the transform.
+TEST(HotUpdate, TheTransformVersionsABundleAndOnlyTheCataloguesOwnFileAndOutlivesTheManager) {
+  Testing::TestApp app;
+  HotManager& manager = *HotManager::Create();
+  manager.SetAddressableURL("", "1.0.0", "http://catalog.example/game", "");
+  manager._content._wendril.emplace().res_detail.res_version = "1.3.10";
+  manager._content._remoteVersion = HotVersion::Parse("1.3.10");
+  const auto step = std::make_shared<HotInternalId>(manager._content);
+  step->SetCustomAddress();
+  manager.Owner().DestroyNow();
+
+  const auto transform = [&](const std::string& id, bool isBundle = false) {
+    const std::string answer = step->Stowables_InternalIdTransformFunc({.internalId = id, .isBundle = isBundle});
+    return answer.substr(0, answer.find("?ms="));
+  };
+  EXPECT_EQ(transform("http://catalog.example/game/abc.bundle", true),
+            "http://catalog.example/game/1.3.10/Bundle/abc.bundle");
+  EXPECT_EQ(transform("http://catalog.example/game/catalog_1.hash"),
+            "http://catalog.example/game/1.3.10/Catalog/catalog_1.hash");
+  EXPECT_EQ(transform("http://catalog.example/catalogue/catalog.hash"),
+            "http://catalog.example/catalogue/1.3.10/Catalog/catalog.hash");
+  EXPECT_EQ(transform("http://catalog.example/game/other.hash"), "http://catalog.example/game/other.hash");
+  EXPECT_THAT(step->Stowables_InternalIdTransformFunc({.internalId = "http://catalog.example/game/catalog.hash"}),
+              testing::MatchesRegex(R"(http://catalog\.example/game/1\.3\.10/Catalog/catalog\.hash\?ms=[0-9]+)"));
+  for (const char* unchanged : {"http://catalog.example/game/catalog.json", "Assets/catalog.hash"})
+    EXPECT_EQ(step->Stowables_InternalIdTransformFunc({.internalId = unchanged}), unchanged);
 }
 
 TEST(HotUpdate, TextsAndRecords) {
