@@ -597,17 +597,28 @@ TEST_F(Headless, AStoreReleaseOfAWrongAddressIsRefusedAndStrandsNoDevice) {
     EXPECT_EQ(ReadTextFile(catalogue), installed);
   }
 
-  // A package that holds one all the same sets it aside, and takes the next release at its own address.
+  // A package that holds one all the same sets it aside and plays what it brought while the CDN has no release of the
+  // device's address, with the bundles that it does not ship from the version's folder, once. The refusal's error line
+  // would end a tour, so the player runs without one, for at most half a minute.
   Edit("package/Assets/Boot.morva", nginx.Url(), "http://127.0.0.1:1");
   ASSERT_EQ(storeRelease("http://127.0.0.1:1").exitCode, 0);
   Edit("package/Assets/Boot.morva", "http://127.0.0.1:1", nginx.Url());
-  Outcome outcome = RunProgram(Command());
-  EXPECT_THAT(outcome.output, HasSubstr("setting aside " + catalogue));
-  EXPECT_THAT(outcome.output, HasSubstr("not taking up the fetched catalogue: the catalogue's address "
-                                        "http://127.0.0.1:1 is not the CDN address"));
+  for (int start = 0; start < 2; ++start) {
+    Process player(Command({"--frames", "1800"}));
+    std::string output;
+    std::optional<std::string> line;
+    while ((line = player.ReadLine()) && *line != "  | Set sail") output += *line + "\n";
+    ASSERT_TRUE(line) << output;
+    player.Signal(SIGTERM);
+    EXPECT_EQ(player.Wait(), 0);
+    EXPECT_THAT(output, HasSubstr("setting aside " + catalogue));
+    EXPECT_THAT(output, HasSubstr("not taking up the fetched catalogue: the catalogue's address "
+                                  "http://127.0.0.1:1 is not the CDN address"));
+  }
+  EXPECT_THAT(FetchedOf("1.0.2"), Contains("/1.0.2/Bundle/shaders.bundle").Times(1));
   Edit("content/login/UILogin.pretil", "Set sail", "Cast off");
   Publish("1.0.3");
-  outcome = RunProgram(Command({"--click", "Cast off", "--quit-in", "Game"}));
+  Outcome outcome = RunProgram(Command({"--click", "Cast off", "--quit-in", "Game"}));
   EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
   EXPECT_THAT(outcome.output, HasSubstr("Entered the scene Game"));
   EXPECT_EQ(ReadTextFile(folder + "/played/AssetsVersion.txt"), "1.0.3");

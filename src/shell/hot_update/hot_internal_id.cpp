@@ -86,13 +86,20 @@ std::string HotInternalId::Stowables_InternalIdTransformFunc(const Host::Stowabl
 
   const std::string id = CdnSelector::OnChosenHost(location.internalId);
   if (location.isBundle) {
-    const std::string versioned = ReplaceAll(id, m_addressableUrl, m_assetUrl);
+    const std::string versioned = ReplaceAll(id, BundleRoot(), m_assetUrl);
     XLog::Info(Format("[hotupdate] trans: bundle {0} {1} {2} {3}", key, location.internalId, location.dependencyHash,
                       versioned));
     return versioned;
   }
   if (!Tessaroc::Contains(id, ".hash")) return id;
   return HotUpdateUtils::WrapUrlWithTimePostfix(InCatalogueFolder(id, m_remoteVersion));
+}
+
+// The package's catalogue is the one catalogue that may be of another address: it is set aside, but still serves the
+// content that the package brought, whose other bundles lie in the same version's folder as those of this address.
+std::string HotInternalId::BundleRoot() const {
+  const Host::Stowables::CataloguePtr catalogue = Host::Stowables::CurrentCatalogue();
+  return catalogue ? OwnAddressOf(*catalogue) : m_addressableUrl;
 }
 
 std::optional<std::string> HotInternalId::WrongAddressOf(const Host::Catalogue& catalogue,

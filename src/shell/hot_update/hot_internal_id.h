@@ -23,6 +23,7 @@ class HotInternalId final : public HotStep {
 
  private:
   Host::Routine OnExecute() override;
+  std::string BundleRoot() const;
 
   std::vector<std::string> m_bundleCacheList;
   std::string m_addressableUrl;
