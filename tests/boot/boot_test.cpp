@@ -625,6 +625,37 @@ TEST_F(Headless, AStoreReleaseOfAWrongAddressIsRefusedAndStrandsNoDevice) {
   EXPECT_THAT(FetchedOf("1.0.3"), Contains("/1.0.3/Catalog/catalog.signed"));
 }
 
+// Both stop the start as a bad setting does, with one line; the package mended plays the next release.
+TEST_F(Headless, ABootWithoutAnAddressOrWithOneThatTheBackupHostWouldSpoilDoesNotStart) {
+  Install();
+  const std::string backupHost = std::string(60, 'b') + ".example";
+  Edit("package/settings.json", Tessaroc::Format(R"("backup": "{0}")", nginx.Url().substr(std::strlen("http://"))),
+       Tessaroc::Format(R"("backup": "{0}")", backupHost));
+  const std::string boot = app.PackageFolder() + "/Assets/Boot.morva";
+  const std::string sound = ReadTextFile(boot);
+  const std::string field = Tessaroc::Format(R"("_addressableURL": "{0}",)", nginx.Url());
+  const std::pair<std::string, std::string> cases[] = {
+      {"", R"(/Assets/Boot.morva: objects[0].components[0].fields._addressableURL: is missing (object "Boot"))"},
+      {Tessaroc::Format(R"("_addressableURL": "{0}/{1}",)", nginx.Url(), std::string(2000, 'a')),
+       Tessaroc::Format("/Assets/Boot.morva: objects[0].components[0].fields._addressableURL: on the backup host {0} "
+                        "of settings.json's cdn.backup, it becomes \"http://bbbb",
+                        backupHost)},
+  };
+  for (const auto& [replacement, line] : cases) {
+    SCOPED_TRACE(line);
+    WriteFile(boot, Tessaroc::ReplaceAll(sound, field, replacement));
+    const Outcome outcome = RunProgram(Command());
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_THAT(outcome.output, HasSubstr("player: " + app.PackageFolder() + line));
+    EXPECT_EQ(std::ranges::count(outcome.output, '\n'), 1) << outcome.output;
+  }
+  WriteFile(boot, sound);
+  Edit("content/login/UILogin.pretil", "Set sail", "Cast off");
+  Publish("1.0.2");
+  const Outcome outcome = RunProgram(Command({"--click", "Cast off", "--quit-in", "Game"}));
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+}
+
 TEST_F(Headless, AKillInMidDownloadLosesNoFinishedBundle) {
   FaultyServer server(nginx.Root());
   Install(server.Url());
