@@ -625,6 +625,71 @@ TEST_F(Headless, AStoreReleaseOfAWrongAddressIsRefusedAndStrandsNoDevice) {
   EXPECT_THAT(FetchedOf("1.0.3"), Contains("/1.0.3/Catalog/catalog.signed"));
 }
 
+struct Switch {
+  const char* name;
+  const char* master;  ///< PORT stands for a free port.
+  bool overIpv6;       ///< The backup is [::1] on the port of a second nginx, else the first nginx.
+};
+
+class Switching : public Headless, public testing::WithParamInterface<Switch> {};
+
+// The master host is the backup's without a port, or another port of it. A device that failed to start on the master
+// moves there once, and plays the releases published at either address. The tours end at the login view, as the
+// game's own resources are not on the backup.
+TEST_P(Switching, AFailedStartMovesTheDeviceToTheBackupHostWhereItPlaysEachRelease) {
+  const std::string master = Tessaroc::ReplaceAll(GetParam().master, "PORT", std::to_string(Loopback::FreePort()));
+  const int ipv6Port = Loopback::FreePort();
+  std::optional<Nginx> ipv6;
+  if (GetParam().overIpv6) {
+    ipv6.emplace(Nginx::Options{.root = nginx.Root(), .directives = Tessaroc::Format("listen [::1]:{0};", ipv6Port)});
+  }
+  const std::string backup = GetParam().overIpv6 ? Tessaroc::Format("http://[::1]:{0}", ipv6Port) : nginx.Url();
+  Install(master, backup.substr(std::strlen("http://")));
+  const auto fetched = [&] {
+    std::vector<std::string> paths;
+    for (const Nginx::Access& access : (ipv6 ? *ipv6 : nginx).TakeLog())
+      paths.push_back(access.path.substr(0, access.path.find("?ms=")));
+    return paths;
+  };
+  const std::string catalogue = app.PackageFolder() + "/Assets/BuiltIn/Stowables/catalog.signed";
+  Tessaroc::RenameFile(catalogue, catalogue + ".away");
+  Outcome outcome = RunProgram(Command());
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_THAT(outcome.output, HasSubstr("The update server cannot be reached. (1)"));
+  Tessaroc::RenameFile(catalogue + ".away", catalogue);
+
+  const struct {
+    const char* version;
+    std::string address;  ///< Where it is published.
+    const char* text;
+  } releases[] = {{nullptr, "", "Set sail"}, {"1.0.2", backup, "Cast off"}, {"1.0.3", master, "Weigh anchor"}};
+  std::string text = "Set sail";
+  for (const auto& release : releases) {
+    SCOPED_TRACE(release.text);
+    if (release.version) {
+      Edit("content/login/UILogin.pretil", text, release.text);
+      Publish(release.version, release.address);
+    }
+    text = release.text;
+    fetched();
+    outcome = RunProgram(Command());
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_THAT(outcome.output,
+                HasSubstr(Tessaroc::Format("[module] CdnSelector change cdn from {0} to {1}\n", master, backup)));
+    EXPECT_THAT(outcome.output, HasSubstr("  | " + text + "\n"));
+    const char* version = release.version ? release.version : "1.0.1";
+    EXPECT_THAT(fetched(), Contains(Tessaroc::Format("/{0}/Catalog/catalog.hash", version)));
+  }
+}
+
+constexpr Switch kSwitches[] = {
+    {"NoPortOnTheMaster", "http://127.0.0.1", false},
+    {"NoPortOnTheIpv6Master", "http://[::1]", true},
+    {"AnotherPortOnTheMaster", "http://127.0.0.1:PORT", false},
+};
+INSTANTIATE_TEST_SUITE_P(Hosts, Switching, testing::ValuesIn(kSwitches),
+                         [](const auto& row) { return row.param.name; });
+
 // Both stop the start as a bad setting does, with one line; the package mended plays the next release.
 TEST_F(Headless, ABootWithoutAnAddressOrWithOneThatTheBackupHostWouldSpoilDoesNotStart) {
   Install();
