@@ -257,6 +257,11 @@ TEST_F(Booting, NetworkLossAtAnyStepGivesOneHandOverAfterARetry) {
     SetNetworkReachability(Reachability::None);
     app.StepFrames(2);
     ASSERT_TRUE(Dialog());
+    // The steps that fetch stop with the network, and stand still until the retry; the others only log.
+    if (step == HotState::WendRil || step == HotState::UpdateAddressable || step == HotState::Download) {
+      EXPECT_FALSE(app.StepUntil(
+          [&] { return context._step->GetHotState() != step || std::ranges::count(events, "500") > 0; }, 2));
+    }
     SetNetworkReachability(Reachability::Carrier);
     EXPECT_EQ(Retry(), "login");
     EXPECT_THAT(events, Contains("19 fail 6").Times(1));
