@@ -384,8 +384,8 @@ INSTANTIATE_TEST_SUITE_P(Masters, Rolling, testing::Values(false, true));
 struct Drip {
   const char* name;
   const char* path;
-  HotState during;
-  double limit;  ///< In seconds, of all the step's tries.
+  double limit;  ///< Of one request, in seconds.
+  int tries;
   const char* error;
   const char* line;  ///< Logged at each try; {0} stands for the master host's address.
 };
@@ -393,48 +393,50 @@ struct Drip {
 class Dripping : public BootFixture, public testing::WithParamInterface<Drip> {};
 
 // A body that keeps coming, a byte every two seconds, never trips a time-out without progress: only the limit of the
-// whole request ends it, and a download is tried four times. Once the dripped request is on its way the clock goes a
-// hundred times as fast as the wall, so the drip server sends little more.
+// whole request ends it, and a download is tried four times. The clock moves only where the test moves it, so each
+// try starts when the one before ends, is still on its way a millisecond before its limit, and ends at it.
 TEST_P(Dripping, AMasterHostIsGivenUpOnAtTheRequestsLimitAndARetryPlays) {
-  std::optional<Process> server;
-  std::string port = "0";
-  const auto serve = [&](std::vector<std::string> options) {
-    server.reset();
-    options.insert(options.begin(), {"/usr/bin/python3", "-B", SourcePath("tests/peers/drip_server.py"), "--root",
-                                     nginx.Root(), "--port", port});
-    server.emplace(options);
-    const std::string line = server->ReadLine().value_or("");
-    ASSERT_TRUE(line.starts_with("http=")) << line << server->ReadToEnd();
-    port = line.substr(std::strlen("http="));
+  const Drip& drip = GetParam();
+  FaultyServer server(nginx.Root());
+  server.Script(drip.path, std::vector<FaultyServer::Fault>(drip.tries, {FaultyServer::Fault::Drip, 1}));
+  Install(server.Url());
+  const auto tries = [&] {
+    return std::ranges::count(server.Requests(drip.path), "GET", &FaultyServer::Request::method);
   };
-  serve({"--drip", GetParam().path});
-  const std::string master = "http://127.0.0.1:" + port;
-  Install(master);
+  // Frames of no time, a millisecond of the wall apart.
+  const auto awaitFrozen = [&](const std::function<bool()>& done, int frames = 20'000) {
+    for (int i = 0; i < frames && !done(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      app.Step(0);
+    }
+    return done();
+  };
   Start();
-  const auto& context = HotManager::Create()->_content;
-  ASSERT_TRUE(app.StepUntil([&] { return context._step && context._step->GetHotState() == GetParam().during; }));
+  ASSERT_TRUE(awaitFrozen([&] { return tries() == 1; }));
   const Host::Clock::Duration started = Host::Clock::Monotonic();
-  for (int step = 0; step < 10'000 && !Dialog(); ++step) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    app.Step(0.1);
+  for (int attempt = 1; attempt <= drip.tries; ++attempt) {
+    SCOPED_TRACE(attempt);
+    app.Step(drip.limit - 0.001);
+    awaitFrozen([] { return false; }, 200);
+    ASSERT_FALSE(Dialog());
+    ASSERT_EQ(tries(), attempt);
+    app.Step(0.001);
+    ASSERT_TRUE(
+        awaitFrozen([&] { return attempt < drip.tries ? tries() == attempt + 1 : static_cast<bool>(Dialog()); }));
   }
-  const double waited = Host::Clock::ToSeconds(Host::Clock::Monotonic() - started);
+  EXPECT_EQ(Host::Clock::Monotonic() - started, drip.tries * Host::Clock::FromSeconds(drip.limit));
   app.Step(0.5);
-  ASSERT_TRUE(Dialog());
-  EXPECT_THAT(Dialog()->_txtContent_Text->text, EndsWith(GetParam().error));
-  EXPECT_TRUE(app.Logged(Tessaroc::Format(GetParam().line, master)));
-  EXPECT_GE(waited, GetParam().limit);
-  EXPECT_LT(waited, GetParam().limit + 60);
+  EXPECT_THAT(Dialog()->_txtContent_Text->text, EndsWith(drip.error));
+  EXPECT_TRUE(app.Logged(Tessaroc::Format(drip.line, server.Url())));
 
-  serve({});
   EXPECT_EQ(Retry(), "login");
   EXPECT_EQ(ReadTextFile(app.PersistentFolder() + "/AssetsVersion.txt"), "1.0.1");
+  server.Stop();
 }
 
 constexpr Drip kDrips[] = {
-    {"Configuration", kConfiguration, HotState::WendRil, 15, "(1)",
-     "WendRil 访问失败 {0}/wendril_android.json: the request timed out"},
-    {"Bundle", "/1.0.1/Bundle/game.bundle", HotState::Download, 4 * 180, "(5)",
+    {"Configuration", kConfiguration, 15, 1, "(1)", "WendRil 访问失败 {0}/wendril_android.json: the request timed out"},
+    {"Bundle", "/1.0.1/Bundle/game.bundle", 180, 4, "(5)",
      "cannot download: {0}/1.0.1/Bundle/game.bundle: the request timed out"},
 };
 INSTANTIATE_TEST_SUITE_P(Hosts, Dripping, testing::ValuesIn(kDrips), [](const auto& row) { return row.param.name; });
