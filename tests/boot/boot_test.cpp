@@ -603,6 +603,16 @@ TEST_F(Headless, AStoreReleaseOfAWrongAddressIsRefusedAndStrandsNoDevice) {
     EXPECT_FALSE(Tessaroc::FolderExists(nginx.Root() + "/1.0.2"));
     EXPECT_EQ(ReadTextFile(catalogue), installed);
   }
+  const std::string field = Tessaroc::Format(R"("_addressableURL": "{0}",)", nginx.Url());
+  Edit("package/Assets/Boot.morva", field, "");
+  Outcome outcome = storeRelease(nginx.Url());
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_THAT(outcome.output, HasSubstr(Tessaroc::Format("--address: the Boot of {0}/Assets/Boot.morva gives its "
+                                                         "devices no _addressableURL, without which they do not "
+                                                         "start: give it {1}",
+                                                         app.PackageFolder(), nginx.Url())));
+  EXPECT_EQ(ReadTextFile(catalogue), installed);
+  Edit("package/Assets/Boot.morva", R"("_version": "1.0.0",)", R"("_version": "1.0.0", )" + field);
 
   // A package that holds one all the same sets it aside and plays what it brought while the CDN has no release of the
   // device's address, with the bundles that it does not ship from the version's folder, once. The refusal's error line
@@ -625,7 +635,7 @@ TEST_F(Headless, AStoreReleaseOfAWrongAddressIsRefusedAndStrandsNoDevice) {
   EXPECT_THAT(FetchedOf("1.0.2"), Contains("/1.0.2/Bundle/shaders.bundle").Times(1));
   Edit("content/login/UILogin.pretil", "Set sail", "Cast off");
   Publish("1.0.3");
-  Outcome outcome = RunProgram(Command({"--click", "Cast off", "--quit-in", "Game"}));
+  outcome = RunProgram(Command({"--click", "Cast off", "--quit-in", "Game"}));
   EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
   EXPECT_THAT(outcome.output, HasSubstr("Entered the scene Game"));
   EXPECT_EQ(ReadTextFile(folder + "/played/AssetsVersion.txt"), "1.0.3");
