@@ -52,8 +52,8 @@ void ReportLoginProgress(float progress) {
   AOTEventManager::BroadCast(AOTEventType::Loading_Scene_Progress, ValueList{kLoginScene, progress});
 }
 
-/// A content address that stays one on the backup host, so that a roll cannot leave a device with an address that
-/// nothing checks, at every start from then on.
+/// A content address that stays one on the backup host, so that a roll cannot leave a device, at every start from then
+/// on, with an address of no content.
 std::string ReadAddressableUrl(const Tessaroc::DataNode& node) {
   std::string url = Host::AddressForms::ReadWebAddress(node);
   const std::string moved = CdnSelector::OnBackupHost(url);
