@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "host/app/fatal_signal.h"
 #include "host/system/address_forms.h"
 
 #include "keys.h"
@@ -72,6 +73,7 @@ void AddResourcesCommand(CLI::App& commandLine, Pack::ResourceOptions& options) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  Host::FatalSignal::Install();
   CLI::App commandLine("Turns content into what the CDN serves and the package holds.", "pack");
   std::string keyFile;
   Pack::ReleaseOptions release;

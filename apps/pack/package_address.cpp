@@ -62,10 +62,14 @@ std::optional<std::string> WrongPackageAddress(const std::string& package, const
     throw FormatError(Format("{0}: {1}", scenePath, error.what()));
   }
   if (!own || *own == address) return std::nullopt;
+  if (own->empty()) {
+    return Format("the Boot of {0} gives its devices no _addressableURL, without which they do not start: give it {1}",
+                  scenePath, address);
+  }
   return Format(
       "{0} is not {1}, the _addressableURL that the Boot of {2} gives its devices, and a device takes up only a "
       "catalogue of its own address",
-      address, own->empty() ? "\"\"" : *own, scenePath);
+      address, *own, scenePath);
 }
 
 }  // namespace Pack

@@ -9,6 +9,7 @@
 
 #include "core/logging/logger_provider.h"
 #include "host/app/application.h"
+#include "host/app/fatal_signal.h"
 #include "host/scene/routine.h"
 #include "host/system/console.h"
 #include "host/system/lifecycle.h"
@@ -153,6 +154,7 @@ int Update(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Host::FatalSignal::Install();
   Options options;
   CLI::App commandLine("Brings a package's resources up to date.", "update_resources");
   commandLine.add_option("--package", options.package, "The folder that holds settings.json")->required();

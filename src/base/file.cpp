@@ -199,16 +199,19 @@ class SaveWorker {
     if (m_thread.joinable()) m_thread.join();
   }
 
-  std::shared_ptr<const PendingSave> Push(std::string path, Bytes content) {
-    std::shared_ptr<PendingSave> save(new PendingSave(std::move(path)));
+  std::shared_ptr<const PendingSave> Push(std::string path, Bytes content, std::shared_ptr<SaveBarrier> barrier,
+                                          SaveBarrier::OnFailure onFailure) {
+    Job job{std::shared_ptr<PendingSave>(new PendingSave(std::move(path))), std::move(content), std::move(barrier),
+            onFailure};
+    const std::shared_ptr<const PendingSave> save = job.save;
     {
       std::unique_lock lock(m_mutex);
       if (m_stopping) {  // Asked by a destructor that runs after this one began: nothing is left to overtake.
         lock.unlock();
-        Save(*save, content);
+        Save(job);
         return save;
       }
-      m_queue.push_back({save, std::move(content)});
+      m_queue.push_back(std::move(job));
       if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
     }
     m_wake.notify_one();
@@ -219,6 +222,8 @@ class SaveWorker {
   struct Job {
     std::shared_ptr<PendingSave> save;
     Bytes content;
+    std::shared_ptr<SaveBarrier> barrier;
+    SaveBarrier::OnFailure onFailure;
   };
 
   void Run() {
@@ -229,16 +234,22 @@ class SaveWorker {
       Job job = std::move(m_queue.front());
       m_queue.pop_front();
       lock.unlock();
-      Save(*job.save, job.content);
+      Save(job);
     }
   }
 
-  static void Save(PendingSave& save, ByteView content) {
+  static void Save(const Job& job) {
+    PendingSave& save = *job.save;
+    std::optional<std::string>* const closed = job.barrier ? &job.barrier->m_failure : nullptr;
+    if (closed && *closed) {
+      return save.Finish(Format("did not save {0}, since an earlier save failed: {1}", save.Path(), **closed));
+    }
     std::optional<std::string> failure;
     try {
-      ReplaceFile(save.Path(), content);
+      ReplaceFile(save.Path(), job.content);
     } catch (const IoError& error) {
       failure = error.what();
+      if (closed && job.onFailure == SaveBarrier::OnFailure::Close) *closed = failure;
     }
     save.Finish(std::move(failure));
   }
@@ -250,8 +261,10 @@ class SaveWorker {
   std::thread m_thread;
 };
 
-std::shared_ptr<const PendingSave> ReplaceFileLater(std::string path, Bytes content) {
-  return Global<SaveWorker>().Push(std::move(path), std::move(content));
+std::shared_ptr<const PendingSave> ReplaceFileLater(std::string path, Bytes content,
+                                                    std::shared_ptr<SaveBarrier> barrier,
+                                                    SaveBarrier::OnFailure onFailure) {
+  return Global<SaveWorker>().Push(std::move(path), std::move(content), std::move(barrier), onFailure);
 }
 
 void WriteNewFile(const std::string& path, ByteView content, unsigned permissions) {

@@ -86,10 +86,27 @@ class PendingSave {
   std::optional<std::string> m_failure;
 };
 
+/// Ties saves together that stand or fall as one, such as records that name each other's content. Once one of them
+/// fails, each that was asked after it ends failed too, without touching the disk, so that no later record can count
+/// on what the failed save should have put there.
+class SaveBarrier {
+ public:
+  /// What the failure of a save does to its barrier. A save that no later one counts on, such as a whole record
+  /// that a later save of the same path replaces, may leave it open.
+  enum class OnFailure { Close, LeaveOpen };
+
+ private:
+  friend class SaveWorker;
+  std::optional<std::string> m_failure;  // What closed it. Only the save thread touches it.
+};
+
 /// Saves as ReplaceFile does, on the process's one save thread, so that the caller never waits for the disk. Saves run
-/// in the order in which they were asked, so a later save of a path is never overtaken by an earlier one. The thread
-/// is joined, once it has done every save, when the globals are destroyed.
-std::shared_ptr<const PendingSave> ReplaceFileLater(std::string path, Bytes content);
+/// in the order in which they were asked, so a later save of a path is never overtaken by an earlier one. A save whose
+/// barrier an earlier save closed ends failed, naming that save's failure. The thread is joined, once it has done
+/// every save, when the globals are destroyed.
+std::shared_ptr<const PendingSave> ReplaceFileLater(std::string path, Bytes content,
+                                                    std::shared_ptr<SaveBarrier> barrier = nullptr,
+                                                    SaveBarrier::OnFailure onFailure = SaveBarrier::OnFailure::Close);
 
 /// Creates `path` with `content` in one step, where nothing is: see File::Mode::Create. A file that it created but
 /// could not fill is removed again.

@@ -52,6 +52,20 @@ void ReportLoginProgress(float progress) {
   AOTEventManager::BroadCast(AOTEventType::Loading_Scene_Progress, ValueList{kLoginScene, progress});
 }
 
+/// A content address that stays one on the backup host, so that a roll cannot leave a device, at every start from then
+/// on, with an address of no content.
+std::string ReadAddressableUrl(const Tessaroc::DataNode& node) {
+  std::string url = Host::AddressForms::ReadWebAddress(node);
+  const std::string moved = CdnSelector::OnBackupHost(url);
+  if (const std::optional<std::string> fault = Host::AddressForms::FaultOfContentAddress(moved)) {
+    node.Fail(
+        Tessaroc::Format("on the backup host {0} of settings.json's cdn.backup, it becomes \"{1}\", which is no "
+                         "http:// or https:// address of content: {2}",
+                         Host::Package::Settings().backupCdn, Host::AddressForms::Shown(moved), *fault));
+  }
+  return url;
+}
+
 }  // namespace
 
 ServerTable Boot::_tempServerURL() {
@@ -77,7 +91,7 @@ void Boot::OnChangeSerURL() {
 
 void Boot::Describe(Host::Fields& fields) {
   fields("_guide", _guide)("_channel", _channel)("_version", _version)("_locale", _locale);
-  fields.ReadBy<&Host::AddressForms::ReadWebAddress>("_addressableURL", _addressableURL);
+  fields.ReadBy<&ReadAddressableUrl>("_addressableURL", _addressableURL).Required();
   fields.ReadBy<&Host::AddressForms::ReadEndpoint>("_serversURL", _serversURL)("_xowner", _xowner);
   fields("_jumpLogin", _jumpLogin)("_usingGate", _usingGate)("_injectEnv", _injectEnv);
   fields("_selectServerName", _selectServerName);

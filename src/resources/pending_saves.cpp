@@ -20,13 +20,16 @@ struct Queued {
 struct Saves {
   std::deque<Queued> queued;  // Oldest first.
   int quietScopes = 0;
+  std::shared_ptr<SaveBarrier> barrier = std::make_shared<SaveBarrier>();  // The present run's.
 };
 
 }  // namespace
 
 void PendingSaves::Save(std::string path, Bytes content) {
   Saves& saves = Global<Saves>();
-  saves.queued.push_back({ReplaceFileLater(std::move(path), std::move(content)), saves.quietScopes > 0});
+  const bool quiet = saves.quietScopes > 0;
+  const auto onFailure = quiet ? SaveBarrier::OnFailure::LeaveOpen : SaveBarrier::OnFailure::Close;
+  saves.queued.push_back({ReplaceFileLater(std::move(path), std::move(content), saves.barrier, onFailure), quiet});
 }
 
 PendingSaves::Quietly::Quietly() { ++Global<Saves>().quietScopes; }
@@ -57,7 +60,9 @@ void PendingSaves::Finish() {
 }
 
 void PendingSaves::Detach() {
-  for (Queued& queued : Global<Saves>().queued) queued.quiet = true;
+  Saves& saves = Global<Saves>();
+  for (Queued& queued : saves.queued) queued.quiet = true;
+  saves.barrier = std::make_shared<SaveBarrier>();
 }
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime

@@ -134,6 +134,10 @@ TEST_F(Player, ABrokenPackageGivesOneLineThatNamesTheFault) {
        R"(with a lower-case host and without a slash at the end, as "https://cdn.example/game", not )"
        R"("127.0.0.1:8418": the scheme http:// or https:// is missing)"},
       {"Assets/First.morva", "[]", BootWith(R"("_addressableURL": "http:///game")"), "_addressableURL: expected"},
+      {"Assets/First.morva", "[]", BootWith(R"("_version": "1.0.0")"),
+       R"(First.morva: objects[0].components[0].fields._addressableURL: is missing (object "Boot"))"},
+      {"Assets/First.morva", "[]", R"([{"name": "Boot", "components": [{"type": "Boot.Boot"}]}])",
+       R"(First.morva: objects[0].components[0]: fields._addressableURL: is missing (object "Boot"))"},
       {"Assets/First.morva", "[]", BootWith(R"("_addressableURL": "http://127.0.0.1:8000/cdn%00")"),
        R"(not "http://127.0.0.1:8000/cdn%00": the path holds "%00", which encodes a control character)"},
       {"Assets/First.morva", "[]", BootWith(R"("_serversURL": "127.0.0.1:7100")"),

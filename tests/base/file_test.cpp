@@ -67,6 +67,38 @@ TEST_F(Files, LaterSavesLandInTheOrderAskedAndReportTheirFailure) {
   EXPECT_FALSE(FileExists(folder / "full" + std::string(kReplacingSuffix)));
 }
 
+TEST_F(Files, OnceASaveFailsNoLaterSaveOfItsBarrierTouchesTheDisk) {
+  SetFileSeam([&](FileOperation operation, const std::string& target) {
+    return operation == FileOperation::Write && target.starts_with(folder / "full") ? ENOSPC : 0;
+  });
+  using enum SaveBarrier::OnFailure;
+  const auto barrier = std::make_shared<SaveBarrier>();
+  const auto Later = [&](const std::string& name, SaveBarrier::OnFailure onFailure = Close) {
+    return ReplaceFileLater(folder / name, Bytes{'n'}, barrier, onFailure);
+  };
+  const auto landed = {Later("first"), Later("full-replaced-later", LeaveOpen), Later("second")};
+  const auto failed = Later("full");
+  const auto held = {Later("state"), Later("third", LeaveOpen)};
+  const auto apart = {ReplaceFileLater(folder / "apart", Bytes{'n'}, std::make_shared<SaveBarrier>()),
+                      ReplaceFileLater(folder / "alone", Bytes{'n'})};
+  std::data(apart)[1]->Wait();
+
+  for (const auto& save : landed) EXPECT_EQ(FileExists(save->Path()), !save->Path().ends_with("later"));
+  for (const auto& save : apart) EXPECT_NO_THROW(save->Check());
+  EXPECT_EQ(ReadTextFile(path), "old");
+  EXPECT_FALSE(FileExists(folder / "third"));
+  for (const auto& save : held) {
+    try {
+      save->Check();
+      ADD_FAILURE() << save->Path();
+    } catch (const IoError& error) {
+      EXPECT_THAT(error.what(), testing::HasSubstr("since an earlier save failed: cannot write " + folder / "full"));
+      EXPECT_THAT(error.what(), testing::EndsWith("No space left on device"));
+    }
+  }
+  EXPECT_THROW(failed->Check(), IoError);
+}
+
 TEST_F(Files, RemovingAFolderFollowsNoLink) {
   Testing::TempFolder other;
   Testing::WriteFile(other / "doomed/deep/file", "x");

@@ -25,13 +25,13 @@ class BootFixture : public testing::Test {
  protected:
   using HotManager = Framework::Resource::HotUpdate::HotManager;
 
-  /// Installs the package, whose master host is that of `address`, whose backup host is nginx, and whose game server
-  /// is `server`.
-  void Install(const std::string& address) {
+  /// Installs the package, whose master host is that of `address`, whose backup host is `backup` or else nginx, and
+  /// whose game server is `server`.
+  void Install(const std::string& address, const std::string& backup = "") {
     Tessaroc::RemoveFolder(app.PackageFolder());
     m_address = address;
     Run({SourcePath("examples/game/install"), BuildPath(""), folder, address, server.Url("tcp", ""), server.Url("http"),
-         nginx.Url().substr(std::strlen("http://"))});
+         backup.empty() ? nginx.Url().substr(std::strlen("http://")) : backup});
     std::filesystem::copy(SourcePath("examples/game/content"), folder + "/content",
                           std::filesystem::copy_options::recursive);
     std::filesystem::copy(BuildPath("modules/Game.so"), folder + "/Game.so");

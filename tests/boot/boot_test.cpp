@@ -257,6 +257,11 @@ TEST_F(Booting, NetworkLossAtAnyStepGivesOneHandOverAfterARetry) {
     SetNetworkReachability(Reachability::None);
     app.StepFrames(2);
     ASSERT_TRUE(Dialog());
+    // The steps that fetch stop with the network, and stand still until the retry; the others only log.
+    if (step == HotState::WendRil || step == HotState::UpdateAddressable || step == HotState::Download) {
+      EXPECT_FALSE(app.StepUntil(
+          [&] { return context._step->GetHotState() != step || std::ranges::count(events, "500") > 0; }, 2));
+    }
     SetNetworkReachability(Reachability::Carrier);
     EXPECT_EQ(Retry(), "login");
     EXPECT_THAT(events, Contains("19 fail 6").Times(1));
@@ -379,8 +384,8 @@ INSTANTIATE_TEST_SUITE_P(Masters, Rolling, testing::Values(false, true));
 struct Drip {
   const char* name;
   const char* path;
-  HotState during;
-  double limit;  ///< In seconds, of all the step's tries.
+  double limit;  ///< Of one request, in seconds.
+  int tries;
   const char* error;
   const char* line;  ///< Logged at each try; {0} stands for the master host's address.
 };
@@ -388,48 +393,50 @@ struct Drip {
 class Dripping : public BootFixture, public testing::WithParamInterface<Drip> {};
 
 // A body that keeps coming, a byte every two seconds, never trips a time-out without progress: only the limit of the
-// whole request ends it, and a download is tried four times. Once the dripped request is on its way the clock goes a
-// hundred times as fast as the wall, so the drip server sends little more.
+// whole request ends it, and a download is tried four times. The clock moves only where the test moves it, so each
+// try starts when the one before ends, is still on its way a millisecond before its limit, and ends at it.
 TEST_P(Dripping, AMasterHostIsGivenUpOnAtTheRequestsLimitAndARetryPlays) {
-  std::optional<Process> server;
-  std::string port = "0";
-  const auto serve = [&](std::vector<std::string> options) {
-    server.reset();
-    options.insert(options.begin(), {"/usr/bin/python3", "-B", SourcePath("tests/peers/drip_server.py"), "--root",
-                                     nginx.Root(), "--port", port});
-    server.emplace(options);
-    const std::string line = server->ReadLine().value_or("");
-    ASSERT_TRUE(line.starts_with("http=")) << line << server->ReadToEnd();
-    port = line.substr(std::strlen("http="));
+  const Drip& drip = GetParam();
+  FaultyServer server(nginx.Root());
+  server.Script(drip.path, std::vector<FaultyServer::Fault>(drip.tries, {FaultyServer::Fault::Drip, 1}));
+  Install(server.Url());
+  const auto tries = [&] {
+    return std::ranges::count(server.Requests(drip.path), "GET", &FaultyServer::Request::method);
   };
-  serve({"--drip", GetParam().path});
-  const std::string master = "http://127.0.0.1:" + port;
-  Install(master);
+  // Frames of no time, a millisecond of the wall apart.
+  const auto awaitFrozen = [&](const std::function<bool()>& done, int frames = 20'000) {
+    for (int i = 0; i < frames && !done(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      app.Step(0);
+    }
+    return done();
+  };
   Start();
-  const auto& context = HotManager::Create()->_content;
-  ASSERT_TRUE(app.StepUntil([&] { return context._step && context._step->GetHotState() == GetParam().during; }));
+  ASSERT_TRUE(awaitFrozen([&] { return tries() == 1; }));
   const Host::Clock::Duration started = Host::Clock::Monotonic();
-  for (int step = 0; step < 10'000 && !Dialog(); ++step) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    app.Step(0.1);
+  for (int attempt = 1; attempt <= drip.tries; ++attempt) {
+    SCOPED_TRACE(attempt);
+    app.Step(drip.limit - 0.001);
+    awaitFrozen([] { return false; }, 200);
+    ASSERT_FALSE(Dialog());
+    ASSERT_EQ(tries(), attempt);
+    app.Step(0.001);
+    ASSERT_TRUE(
+        awaitFrozen([&] { return attempt < drip.tries ? tries() == attempt + 1 : static_cast<bool>(Dialog()); }));
   }
-  const double waited = Host::Clock::ToSeconds(Host::Clock::Monotonic() - started);
+  EXPECT_EQ(Host::Clock::Monotonic() - started, drip.tries * Host::Clock::FromSeconds(drip.limit));
   app.Step(0.5);
-  ASSERT_TRUE(Dialog());
-  EXPECT_THAT(Dialog()->_txtContent_Text->text, EndsWith(GetParam().error));
-  EXPECT_TRUE(app.Logged(Tessaroc::Format(GetParam().line, master)));
-  EXPECT_GE(waited, GetParam().limit);
-  EXPECT_LT(waited, GetParam().limit + 60);
+  EXPECT_THAT(Dialog()->_txtContent_Text->text, EndsWith(drip.error));
+  EXPECT_TRUE(app.Logged(Tessaroc::Format(drip.line, server.Url())));
 
-  serve({});
   EXPECT_EQ(Retry(), "login");
   EXPECT_EQ(ReadTextFile(app.PersistentFolder() + "/AssetsVersion.txt"), "1.0.1");
+  server.Stop();
 }
 
 constexpr Drip kDrips[] = {
-    {"Configuration", kConfiguration, HotState::WendRil, 15, "(1)",
-     "WendRil 访问失败 {0}/wendril_android.json: the request timed out"},
-    {"Bundle", "/1.0.1/Bundle/game.bundle", HotState::Download, 4 * 180, "(5)",
+    {"Configuration", kConfiguration, 15, 1, "(1)", "WendRil 访问失败 {0}/wendril_android.json: the request timed out"},
+    {"Bundle", "/1.0.1/Bundle/game.bundle", 180, 4, "(5)",
      "cannot download: {0}/1.0.1/Bundle/game.bundle: the request timed out"},
 };
 INSTANTIATE_TEST_SUITE_P(Hosts, Dripping, testing::ValuesIn(kDrips), [](const auto& row) { return row.param.name; });
@@ -596,15 +603,36 @@ TEST_F(Headless, AStoreReleaseOfAWrongAddressIsRefusedAndStrandsNoDevice) {
     EXPECT_FALSE(Tessaroc::FolderExists(nginx.Root() + "/1.0.2"));
     EXPECT_EQ(ReadTextFile(catalogue), installed);
   }
+  const std::string field = Tessaroc::Format(R"("_addressableURL": "{0}",)", nginx.Url());
+  Edit("package/Assets/Boot.morva", field, "");
+  Outcome outcome = storeRelease(nginx.Url());
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_THAT(outcome.output, HasSubstr(Tessaroc::Format("--address: the Boot of {0}/Assets/Boot.morva gives its "
+                                                         "devices no _addressableURL, without which they do not "
+                                                         "start: give it {1}",
+                                                         app.PackageFolder(), nginx.Url())));
+  EXPECT_EQ(ReadTextFile(catalogue), installed);
+  Edit("package/Assets/Boot.morva", R"("_version": "1.0.0",)", R"("_version": "1.0.0", )" + field);
 
-  // A package that holds one all the same sets it aside, and takes the next release at its own address.
+  // A package that holds one all the same sets it aside and plays what it brought while the CDN has no release of the
+  // device's address, with the bundles that it does not ship from the version's folder, once. The refusal's error line
+  // would end a tour, so the player runs without one, for at most half a minute.
   Edit("package/Assets/Boot.morva", nginx.Url(), "http://127.0.0.1:1");
   ASSERT_EQ(storeRelease("http://127.0.0.1:1").exitCode, 0);
   Edit("package/Assets/Boot.morva", "http://127.0.0.1:1", nginx.Url());
-  Outcome outcome = RunProgram(Command());
-  EXPECT_THAT(outcome.output, HasSubstr("setting aside " + catalogue));
-  EXPECT_THAT(outcome.output, HasSubstr("not taking up the fetched catalogue: the catalogue's address "
-                                        "http://127.0.0.1:1 is not the CDN address"));
+  for (int start = 0; start < 2; ++start) {
+    Process player(Command({"--frames", "1800"}));
+    std::string output;
+    std::optional<std::string> line;
+    while ((line = player.ReadLine()) && *line != "  | Set sail") output += *line + "\n";
+    ASSERT_TRUE(line) << output;
+    player.Signal(SIGTERM);
+    EXPECT_EQ(player.Wait(), 0);
+    EXPECT_THAT(output, HasSubstr("setting aside " + catalogue));
+    EXPECT_THAT(output, HasSubstr("not taking up the fetched catalogue: the catalogue's address "
+                                  "http://127.0.0.1:1 is not the CDN address"));
+  }
+  EXPECT_THAT(FetchedOf("1.0.2"), Contains("/1.0.2/Bundle/shaders.bundle").Times(1));
   Edit("content/login/UILogin.pretil", "Set sail", "Cast off");
   Publish("1.0.3");
   outcome = RunProgram(Command({"--click", "Cast off", "--quit-in", "Game"}));
@@ -612,6 +640,102 @@ TEST_F(Headless, AStoreReleaseOfAWrongAddressIsRefusedAndStrandsNoDevice) {
   EXPECT_THAT(outcome.output, HasSubstr("Entered the scene Game"));
   EXPECT_EQ(ReadTextFile(folder + "/played/AssetsVersion.txt"), "1.0.3");
   EXPECT_THAT(FetchedOf("1.0.3"), Contains("/1.0.3/Catalog/catalog.signed"));
+}
+
+struct Switch {
+  const char* name;
+  const char* master;  ///< PORT stands for a free port.
+  bool overIpv6;       ///< The backup is [::1] on the port of a second nginx, else the first nginx.
+};
+
+class Switching : public Headless, public testing::WithParamInterface<Switch> {};
+
+// The master host is the backup's without a port, or another port of it. A device that failed to start on the master
+// moves there once, and plays the releases published at either address. The tours end at the login view, as the
+// game's own resources are not on the backup.
+TEST_P(Switching, AFailedStartMovesTheDeviceToTheBackupHostWhereItPlaysEachRelease) {
+  const std::string master = Tessaroc::ReplaceAll(GetParam().master, "PORT", std::to_string(Loopback::FreePort()));
+  const int ipv6Port = Loopback::FreePort();
+  std::optional<Nginx> ipv6;
+  if (GetParam().overIpv6) {
+    ipv6.emplace(Nginx::Options{.root = nginx.Root(), .directives = Tessaroc::Format("listen [::1]:{0};", ipv6Port)});
+  }
+  const std::string backup = GetParam().overIpv6 ? Tessaroc::Format("http://[::1]:{0}", ipv6Port) : nginx.Url();
+  Install(master, backup.substr(std::strlen("http://")));
+  const auto fetched = [&] {
+    std::vector<std::string> paths;
+    for (const Nginx::Access& access : (ipv6 ? *ipv6 : nginx).TakeLog())
+      paths.push_back(access.path.substr(0, access.path.find("?ms=")));
+    return paths;
+  };
+  const std::string catalogue = app.PackageFolder() + "/Assets/BuiltIn/Stowables/catalog.signed";
+  Tessaroc::RenameFile(catalogue, catalogue + ".away");
+  Outcome outcome = RunProgram(Command());
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_THAT(outcome.output, HasSubstr("The update server cannot be reached. (1)"));
+  Tessaroc::RenameFile(catalogue + ".away", catalogue);
+
+  const struct {
+    const char* version;
+    std::string address;  ///< Where it is published.
+    const char* text;
+  } releases[] = {{nullptr, "", "Set sail"}, {"1.0.2", backup, "Cast off"}, {"1.0.3", master, "Weigh anchor"}};
+  std::string text = "Set sail";
+  for (const auto& release : releases) {
+    SCOPED_TRACE(release.text);
+    if (release.version) {
+      Edit("content/login/UILogin.pretil", text, release.text);
+      Publish(release.version, release.address);
+    }
+    text = release.text;
+    fetched();
+    outcome = RunProgram(Command());
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_THAT(outcome.output,
+                HasSubstr(Tessaroc::Format("[module] CdnSelector change cdn from {0} to {1}\n", master, backup)));
+    EXPECT_THAT(outcome.output, HasSubstr("  | " + text + "\n"));
+    const char* version = release.version ? release.version : "1.0.1";
+    EXPECT_THAT(fetched(), Contains(Tessaroc::Format("/{0}/Catalog/catalog.hash", version)));
+  }
+}
+
+constexpr Switch kSwitches[] = {
+    {"NoPortOnTheMaster", "http://127.0.0.1", false},
+    {"NoPortOnTheIpv6Master", "http://[::1]", true},
+    {"AnotherPortOnTheMaster", "http://127.0.0.1:PORT", false},
+};
+INSTANTIATE_TEST_SUITE_P(Hosts, Switching, testing::ValuesIn(kSwitches),
+                         [](const auto& row) { return row.param.name; });
+
+// Both stop the start as a bad setting does, with one line; the package mended plays the next release.
+TEST_F(Headless, ABootWithoutAnAddressOrWithOneThatTheBackupHostWouldSpoilDoesNotStart) {
+  Install();
+  const std::string backupHost = std::string(60, 'b') + ".example";
+  Edit("package/settings.json", Tessaroc::Format(R"("backup": "{0}")", nginx.Url().substr(std::strlen("http://"))),
+       Tessaroc::Format(R"("backup": "{0}")", backupHost));
+  const std::string boot = app.PackageFolder() + "/Assets/Boot.morva";
+  const std::string sound = ReadTextFile(boot);
+  const std::string field = Tessaroc::Format(R"("_addressableURL": "{0}",)", nginx.Url());
+  const std::pair<std::string, std::string> cases[] = {
+      {"", R"(/Assets/Boot.morva: objects[0].components[0].fields._addressableURL: is missing (object "Boot"))"},
+      {Tessaroc::Format(R"("_addressableURL": "{0}/{1}",)", nginx.Url(), std::string(2000, 'a')),
+       Tessaroc::Format("/Assets/Boot.morva: objects[0].components[0].fields._addressableURL: on the backup host {0} "
+                        "of settings.json's cdn.backup, it becomes \"http://bbbb",
+                        backupHost)},
+  };
+  for (const auto& [replacement, line] : cases) {
+    SCOPED_TRACE(line);
+    WriteFile(boot, Tessaroc::ReplaceAll(sound, field, replacement));
+    const Outcome outcome = RunProgram(Command());
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_THAT(outcome.output, HasSubstr("player: " + app.PackageFolder() + line));
+    EXPECT_EQ(std::ranges::count(outcome.output, '\n'), 1) << outcome.output;
+  }
+  WriteFile(boot, sound);
+  Edit("content/login/UILogin.pretil", "Set sail", "Cast off");
+  Publish("1.0.2");
+  const Outcome outcome = RunProgram(Command({"--click", "Cast off", "--quit-in", "Game"}));
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
 }
 
 TEST_F(Headless, AKillInMidDownloadLosesNoFinishedBundle) {

@@ -26,8 +26,8 @@ std::string Cell(std::string_view text) { return Tessaroc::ReplaceAll(text, "|",
 std::string Row(const Host::FieldForm& form) {
   std::string takes = Cell(form.type);
   if (!form.allowed.empty()) takes += ": `" + Tessaroc::Join(form.allowed, "`, `") + "`";
-  return Format("| `{0}` | {1} | {2} |\n", form.name, takes,
-                form.initial.empty() ? "" : Format("`{0}`", Cell(form.initial)));
+  const std::string initial = form.initial.empty() ? "" : Format("`{0}`", Cell(form.initial));
+  return Format("| `{0}` | {1} | {2} |\n", form.name, takes, form.required ? "none: it must be given" : initial);
 }
 
 template <class Base>

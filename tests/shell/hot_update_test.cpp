@@ -3,7 +3,9 @@
 #include "host/system/clock.h"
 #include "host/system/preferences.h"
 #include "shell/hot_update/cache_eraser.h"
+#include "shell/hot_update/cdn_selector.h"
 #include "shell/hot_update/hot_helper.h"
+#include "shell/hot_update/hot_internal_id.h"
 #include "shell/hot_update/hot_lang.h"
 #include "shell/hot_update/hot_manager.h"
 #include "shell/hot_update/version_steps.h"
@@ -64,6 +66,72 @@ TEST(HotUpdate, TheNetworkWatchReportsEachChangeOnce) {
   }
   EXPECT_EQ(heard, "up from 2 down from 1 6 up from 0 ");
   EXPECT_THROW(manager.SetAddressableURL("", "", "", ""), Tessaroc::ArgumentError);
+}
+
+TEST(HotUpdate, TheBackupTakesTheMastersPlaceOnlyAsTheWholeAuthorityOfAnAddress) {
+  const struct {
+    const char *master, *backup, *url, *moved;
+  } cases[] = {
+      {"127.0.0.1", "127.0.0.1:18437", "http://127.0.0.1/g", "http://127.0.0.1:18437/g"},
+      {"127.0.0.1", "127.0.0.1:18437", "http://127.0.0.1:18437/g", "http://127.0.0.1:18437/g"},
+      {"127.0.0.1", "127.0.0.1:18437", "http://127.0.0.1", "http://127.0.0.1:18437"},
+      {"[::1]", "[::1]:18437", "http://[::1]/g/login.bundle", "http://[::1]:18437/g/login.bundle"},
+      {"[::1]", "[::1]:18437", "http://[::1]:18437/g", "http://[::1]:18437/g"},
+      {"127.0.0.1:1", "127.0.0.1:18437", "http://127.0.0.1:18437/g", "http://127.0.0.1:18437/g"},
+      {"cdn.example:9000", "backup.example:8080", "https://cdn.example:9000/game", "https://backup.example:8080/game"},
+      {"cdn.example:9000", "backup.example:8080", "http://cdn.example/game", "http://cdn.example/game"},
+      {"cdn.example", "backup.example:8080", "http://cdn.example:9000/game", "http://cdn.example:9000/game"},
+      {"cdn.example", "backup.example:8080", "http://cdn.example/catalog.hash?ms=1",
+       "http://backup.example:8080/catalog.hash?ms=1"},
+      {"cdn.example", "b.example", "http://cdn.example.org/cdn.example/g", "http://cdn.example.org/cdn.example/g"},
+      {"cdn.example", "b.example", "http://x.cdn.example/g", "http://x.cdn.example/g"},
+  };
+  Testing::TestApp app;
+  const std::string settings = app.PackageFolder() + "/settings.json";
+  const std::string plain = Tessaroc::ReadTextFile(settings);
+  for (const auto& [master, backup, url, moved] : cases) {
+    Testing::WriteFile(settings, Tessaroc::ReplaceAll(plain, "\"layers\"",
+                                                      Tessaroc::Format(R"("cdn": {{"master": "{0}", "backup": "{1}"}},
+                                                                          "layers")",
+                                                                       master, backup)));
+    app.Restart();
+    EXPECT_EQ(CdnSelector::OnBackupHost(url), moved) << master << " " << backup;
+    EXPECT_EQ(CdnSelector::ValidateAddressableURL(url), url);
+    EXPECT_EQ(CdnSelector::OnChosenHost(url), url);
+    CdnSelector::Roll();
+    EXPECT_EQ(CdnSelector::ValidateAddressableURL(url), moved);
+    EXPECT_EQ(CdnSelector::OnChosenHost(url), moved);
+    CdnSelector::Roll();
+    EXPECT_EQ(CdnSelector::ValidateAddressableURL(url), url);
+  }
+}
+
+// The game may destroy the manager once it is in charge; its later loads still pass the transform.
+TEST(HotUpdate, TheTransformVersionsABundleAndOnlyTheCataloguesOwnFileAndOutlivesTheManager) {
+  Testing::TestApp app;
+  HotManager& manager = *HotManager::Create();
+  manager.SetAddressableURL("", "1.0.0", "http://catalog.example/game", "");
+  manager._content._wendril.emplace().res_detail.res_version = "1.3.10";
+  manager._content._remoteVersion = HotVersion::Parse("1.3.10");
+  const auto step = std::make_shared<HotInternalId>(manager._content);
+  step->SetCustomAddress();
+  manager.Owner().DestroyNow();
+
+  const auto transform = [&](const std::string& id, bool isBundle = false) {
+    const std::string answer = step->Stowables_InternalIdTransformFunc({.internalId = id, .isBundle = isBundle});
+    return answer.substr(0, answer.find("?ms="));
+  };
+  EXPECT_EQ(transform("http://catalog.example/game/abc.bundle", true),
+            "http://catalog.example/game/1.3.10/Bundle/abc.bundle");
+  EXPECT_EQ(transform("http://catalog.example/game/catalog_1.hash"),
+            "http://catalog.example/game/1.3.10/Catalog/catalog_1.hash");
+  EXPECT_EQ(transform("http://catalog.example/catalogue/catalog.hash"),
+            "http://catalog.example/catalogue/1.3.10/Catalog/catalog.hash");
+  EXPECT_EQ(transform("http://catalog.example/game/other.hash"), "http://catalog.example/game/other.hash");
+  EXPECT_THAT(step->Stowables_InternalIdTransformFunc({.internalId = "http://catalog.example/game/catalog.hash"}),
+              testing::MatchesRegex(R"(http://catalog\.example/game/1\.3\.10/Catalog/catalog\.hash\?ms=[0-9]+)"));
+  for (const char* unchanged : {"http://catalog.example/game/catalog.json", "Assets/catalog.hash"})
+    EXPECT_EQ(step->Stowables_InternalIdTransformFunc({.internalId = unchanged}), unchanged);
 }
 
 TEST(HotUpdate, TextsAndRecords) {

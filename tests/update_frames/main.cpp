@@ -1,8 +1,12 @@
 // Times the frames of update runs at real sizes: it packs releases of many files, serves them with nginx and runs
 // update_resources on each in turn, printing the program's frame report. Optionally it dirties the disk just before a
-// run, or kills a run in its end-of-run sweep and checks that the next run leaves what an uninterrupted one does.
+// run, or kills a run in its end-of-run sweep and checks that the next run leaves what an uninterrupted one does. Or
+// it runs the update to the last release over a full disk, at each size of free space in turn up to one that the run
+// fits in, and checks that the run after it, with room again, leaves what an uninterrupted one does.
 
 #include <google/protobuf/util/json_util.h>
+
+#include <sys/statvfs.h>
 
 #include <CLI/CLI.hpp>
 #include <csignal>
@@ -16,6 +20,7 @@
 #include "support/nginx.h"
 #include "support/process.h"
 #include "support/resource_release.h"
+#include "support/stored_data.h"
 #include "support/test_app.h"
 #include "wirelet/codec/wirelet_util.h"
 
@@ -27,10 +32,13 @@ using Tessaroc::Format;
 
 struct Options {
   int files = 2000;
+  std::optional<int> changes;  ///< Files that each later revision changes; all when not given.
   int revisions = 2;
   bool segmented = false;
   int dirtyMiB = 0;
   bool killInSweep = false;
+  std::string fullDisk;  ///< The folder of a small file system, which the data goes to.
+  int stepKiB = 8;
   std::string programs = BuildPath("bin");
 };
 
@@ -46,15 +54,20 @@ FileSet StoredFiles(const std::string& folder) {
 
 class Releases {
  public:
-  explicit Releases(const Options& options) : m_options(options) { WritePackage(m_package.Path()); }
+  explicit Releases(const Options& options)
+      : m_options(options), m_dataRoot(options.fullDisk.empty() ? m_data.Path() : options.fullDisk) {
+    WritePackage(m_package.Path());
+  }
 
-  /// Packs revision 1.0.`revision`, every file of it new; the first goes into the package as well.
+  /// Packs revision 1.0.`revision`, every file of it new, or as many as `changes` says; the first goes into the package
+  /// as well.
   void Pack(int revision) {
     fs::remove_all(m_work / "content");
     fs::remove_all(m_work / "tables");
     // Half bundles of one file each, half table files: both kinds of round, both manifests large.
     for (int i = 0; i < m_options.files; ++i) {
-      const std::string content = Noise(1024 + i % 512, revision * 100'000 + i);
+      const bool changed = i < m_options.changes.value_or(m_options.files);
+      const std::string content = Noise(1024 + i % 512, (changed ? revision : 1) * 100'000 + i);
       if (i % 2 == 0) {
         WriteFile(m_work / Format("content/b{0}/f{0}.bin", i), content);
       } else {
@@ -115,7 +128,7 @@ class Releases {
     update.Wait();
   }
 
-  std::string Data() const { return m_data / "data"; }
+  std::string Data() const { return m_dataRoot + "/data"; }
 
   /// Cached remote manifests: those of the installed release alone should be left.
   std::vector<std::string> CachedManifests() const {
@@ -132,6 +145,7 @@ class Releases {
   TempFolder m_work;
   TempFolder m_package;
   TempFolder m_data;
+  const std::string m_dataRoot;
   Nginx m_cdn;
   FaultyServer m_service;
 };
@@ -164,23 +178,80 @@ int Measure(const Options& options) {
   return 0;
 }
 
+/// The line in which update_resources tells how its run ended.
+std::string Ending(const std::string& output) {
+  std::string ending;
+  const std::string lines = Tessaroc::ReplaceAll(output, "\r", "\n");
+  for (const std::string_view line : Tessaroc::Split(lines, '\n')) {
+    if (line.starts_with("Error ") || line.starts_with("Updated to") || line.starts_with("Already at")) ending = line;
+  }
+  return ending.empty() ? "no end: " + output : ending;
+}
+
+/// Leaves `kib` KiB free on the file system of `filler`, which takes the rest.
+void Fill(const std::string& filler, uint64_t kib) {
+  struct statvfs disk {};
+  if (::statvfs(fs::path(filler).parent_path().c_str(), &disk) != 0) throw std::runtime_error("statvfs " + filler);
+  const uint64_t available = uint64_t{disk.f_bavail} * disk.f_frsize;
+  if (available > kib * 1024) RunTool({"fallocate", "-l", std::to_string(available - kib * 1024), filler});
+}
+
+int SweepFullDisk(const Options& options) {
+  Releases releases(options);
+  releases.Pack(1);
+  std::cout << "1.0.1 installed: " << Ending(releases.Update()) << '\n';
+  for (int revision = 2; revision <= options.revisions; ++revision) releases.Pack(revision);
+  TempFolder kept;
+  fs::copy(releases.Data(), kept.Path(), fs::copy_options::recursive);
+  std::cout << "Uninterrupted: " << Ending(releases.Update()) << '\n';
+  const auto uninterrupted = StoredData(releases.Data() + "/assets");
+  const std::string filler = options.fullDisk + "/filler";
+  int sizes = 0, failed = 0, named = 0, same = 0;
+  for (uint64_t kib = 0;; kib += options.stepKiB) {
+    fs::remove_all(releases.Data());
+    fs::copy(kept.Path(), releases.Data(), fs::copy_options::recursive);
+    Fill(filler, kib);
+    const std::string full = Ending(releases.Update());
+    fs::remove(filler);
+    const std::string after = Ending(releases.Update());
+    const bool equal = StoredData(releases.Data() + "/assets") == uninterrupted;
+    ++sizes;
+    failed += full.starts_with("Error ");
+    named += full.starts_with("Error ") && full.ends_with(": No space left on device)");
+    same += equal;
+    std::cout << Format("{0} KiB free: {1} | then: {2} | {3}", kib, full, after,
+                        equal ? "as uninterrupted" : "NOT as uninterrupted")
+              << std::endl;
+    if (!full.starts_with("Error ")) break;
+  }
+  std::cout << Format(
+      "{0} sizes, {1} failed, {2} of them naming the path and the full disk, {3} reruns as "
+      "uninterrupted\n",
+      sizes, failed, named, same);
+  return failed == named && same == sizes ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   CLI::App commandLine("Times the frames of update runs over releases of many files.", "update_frames");
   commandLine.add_option("--files", options.files, "Files in each release")->capture_default_str();
+  commandLine.add_option("--changes", options.changes, "Files that each later release changes; all unless given");
   commandLine.add_option("--revisions", options.revisions, "Releases 1.0.1 to 1.0.N, run in turn")
       ->capture_default_str();
   commandLine.add_flag("--segmented", options.segmented, "Run the segmented downloader");
   commandLine.add_option("--dirty", options.dirtyMiB, "MiB written, without a sync, just before each run");
   commandLine.add_flag("--kill-in-sweep", options.killInSweep,
                        "Also run the last release killed in its sweep, and compare with an uninterrupted run");
+  commandLine.add_option("--full-disk", options.fullDisk,
+                         "Sweep the free space of this small file system, which gets the data, under the last update");
+  commandLine.add_option("--step", options.stepKiB, "KiB between two sizes of free space")->capture_default_str();
   commandLine.add_option("--programs", options.programs, "The folder of pack and update_resources")
       ->capture_default_str();
   try {
     commandLine.parse(argc, argv);
-    return Measure(options);
+    return options.fullDisk.empty() ? Measure(options) : SweepFullDisk(options);
   } catch (const CLI::ParseError& error) {
     return commandLine.exit(error);
   } catch (const std::exception& error) {

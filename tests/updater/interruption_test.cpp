@@ -2,10 +2,14 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <map>
 #include <set>
 
 #include "base/data_node.h"
+#include "resources/resource_paths.h"
+#include "resources/version_manifest_parser.h"
 #include "support/nginx.h"
+#include "support/stored_data.h"
 #include "updater_fixture.h"
 
 namespace {
@@ -13,6 +17,7 @@ namespace {
 using namespace Tessaroc;
 using namespace Testing;
 using testing::IsEmpty;
+using Updater::ResourcePaths;
 namespace fs = std::filesystem;
 
 enum class Scenario { Install, Update, Wipe, BigPack };
@@ -20,6 +25,8 @@ enum class Scenario { Install, Update, Wipe, BigPack };
 /// Breaks a run off at its first file operation, then at its second, and so on to its end.
 class InterruptionTest : public testing::TestWithParam<std::tuple<Scenario, bool>> {
  protected:
+  using Manager = UpdaterRig::Manager;
+
   void SetUp() override {
     const Scenario scenario = std::get<0>(GetParam());
     rig.segmented = std::get<1>(GetParam());
@@ -41,17 +48,47 @@ class InterruptionTest : public testing::TestWithParam<std::tuple<Scenario, bool
     }
     rig.app.Restart();
     fs::copy(rig.app.PersistentFolder(), before.Path(), fs::copy_options::recursive);
+    // A newer package may drop what the stored manifest counts on, until a run mends it.
+    falseBefore = FalseRecords();
     ASSERT_THAT(rig.Run(), testing::AnyOf("updated", "current"));
-    uninterrupted = StoredFiles();
+    uninterrupted = StoredData(rig.Stored(""));
   }
 
-  std::set<std::string> StoredFiles() const {
-    const fs::path root = rig.Stored("");
-    std::set<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-      if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root).generic_string());
+  /// Whether the content of a manifest's entry is on the disk, downloaded or in the package.
+  bool IsStored(const Updater::FileDesc& entry) const {
+    for (const std::string& path :
+         {rig.Stored(ResourcePaths::GetUpdateFileRelativeLocalPath(entry)), rig.BuiltIn(entry.N)}) {
+      if (FileExists(path) && Md5Of(ReadTextFile(path)) == entry.H) return true;
     }
-    return files;
+    return false;
+  }
+
+  /// What the records claim and the disk does not hold: an entry of a stored manifest that is not there, or a
+  /// version in app_info.x whose stored manifest lacks some of it.
+  std::set<std::string> FalseRecords() {
+    std::set<std::string> falsehoods;
+    if (!FileExists(rig.Stored("app_info.x"))) return falsehoods;
+    const auto info = Updater::AppVersionManager::ParseAppInfo(ReadTextFile(rig.Stored("app_info.x")));
+    const std::tuple<std::string, const Files*, std::string, std::string> kinds[] = {
+        {"res_android.json", &target.resources, rig.Detail().ResVersion, info.morvaDataResVersion},
+        {"res_data.json", &target.tables, rig.Detail().DataVersion, info.dataResVersion}};
+    for (const auto& [name, files, targetVersion, recorded] : kinds) {
+      if (!FileExists(rig.Stored(name))) continue;
+      const auto manifest = Updater::VersionManifestParser::Parse(ReadTextFile(rig.Stored(name)));
+      for (const auto& entry : manifest->Datas) {
+        // An engine resource's JSON keeps its plain name, so its download replaces the old copy before any record.
+        const bool inPlace = ResourcePaths::GetUpdateFileRelativeLocalPath(*entry) == entry->N;
+        if (!inPlace && !IsStored(*entry)) falsehoods.insert(name + " names " + entry->N);
+      }
+      if (recorded != targetVersion) continue;
+      for (const auto& [file, content] : *files) {
+        const auto listed = std::ranges::find(manifest->Datas, file, &Updater::FileDesc::N);
+        if (listed == manifest->Datas.end() || (*listed)->H != Md5Of(content)) {
+          falsehoods.insert("app_info.x names the new " + name + " without " + file);
+        }
+      }
+    }
+    return falsehoods;
   }
 
   void Rewind() {
@@ -68,14 +105,15 @@ class InterruptionTest : public testing::TestWithParam<std::tuple<Scenario, bool
     EXPECT_THAT(rig.Stale(target), IsEmpty());
     EXPECT_EQ(rig.StoredVersion(), Format("1.0.{0}", target.revision));
     // Nothing that the stopped run replaced or left half done stays.
-    EXPECT_EQ(StoredFiles(), uninterrupted);
+    EXPECT_EQ(StoredData(rig.Stored("")), uninterrupted);
   }
 
   Nginx nginx;
   UpdaterRig rig{nginx.Root(), {nginx.Url(), nginx.Url()}};
   Release target = Revision2();
   TempFolder before;
-  std::set<std::string> uninterrupted;
+  std::map<std::string, std::string> uninterrupted;
+  std::set<std::string> falseBefore;
 };
 
 TEST_P(InterruptionTest, TheRunAfterAKillBringsEverythingUpToDate) {
@@ -116,31 +154,65 @@ TEST_P(InterruptionTest, AFullDiskGivesOneErrorAndLosesNothing) {
   }
 }
 
+// The operations after the failed one succeed, as they do once a full disk has room again.
+TEST_P(InterruptionTest, OneFailedOperationNamesItsCauseAndTheNextRunRepairsAll) {
+  for (int failing = 1; !HasFailure(); ++failing) {
+    SCOPED_TRACE(failing);
+    Rewind();
+    rig.Boot();
+    std::string shown;
+    Manager::AppUpdaterSetErrorCallback([&](auto code, const std::string& desc) {
+      shown = desc;
+      rig.outcomes.push_back(std::to_string(int(code)));
+    });
+    const auto operations = std::make_shared<std::atomic<int>>();
+    SetFileSeam([=](auto, const auto&) { return ++*operations == failing ? ENOSPC : 0; });
+    const std::string outcome = rig.Outcome();
+    SetFileSeam(nullptr);
+    if (*operations < failing) break;
+    if (!shown.empty()) {
+      EXPECT_THAT(shown, testing::EndsWith(": No space left on device)")) << outcome;
+    }
+    EXPECT_THAT(FalseRecords(), testing::IsSubsetOf(falseBefore));
+    ExpectRecovery();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenarios, InterruptionTest,
                          testing::Combine(testing::Values(Scenario::Install, Scenario::Update, Scenario::Wipe,
                                                           Scenario::BigPack),
                                           testing::Bool()));
 
 TEST_F(UpdaterTest, AFullDiskShowsItsCauseBesideTheErrorsText) {
+  // One file, since the rig's clock skips the waits of every file that retries: several together would pass the
+  // server's minute.
+  const struct {
+    std::string_view full;  ///< Writes to paths with this fail.
+    std::string text;
+  } cases[] = {
+      {"/g_caches/cfg", "17 Download file that from remote file server failure! (cannot write "},
+      {"/res_data.json.saving", "24 Error ! Unknow appupdater error!  (cannot write "},
+  };
   for (const bool segmented : {false, true}) {
-    SCOPED_TRACE(segmented);
-    rig.segmented = segmented;
-    rig.Boot();
-    std::string shown;
-    Manager::AppUpdaterSetErrorCallback([&](auto code, const std::string& desc) {
-      shown = Format("{0} {1}", int(code), desc);
-      rig.outcomes.push_back("error");
-    });
-    // One file, since the rig's clock skips the waits of every file that retries: several together would pass the
-    // server's minute.
-    SetFileSeam([](FileOperation operation, const std::string& path) {
-      return operation == FileOperation::Write && path.find("/g_caches/cfg") != path.npos ? ENOSPC : 0;
-    });
-    EXPECT_EQ(rig.Outcome(), "error");
-    SetFileSeam(nullptr);
-    EXPECT_THAT(shown, testing::StartsWith("17 Download file that from remote file server failure! (cannot write "));
-    EXPECT_THAT(shown, testing::HasSubstr("/g_caches/"));
-    EXPECT_THAT(shown, testing::EndsWith(": No space left on device)"));
+    for (const auto& [full, text] : cases) {
+      SCOPED_TRACE(Format("{0} {1}", segmented, full));
+      rig.segmented = segmented;
+      Reinstall();
+      rig.Boot();
+      std::string shown;
+      Manager::AppUpdaterSetErrorCallback([&](auto code, const std::string& desc) {
+        shown = Format("{0} {1}", int(code), desc);
+        rig.outcomes.push_back("error");
+      });
+      SetFileSeam([full](FileOperation operation, const std::string& path) {
+        return operation == FileOperation::Write && path.find(full) != path.npos ? ENOSPC : 0;
+      });
+      EXPECT_EQ(rig.Outcome(), "error");
+      SetFileSeam(nullptr);
+      EXPECT_THAT(shown, testing::StartsWith(text));
+      EXPECT_THAT(shown, testing::HasSubstr(full));
+      EXPECT_THAT(shown, testing::EndsWith(": No space left on device)"));
+    }
   }
 }
 

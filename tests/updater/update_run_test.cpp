@@ -560,7 +560,7 @@ TEST_F(UpdaterTest, ASkippedUpdaterCompletesWithoutWritingAndTheDebugViewShowsIt
 
   const auto view = Host::Scenes::Find("AppUpdater")->AddComponent<AppUpdaterDebugView>();
   rig.app.Step();
-  EXPECT_THAT(view->Items(), testing::Contains(testing::Field(&Host::DrawItem::text, "state : AppUpdateFinalState")));
+  EXPECT_THAT(view->Items(), testing::Contains(testing::Field(&Host::DrawItem::text, "error : None")));
   EXPECT_THAT(view->Items(),
               testing::Contains(testing::Field(&Host::DrawItem::text, "组件版本 : 0.0.1-PreAlpha-1.0.0")));
   // A window of 0.8 of the screen each way, in its middle.

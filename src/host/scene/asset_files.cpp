@@ -15,7 +15,11 @@ std::unique_ptr<Asset> ReadDataAsset(const DataNode& root, const AssetResolver& 
   const DataNode type = root["type"];
   std::unique_ptr<DataAsset> asset = Tessaroc::TypeRegistry::Create<DataAsset>(type.Text());
   if (!asset) type.Fail(Tessaroc::Format("there is no data asset type \"{0}\"", type.Text()));
-  if (const auto fields = root.Find("fields")) Fields::Of(*asset).Read(*fields, {assets});
+  if (const auto fields = root.Find("fields")) {
+    Fields::Of(*asset).Read(*fields, {assets});
+  } else {
+    Fields::Of(*asset).ReadNone(root);
+  }
   try {
     asset->OnValidate();
   } catch (const Tessaroc::Error& error) {

@@ -30,6 +30,21 @@ void Fields::Read(const DataNode& node, const FieldLinks& links) const {
     if (entry == m_entries.end()) value.Fail("there is no such field");
     entry->read(entry->field, value, links);
   }
+  for (const Entry& entry : m_entries) {
+    // The lookup fails with "is missing" at the member's own place.
+    if (entry.required) static_cast<void>(node[entry.name]);
+  }
+}
+
+void Fields::ReadNone(const DataNode& owner) const {
+  for (const Entry& entry : m_entries) {
+    if (entry.required) owner.Fail(Format("fields.{0}: is missing", entry.name));
+  }
+}
+
+Fields& Fields::Required() {
+  m_entries.back().required = true;
+  return *this;
 }
 
 void Fields::CopyFrom(const Fields& original) const {
@@ -42,7 +57,11 @@ void Fields::Remap(const Counterparts& counterparts) const {
 
 std::vector<FieldForm> Fields::Forms() const {
   std::vector<FieldForm> forms;
-  for (const Entry& entry : m_entries) entry.form(entry.field, std::string(entry.name), forms);
+  for (const Entry& entry : m_entries) {
+    const size_t first = forms.size();
+    entry.form(entry.field, std::string(entry.name), forms);
+    for (size_t i = first; i < forms.size(); ++i) forms[i].required = entry.required;
+  }
   return forms;
 }
 

@@ -38,6 +38,7 @@ struct FieldForm {
   std::string type;  ///< As "number", "list of text" or "CameraClear"; a value of its own says what it takes.
   std::string initial;               ///< As a file would write it; "" where it is no short text.
   std::vector<std::string> allowed;  ///< The names of an enumeration.
+  bool required = false;             ///< A file must give it.
 };
 
 /// From each object and component of a tree to its counterpart in a copy.
@@ -68,8 +69,15 @@ class Fields {
   template <auto read, class T>
   Fields& ReadBy(std::string_view name, T& field);
 
-  /// Fails on a member that is no field.
+  /// Makes the field named last one that a file must give, for a value that has no sound default:
+  ///
+  ///   fields.ReadBy<&AddressForms::ReadWebAddress>("address", m_address).Required();
+  Fields& Required();
+
+  /// Fails on a member that is no field, and at the place of a required field that `node` lacks, with "is missing".
   void Read(const Tessaroc::DataNode& node, const FieldLinks& links) const;
+  /// For a file that gives `owner` no "fields" at all: fails at `owner` when a field is required.
+  void ReadNone(const Tessaroc::DataNode& owner) const;
   void CopyFrom(const Fields& original) const;
   void Remap(const Counterparts& counterparts) const;
 
@@ -84,6 +92,7 @@ class Fields {
     void (*copy)(void*, const void*);
     void (*remap)(void*, const Counterparts&);
     void (*form)(const void*, const std::string& name, std::vector<FieldForm>& forms);
+    bool required;
   };
 
   std::vector<Entry> m_entries;
@@ -341,6 +350,7 @@ Fields& Fields::operator()(std::string_view name, T& field) {
       [](const void* from, const std::string& name, std::vector<FieldForm>& forms) {
         Detail::AddForms(*static_cast<const T*>(from), name, forms);
       },
+      false,
   });
   return *this;
 }

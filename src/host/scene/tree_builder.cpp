@@ -99,6 +99,7 @@ void TreeBuilder::ReadComponent(SceneObject& object, const DataNode& node) {
       value.Fail("a component has no such property");
     }
   }
+  if (!node.Find("fields")) Fields::Of(component).ReadNone(node);
 }
 
 SceneObject& TreeBuilder::Copy(const SceneObject& original) {

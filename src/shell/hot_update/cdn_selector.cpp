@@ -1,8 +1,5 @@
 #include "shell/hot_update/cdn_selector.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "base/format.h"
 #include "base/global.h"
 #include "host/system/console.h"
@@ -18,22 +15,6 @@ struct Choice {
   bool backup = false;
 };
 
-bool IsHostCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; }
-
-// A host is replaced only where it stands whole, so that a master host that begins the backup's name, as
-// "127.0.0.1:1" begins "127.0.0.1:18437", is not moved again in an address that is already on the backup.
-std::string ReplaceHost(std::string_view url, std::string_view from, std::string_view to) {
-  std::string result;
-  size_t kept = 0;
-  for (size_t at = url.find(from); at != std::string_view::npos; at = url.find(from, std::max(at + 1, kept))) {
-    const size_t end = at + from.size();
-    if ((at > 0 && IsHostCharacter(url[at - 1])) || (end < url.size() && IsHostCharacter(url[end]))) continue;
-    result.append(url.substr(kept, at - kept)).append(to);
-    kept = end;
-  }
-  return result.append(url.substr(kept));
-}
-
 }  // namespace
 
 std::string ValidateAddressableURL(const std::string& url) {
@@ -43,15 +24,18 @@ std::string ValidateAddressableURL(const std::string& url) {
   return chosen;
 }
 
-std::string OnChosenHost(const std::string& url) {
+std::string OnChosenHost(const std::string& url) { return Tessaroc::Global<Choice>().backup ? OnBackupHost(url) : url; }
+
+std::string OnBackupHost(const std::string& url) {
   const Host::Settings& settings = Host::Package::Settings();
-  if (!Tessaroc::Global<Choice>().backup || settings.masterCdn.empty()) return url;
-  return ReplaceHost(url, settings.masterCdn, settings.backupCdn);
+  const size_t scheme = url.find("://");
+  if (settings.masterCdn.empty() || scheme == url.npos) return url;
+  const size_t start = scheme + 3;
+  const size_t end = std::min(url.find_first_of("/?#", start), url.size());
+  if (std::string_view(url).substr(start, end - start) != settings.masterCdn) return url;
+  return url.substr(0, start) + settings.backupCdn + url.substr(end);
 }
 
-void Roll() {
-  Host::Preferences::SetInt(kKey, Host::Preferences::GetInt(kKey) % 2 == 0 ? 1 : 0);
-  Host::Preferences::Save();
-}
+void Roll() { Host::Preferences::SetInt(kKey, Host::Preferences::GetInt(kKey) % 2 == 0 ? 1 : 0); }
 
 }  // namespace Framework::Resource::HotUpdate::CdnSelector

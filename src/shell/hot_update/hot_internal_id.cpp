@@ -7,13 +7,33 @@
 #include "host/system/package.h"
 #include "shell/hot_update/cdn_selector.h"
 #include "shell/hot_update/hot_helper.h"
-#include "shell/hot_update/hot_manager.h"
 
 namespace Framework::Resource::HotUpdate {
+namespace {
 
 using Debug::XLog;
 using Tessaroc::Format;
 using Tessaroc::ReplaceAll;
+
+constexpr std::string_view kCatalogueName = "catalog";
+
+/// The folder of its hash id, on the chosen host.
+std::string OwnAddressOf(const Host::Catalogue& catalogue) {
+  const std::string& hashId = catalogue.HashId();
+  return CdnSelector::OnChosenHost(hashId.substr(0, std::min(hashId.rfind('/'), hashId.size())));
+}
+
+/// `id` with the version's catalogue folder before its file, when that file is a catalogue's, as "catalog.hash" or
+/// "catalog_1.hash": only the file's own name counts, so a host or a folder whose name begins so stays as it is.
+std::string InCatalogueFolder(std::string id, std::string_view version) {
+  const size_t scheme = id.find("://");
+  const size_t slash = id.rfind('/', id.find('?'));
+  if (scheme == id.npos || slash == id.npos || slash < scheme + 3) return id;
+  if (id.compare(slash + 1, kCatalogueName.size(), kCatalogueName) != 0) return id;
+  return id.insert(slash, Format("/{0}/Catalog", version));
+}
+
+}  // namespace
 
 Host::Routine HotInternalId::OnExecute() {
   m_hotContext.Info("HotInternalId", "Start");
@@ -51,9 +71,9 @@ std::string HotInternalId::SetAssetUrl() {
 }
 
 void HotInternalId::SetCustomAddress() {
-  m_manager = &m_hotContext.Manager();
   m_assetUrl = SetAssetUrl();
   m_addressableUrl = m_hotContext._addressableURL;
+  m_remoteVersion = m_hotContext.GetRemoteResVersion();
 }
 
 std::string HotInternalId::Stowables_InternalIdTransformFunc(const Host::Stowables::Location& location) const {
@@ -66,20 +86,25 @@ std::string HotInternalId::Stowables_InternalIdTransformFunc(const Host::Stowabl
 
   const std::string id = CdnSelector::OnChosenHost(location.internalId);
   if (location.isBundle) {
-    const std::string versioned = ReplaceAll(id, m_addressableUrl, m_assetUrl);
+    const std::string versioned = ReplaceAll(id, BundleRoot(), m_assetUrl);
     XLog::Info(Format("[hotupdate] trans: bundle {0} {1} {2} {3}", key, location.internalId, location.dependencyHash,
                       versioned));
     return versioned;
   }
   if (!Tessaroc::Contains(id, ".hash")) return id;
-  const std::string folder = "/" + m_manager->_content.GetRemoteResVersion() + "/Catalog";
-  return HotUpdateUtils::WrapUrlWithTimePostfix(ReplaceAll(id, "/catalog", folder + "/catalog"));
+  return HotUpdateUtils::WrapUrlWithTimePostfix(InCatalogueFolder(id, m_remoteVersion));
+}
+
+// The package's catalogue is the one catalogue that may be of another address: it is set aside, but still serves the
+// content that the package brought, whose other bundles lie in the same version's folder as those of this address.
+std::string HotInternalId::BundleRoot() const {
+  const Host::Stowables::CataloguePtr catalogue = Host::Stowables::CurrentCatalogue();
+  return catalogue ? OwnAddressOf(*catalogue) : m_addressableUrl;
 }
 
 std::optional<std::string> HotInternalId::WrongAddressOf(const Host::Catalogue& catalogue,
                                                          const std::string& addressableUrl) {
-  const std::string& hashId = catalogue.HashId();
-  const std::string own = CdnSelector::OnChosenHost(hashId.substr(0, std::min(hashId.rfind('/'), hashId.size())));
+  const std::string own = OwnAddressOf(catalogue);
   if (own == addressableUrl) return std::nullopt;
   return Format("the catalogue's address {0} is not the CDN address {1}", own, addressableUrl);
 }

@@ -5,7 +5,8 @@
 
 namespace Framework::Resource::HotUpdate {
 
-/// From here on, sends shipped bundles to the package, and all else to the remote version's folder.
+/// From here on, sends shipped bundles to the package, and all else to the remote version's folder. The transform keeps
+/// the addresses and the version of its run, so it serves every later load, also once the game destroys HotManager.
 class HotInternalId final : public HotStep {
  public:
   using HotStep::HotStep;
@@ -22,11 +23,12 @@ class HotInternalId final : public HotStep {
 
  private:
   Host::Routine OnExecute() override;
+  std::string BundleRoot() const;
 
-  Host::Ref<HotManager> m_manager;  // The transform outlives a manager that the game destroys.
   std::vector<std::string> m_bundleCacheList;
   std::string m_addressableUrl;
   std::string m_assetUrl;
+  std::string m_remoteVersion;
 };
 
 }  // namespace Framework::Resource::HotUpdate

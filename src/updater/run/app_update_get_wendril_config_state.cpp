@@ -1,7 +1,9 @@
 #include "updater/run/app_update_get_wendril_config_state.h"
 
+#include "base/file.h"
 #include "resources/app_updater_config.h"
 #include "resources/assets_file_system.h"
+#include "resources/pending_saves.h"
 #include "resources/version.h"
 #include "updater/run/app_version_check_state.h"
 #include "updater/run/package_upgrade.h"
@@ -25,6 +27,7 @@ void Self::Enter(AppUpdaterFsmOwner& owner, const ValueList& args) {
   m_step = LogicState::LoadAppVerisonInfo;
   m_checking = CheckingResManifestType::UnKnow;
   m_isBigPackVersion = false;
+  m_replaced.clear();
 }
 
 void Self::Step() {
@@ -112,7 +115,7 @@ bool Self::Wipe() {
     return true;
   } catch (const std::exception& error) {
     Log().FatalFormat("Error message : {0} \n StackTrace : {1}", error.what(), error);
-    Fail(DeleteExternalStorageFilesFailure);
+    Fail(DeleteExternalStorageFilesFailure, error.what());
     return false;
   }
 }
@@ -240,7 +243,7 @@ void Self::Merge(UpdateResourceType type, const Bytes& bytes, VersionManifest& l
   const auto builtIn =
       OrFail(BuiltInFailureOf(type), [&] { return AppVersionManager::ParseResManifest(bytes, &local); });
   if (builtIn) {
-    PackVerisonBigDoCheckDelFile(*builtIn, local, Log());
+    std::ranges::move(PackVerisonBigDoCheckDelFile(*builtIn, local, Log()), std::back_inserter(m_replaced));
     AppVersionManager::SaveToLocalDataResManifest(Owner().GetResManifestParserByType(type).Serialize(local),
                                                   ResourcePaths::GetResManifestName("", type, false));
   }
@@ -250,7 +253,15 @@ void Self::Merge(UpdateResourceType type, const Bytes& bytes, VersionManifest& l
 
 void Self::StartCheckingResourceManifest() {
   if (m_checking != CheckingResManifestType::Done) return;
-  if (std::exchange(m_isBigPackVersion, false)) {
+  if (m_isBigPackVersion) {
+    // The downloads that the merged manifests stopped naming go once those are on the disk, and the record of the
+    // merge after them.
+    if (!PendingSaves::Settle()) return;
+    for (const std::string& path : std::exchange(m_replaced, {})) {
+      RemoveFile(path);
+      Log().InfoFormat("PackVerisonBigDoCheckDelFile del file=={0}", path);
+    }
+    m_isBigPackVersion = false;
     AppVersionManager::MakeCurrentAppInfo(AppVersionManager::RequireAppInfo());
   }
   m_step = LogicState::ReqHttpServer;

@@ -64,6 +64,7 @@ class AppUpdateGetWendrilConfigState final : public BaseAppUpdaterFunctionalStat
   FileServerType m_configServer = FileServerType::CDN;
   /// A newer package lies over downloads that are to be kept, and their manifests are not merged yet.
   bool m_isBigPackVersion = false;
+  std::vector<std::string> m_replaced;  ///< Downloads that the merged manifests no longer name.
 };
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime

@@ -91,7 +91,9 @@ void AppUpdaterFsmOwner::Clear() {
 
 void AppUpdaterFsmOwner::OnException(const std::exception& exception, int run, AppUpdaterErrorType error) {
   kLog->ErrorFormat("Error stackTrace : {0}", exception);
-  if (run == m_run && Context.ErrorType == AppUpdaterErrorType::None) Context.ErrorType = error;
+  if (run != m_run || Context.ErrorType != AppUpdaterErrorType::None) return;
+  Context.ErrorType = error;
+  Context.ErrorCause = exception.what();  // A file's failure names the path and the reason.
 }
 
 void AppUpdaterFsmOwner::ProcessSaveCurrentConfig() const {

@@ -58,8 +58,8 @@ class AppUpdaterFsmOwner final : public Core::FSM::IFSMOwner<> {
   /// Abandons the run's loads and downloads, and clears its data.
   void Clear();
 
-  /// Does a piece of the present run. An exception from it is logged and fails that run with `error`, unless it
-  /// already has a code.
+  /// Does a piece of the present run. An exception from it is logged and fails that run with `error`, its text the
+  /// cause, unless the run already has a code.
   template <class Work>
   void Guarded(Work&& work, AppUpdaterErrorType error = AppUpdaterErrorType::Unknow) {
     const int run = m_run;

@@ -29,8 +29,6 @@ ILogger* Base::Logger() {
 void Base::Enter(AppUpdaterFsmOwner& owner, const ValueList& args) {
   State::Enter(owner, args);
   m_visit.emplace();
-  Context().StateName = SimpleTypeName(typeid(*this));
-  Context().AppendInfo(Context().StateName);
 }
 
 void Base::Execute(AppUpdaterFsmOwner& owner) {
@@ -45,7 +43,7 @@ void Base::Exit(AppUpdaterFsmOwner& owner) {
 
 void Base::Fail(AppUpdaterErrorType error, std::string cause) const {
   Context().ErrorType = error;
-  if (Context().ErrorCause.empty()) Context().ErrorCause = std::move(cause);
+  Context().ErrorCause = std::move(cause);
 }
 
 void Base::LoadBuiltIn(std::string_view name, Delegate<void(const Answer&)> then) {

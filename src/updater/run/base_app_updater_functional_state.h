@@ -42,7 +42,7 @@ class BaseAppUpdaterFunctionalState : public Core::FSM::State<AppUpdaterFsmOwner
   static Message TypeOf(const Core::FSM::IRoutedEventArgs& args) { return static_cast<Message>(args.EventType()); }
   ILogger& Log() { return OrSilent(Logger()); }
 
-  /// `cause` tells the game why, beside the error's own text.
+  /// `cause` tells the game why, beside the error's own text. A later failure replaces both.
   void Fail(AppUpdaterErrorType error, std::string cause = {}) const;
   bool HasFailed() const { return Context().ErrorType != None; }
 

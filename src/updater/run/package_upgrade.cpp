@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "base/file.h"
+#include "base/text.h"
 #include "resources/assets_file_system.h"
 #include "resources/resource_paths.h"
 
@@ -16,9 +17,16 @@ void ClearExternalStorage(std::vector<std::string>& retained, ILogger& log) {
   }
   const std::string root = AssetsFileSystem::RootFolder();
   std::vector<std::filesystem::path> entries(std::filesystem::directory_iterator(root), {});
-  // While app_info.x stands, the next start knows that the wipe is unfinished.
-  std::ranges::partition(entries,
-                         [](const auto& path) { return path.filename() != AssetsFileSystem::AppInfoFileName; });
+  // The records that name downloads go before the downloads, so that none names a file that is gone. While app_info.x
+  // stands, the next start knows that the wipe is unfinished.
+  const auto rank = [](const std::filesystem::path& path) {
+    const std::string name = path.filename();
+    if (name == AssetsFileSystem::AppInfoFileName) return 2;
+    const bool record = name == AssetsFileSystem::UpdateResMap || name == AssetsFileSystem::AppDataResManifestName ||
+                        name == AssetsFileSystem::MorvaResManifestName();
+    return record ? 0 : 1;
+  };
+  std::ranges::stable_sort(entries, {}, rank);
   for (const std::filesystem::path& entry : entries) {
     if (!FolderExists(entry)) {
       log.DebugFormat("Deleting file that name is \"{0}\".", entry.string());
@@ -31,7 +39,8 @@ void ClearExternalStorage(std::vector<std::string>& retained, ILogger& log) {
   log.InfoFormat("Clear external app folder that name is \"{0}\" completed!", root);
 }
 
-void PackVerisonBigDoCheckDelFile(const VersionManifest& builtIn, VersionManifest& local, ILogger& log) {
+std::vector<std::string> PackVerisonBigDoCheckDelFile(const VersionManifest& builtIn, VersionManifest& local,
+                                                      ILogger& log) {
   std::unordered_set<std::string_view> packaged;
   for (const FileDescPtr& entry : builtIn.Datas) packaged.insert(entry->N);
   // A file that only the old package held went with it. Left listed, it would never be fetched.
@@ -40,18 +49,23 @@ void PackVerisonBigDoCheckDelFile(const VersionManifest& builtIn, VersionManifes
   });
 
   local.InitDic();
+  std::vector<std::string> replaced;
   for (const FileDescPtr& entry : builtIn.Datas) {
     if (const FileDesc* old = local.FileDscsDic(entry->N)) {
-      if (old->H == entry->H) continue;
-      if (const std::string path = ResourcePaths::GetUpdateFileLocalPath(*old); FileExists(path)) {
-        RemoveFile(path);
-        log.InfoFormat("PackVerisonBigDoCheckDelFile del file=={0}", path);
+      const std::string path = ResourcePaths::GetUpdateFileLocalPath(*old);
+      // A download under the plain name that the package's copy now serves, left by a merge cut short.
+      const bool leftover = old->H == entry->H && ResourcePaths::GetUpdateFileRelativeLocalPath(*old) == old->N &&
+                            !EqualsIgnoringCase(Md5OfFile(path).value_or(old->H), old->H);
+      if (old->H == entry->H && !leftover) continue;
+      if (FileExists(path)) {
+        replaced.push_back(path);
       } else {
         log.InfoFormat("PackVerisonBigDoCheckDelFile no del file only Copy=={0}", path);
       }
     }
     local.UpdateInnerFile(entry);
   }
+  return replaced;
 }
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime

@@ -10,8 +10,9 @@ namespace Tessaroc::AppUpdaterLib::Runtime {
 /// Empties the persistent root, except for the folders named in `retained`, whose slashes it trims.
 void ClearExternalStorage(std::vector<std::string>& retained, ILogger& log);
 
-/// Makes `local` agree with the package wherever the package has the file, and deletes the downloads that this
-/// replaces.
-void PackVerisonBigDoCheckDelFile(const VersionManifest& builtIn, VersionManifest& local, ILogger& log);
+/// Makes `local` agree with the package wherever the package has the file. Returns the downloads that this replaces,
+/// to be deleted once `local` is stored, so that no stored record names a file that is gone.
+std::vector<std::string> PackVerisonBigDoCheckDelFile(const VersionManifest& builtIn, VersionManifest& local,
+                                                      ILogger& log);
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime

@@ -170,12 +170,12 @@ void UpdateRoundState::ProcessCalculateResDifference() {
   if (!visit) return;
   m_diff = std::move(difference);
   if (IsEngineRound() && !IsPackRound()) DeferredPacks::Instance().DropOutdated(*m_remoteManifest);
+  m_oldFiles = Context().LoadUpdateResMap();
   if (m_diff.empty()) {
     Log().InfoFormat("The current remote manifest file that name is {0} is the same as local .", name);
     m_step = InnerState::ResUpdateCompleted;
     return;
   }
-  m_oldFiles = Context().LoadUpdateResMap();
   Context().ProgressData->CountPlanned(m_diff);
   Log().InfoFormat("Needed to update {0} files , total size is {1}B .", m_diff.size(), TotalSizeOf(m_diff));
   if (!CheckDisk() || !visit) return;
