@@ -1,5 +1,6 @@
 #include "base/file.h"
 #include "bundles/common/ab_help.h"
+#include "bundles/common/version_exceptions.h"
 #include "bundles_fixture.h"
 #include "host/system/clock.h"
 
@@ -116,7 +117,33 @@ TEST_F(LegacyTest, PathsAndSizes) {
   WriteFile(app.PackageFolder() + "/Assets/Resources/appupdater.json", R"({"localDataRoot": "Data"})");
   EXPECT_EQ(Legacy::GetTableLoadPath("Item", exist, true, ".json"), BuiltIn("Data/item.json"));
   EXPECT_EQ(AbHelp::GetSizeStr(1048576) + AbHelp::GetSizeStr(0x1p51), "1024.00KB2048.00TB");
+
   EXPECT_EQ(AbHelp::GetTriStr(10000) + AbHelp::GetTriStr(12345) + AbHelp::GetTriStr(1000), "10.00K1.23W1000.00");
+}
+
+TEST(VersionErrorsTest, TheBundleManagersOwnAreApartFromTheUpdatersWithTheSameTexts) {
+  namespace Updater = Tessaroc::AppUpdaterLib::Runtime::Exceptions;
+  namespace Builder = Tessaroc::AppBuilder::Runtime::Exceptions;
+  const auto caught = [](const auto& thrown) {
+    try {
+      throw thrown;
+    } catch (const Updater::InvalidOperationForVersionException& error) {
+      return std::string("updater: ") + error.what();
+    } catch (const Updater::InvalidVersionNumGetOperationException& error) {
+      return std::string("updater: ") + error.what();
+    } catch (const Updater::InvalidVersionStringException& error) {
+      return std::string("updater: ") + error.what();
+    } catch (const Tessaroc::Error& error) {
+      return std::string("apart: ") + error.what();
+    }
+  };
+  EXPECT_EQ(caught(Updater::InvalidVersionStringException("1.2")), "updater: Invalid version number : 1.2 !");
+  EXPECT_EQ(caught(Builder::InvalidVersionStringException("1.2")), "apart: Invalid version number : 1.2 !");
+  EXPECT_EQ(caught(Builder::InvalidVersionStringException()), "apart: Invalid version null number !");
+  EXPECT_EQ(caught(Builder::InvalidOperationForVersionException("Clone")),
+            "apart: Invalid method call ! method name : Clone!");
+  EXPECT_EQ(caught(Builder::InvalidVersionNumGetOperationException("Patch")),
+            "apart: Get versoin property failure , property name : Patch!");
 }
 
 }  // namespace
