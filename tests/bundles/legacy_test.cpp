@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "base/file.h"
 #include "bundles/common/ab_help.h"
 #include "bundles/common/version_exceptions.h"
@@ -117,8 +119,20 @@ TEST_F(LegacyTest, PathsAndSizes) {
   WriteFile(app.PackageFolder() + "/Assets/Resources/appupdater.json", R"({"localDataRoot": "Data"})");
   EXPECT_EQ(Legacy::GetTableLoadPath("Item", exist, true, ".json"), BuiltIn("Data/item.json"));
   EXPECT_EQ(AbHelp::GetSizeStr(1048576) + AbHelp::GetSizeStr(0x1p51), "1024.00KB2048.00TB");
-
   EXPECT_EQ(AbHelp::GetTriStr(10000) + AbHelp::GetTriStr(12345) + AbHelp::GetTriStr(1000), "10.00K1.23W1000.00");
+
+  // Only the first call makes the root.
+  const std::string root = app.PersistentFolder() + "/Assets";
+  EXPECT_EQ(AbHelp::GetWritePath(""), "");
+  EXPECT_FALSE(std::filesystem::exists(root));
+  EXPECT_EQ(AbHelp::GetWritePath("a//b", false, ".x"), root + "/a//b.x");
+  EXPECT_TRUE(std::filesystem::is_directory(root));
+  Tessaroc::RemoveFolder(root);
+  EXPECT_EQ(AbHelp::GetWritePath("c/d", true), root + "/c/d");
+  EXPECT_TRUE(std::filesystem::is_directory(root + "/c"));
+  Tessaroc::RemoveFolder(root);
+  AbHelp::GetWritePath("e");
+  EXPECT_FALSE(std::filesystem::exists(root));
 }
 
 TEST(VersionErrorsTest, TheBundleManagersOwnAreApartFromTheUpdatersWithTheSameTexts) {
