@@ -1,9 +1,10 @@
 # cmake -DSOURCE=folder -DTOOLCHAIN=text -DOUTPUT=file -P module_key.cmake
 #
 # Writes the header that holds the module key: a digest of every header and schema below SOURCE, by relative name and
-# content, and of TOOLCHAIN, which names the compiler, the flags and the libraries' versions. A module and the libraries
-# that load it agree on the key exactly when they were built against the same of all these. The file is left untouched
-# when the key is the same, so that what includes it is not compiled again.
+# content, and of TOOLCHAIN, which names the compiler, the flags and the libraries' versions of the build. A module
+# carries the key of the header that it included, whoever compiled it; what its own compiler states is added by
+# host/code/compiler_key.h. The file is left untouched when the key is the same, so that what includes it is not
+# compiled again.
 
 file(GLOB_RECURSE inputs RELATIVE ${SOURCE} ${SOURCE}/*.h ${SOURCE}/*.proto)
 list(SORT inputs)

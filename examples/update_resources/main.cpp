@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
+#include "core/logging/logger_provider.h"
 #include "host/app/application.h"
 #include "host/scene/routine.h"
 #include "host/system/console.h"
@@ -63,14 +65,42 @@ void ReportFrames(std::vector<Frame> frames) {
   std::cout << std::endl;
 }
 
+/// The terminal's last line, which the progress bar redraws and a warning or error replaces. Any thread.
+struct Terminal {
+  std::mutex mutex;  ///< Guards the streams and barShown.
+  bool barShown = false;
+};
+
+Terminal& TheTerminal() {
+  static Terminal terminal;
+  return terminal;
+}
+
 void DrawProgressBar() {
   constexpr size_t kWidth = 30;
   AppUpdaterProgressData& progress = *AppUpdaterManager::AppUpdaterGetAppUpdaterProgressData();
   if (progress.TotalDownloadSize == 0) return;
   const std::string bar(static_cast<size_t>(std::min(progress.RealTimeProgress(), 1.0f) * kWidth), '#');
+  const std::lock_guard lock(TheTerminal().mutex);
   std::cout << Format("\r[{0:<{1}}] {2} of {3}, {4}/s    ", bar, kWidth, SizeText(progress.TotalCurrentDownloadSize()),
                       SizeText(progress.TotalDownloadSize), SizeText(progress.LoadSpeed))
             << std::flush;
+  TheTerminal().barShown = true;
+}
+
+// The updater's warnings and errors go to the standard error stream, as the player's do, on a line of their own.
+void ShowTrouble(const Host::Console::Entry& entry) {
+  if (entry.kind == Host::Console::Kind::Plain) return;
+  const std::lock_guard lock(TheTerminal().mutex);
+  if (std::exchange(TheTerminal().barShown, false)) std::cout << std::endl;
+  std::cerr << Host::Console::RenderMarkup(entry.text, false) << std::endl;
+}
+
+void StartLogging() {
+  Tessaroc::LoggerManager::SetCurrentLoggerProvider(
+      std::make_shared<Tessaroc::Log4NetForMorva::Runtime::Log4NetLoggerProvider>());
+  Log4Net::Morva::RuntimeInitializer::InitLog4Net();
+  Host::Console::AddListener(Host::Console::Source::AnyThread, &ShowTrouble);
 }
 
 Host::Routine ShowProgress() {
@@ -82,7 +112,8 @@ Host::Routine ShowProgress() {
 
 void Finish(int exitCode, std::string_view message) {
   DrawProgressBar();
-  if (AppUpdaterManager::AppUpdaterGetAppUpdaterProgressData()->TotalDownloadSize > 0) std::cout << std::endl;
+  const std::lock_guard lock(TheTerminal().mutex);
+  if (std::exchange(TheTerminal().barShown, false)) std::cout << std::endl;
   (exitCode == 0 ? std::cout : std::cerr) << message << std::endl;
   Host::Lifecycle::RequestQuit(exitCode);
 }
@@ -107,6 +138,7 @@ void StartUpdater(bool segmented) {
 int Update(const Options& options) {
   Host::Application application(options.package, options.data);
   Host::Console::SetPrinting(false);
+  StartLogging();
   WireletHelper::RegisterTypes();
   StartUpdater(options.segmented);
   Host::StartDetached(ShowProgress());

@@ -66,6 +66,12 @@ class FormatError : public Error {
   using Error::Error;
 };
 
+/// Code built against other headers, or by another compiler, than the program that would run it.
+class IncompatibleModuleError : public FormatError {
+ public:
+  using FormatError::FormatError;
+};
+
 class IoError : public Error {
  public:
   using Error::Error;

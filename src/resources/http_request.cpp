@@ -5,8 +5,23 @@
 #include "base/format.h"
 #include "core/logging/logger.h"
 #include "host/net/http.h"
+#include "resources/file_server_choice.h"
+
+using Tessaroc::AppUpdaterLib::Runtime::FetchLimit;
+using Tessaroc::AppUpdaterLib::Runtime::FileServerChoice;
 
 constexpr Tessaroc::LazyLogger<"HttpRequest"> kLog;
+
+namespace {
+
+/// The host's error text after the address that it begins with, which the log line names apart.
+std::string_view WithoutAddress(std::string_view error, std::string_view url) {
+  const std::string_view shown = url.substr(0, url.find_first_of("?#"));
+  return error.starts_with(shown) && error.substr(shown.size()).starts_with(": ") ? error.substr(shown.size() + 2)
+                                                                                   : error;
+}
+
+}  // namespace
 
 HttpRequest::HttpRequest() = default;
 HttpRequest::~HttpRequest() = default;
@@ -58,7 +73,8 @@ void HttpRequest::BeginAttempt() {
 void HttpRequest::WatchAttempt() {
   if (m_attempt->IsDone()) {
     const Host::Http::Response& response = m_attempt->Result();
-    if (response.IsError()) return FailAttempt(response.error);
+    // The host's error text already names the address.
+    if (response.IsError()) return FailAttempt(WithoutAddress(response.error, m_url), response.error);
     kLog->DebugFormat("responseCode : {0}", response.status);
     m_state = response.status == 200 || response.status == 304 ? LoadState::Succeeded : LoadState::AttemptFailed;
     if (m_state == LoadState::AttemptFailed) m_lastError = Tessaroc::Format("{0}: status {1}", m_url, response.status);
@@ -67,25 +83,33 @@ void HttpRequest::WatchAttempt() {
   const uint64_t received = m_attempt->ReceivedBytes();
   m_watch.Count(received - std::exchange(m_counted, received));
   // A server that drips a byte now and then never stalls.
-  if (m_watch.IsOver()) return GiveUp();
-  if (m_stall.Stalled(m_attempt->Progress(), allDuration)) FailAttempt("no progress");
+  if (m_watch.IsOver()) {
+    FailAttempt("", {});
+    return GiveUp();
+  }
+  const float limit = received == 0 ? static_cast<float>(FetchLimit::kFirstByte.count()) : allDuration;
+  if (m_stall.Stalled(m_attempt->Progress(), limit)) {
+    FailAttempt("", Tessaroc::Format("{0}: no progress for {1} seconds", m_url, limit));
+  }
 }
 
 void HttpRequest::GiveUp() {
-  FailAttempt(Tessaroc::Format("no complete answer within {0} seconds", m_watch.AllowedSeconds()));
+  m_lastError = Tessaroc::Format("{0}: {1}", m_url, m_watch.Cause());
+  FileServerChoice::Instance().GiveUp(m_url, m_lastError);
   m_attempt.reset();
   m_state = LoadState::Failed;
 }
 
-void HttpRequest::FailAttempt(std::string_view error) {
+void HttpRequest::FailAttempt(std::string_view error, std::string cause) {
   kLog->ErrorFormat("{0}:{1}:{2}", m_attempt->Status(), error, m_url);
-  m_lastError = Tessaroc::Format("{0}: {1}", m_url, error);
+  m_lastError = std::move(cause);
   m_state = LoadState::AttemptFailed;
 }
 
 void HttpRequest::RetryOrGiveUp() {
+  if (m_watch.IsOver()) return GiveUp();
   m_attempt.reset();
-  m_state = ++m_retryCount < retryAllCount && !m_watch.IsOver() ? LoadState::Begin : LoadState::Failed;
+  m_state = ++m_retryCount < retryAllCount ? LoadState::Begin : LoadState::Failed;
   if (m_state == LoadState::Begin) kLog->InfoFormat("retry:{0},url：{1}", m_retryCount, m_url);
 }
 

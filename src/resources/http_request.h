@@ -13,8 +13,10 @@ namespace Host::Http {
 class Transfer;
 }
 
-/// Loads one address or built-in file at a time, in up to three attempts, which together have the updater's
-/// kFetchLimit: past it the load fails at once, and LastError says so. Its owner calls Update once a frame.
+/// Loads one address or built-in file at a time, in up to three attempts, which together are held to the updater's
+/// FetchLimit: past it the load fails at once, LastError says so, and FileServerChoice hears that the server has been
+/// given up on. An attempt waits FetchLimit::kFirstByte for its first byte, and allDuration for each later one. Its
+/// owner calls Update once a frame.
 class HttpRequest {
  public:
   /// The most bytes that one load may bring: room for a manifest of 300,000 files with names of 60 characters, which
@@ -42,14 +44,15 @@ class HttpRequest {
   uint64_t LoadSize();
 
   int retryAllCount = 3;
-  float allDuration = 4;  ///< Scaled seconds without progress that fail an attempt.
+  float allDuration = 4;  ///< Scaled seconds without progress that fail an attempt, once its first byte has come.
 
  private:
   enum class LoadState { Idle, Begin, InFlight, AttemptFailed, Succeeded, Failed };
 
   void BeginAttempt();
   void WatchAttempt();
-  void FailAttempt(std::string_view error);
+  /// `error` is the request's own, for the log line; `cause` goes into LastError.
+  void FailAttempt(std::string_view error, std::string cause);
   void GiveUp();
   void RetryOrGiveUp();
   void Report(std::optional<Tessaroc::Bytes> data);
@@ -59,7 +62,7 @@ class HttpRequest {
   Callback m_callback;
   std::unique_ptr<Host::Http::Transfer> m_attempt;
   Host::Http::StallWatch m_stall;
-  Host::TransferWatch m_watch{Tessaroc::AppUpdaterLib::Runtime::kFetchLimit};
+  Tessaroc::AppUpdaterLib::Runtime::FetchWatch m_watch;
   uint64_t m_counted = 0;  ///< Of the attempt in flight, as far as m_watch has been told.
   int m_retryCount = 0;
   uint64_t m_lastSize = 0;

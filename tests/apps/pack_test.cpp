@@ -12,6 +12,7 @@
 #include "base/format.h"
 #include "base/text.h"
 #include "host/code/code_runtime.h"
+#include "host/code/compiler_key.h"
 #include "support/folders.h"
 #include "support/process.h"
 
@@ -171,10 +172,14 @@ TEST_F(Pack, ReleaseStreamsItsFilesAndRefusesOneThatNoDeviceTakesLeavingTheCdnAs
 TEST_F(Pack, AModuleIsLoadedAsTheDeviceWouldAndRefusedWithTheDevicesLine) {
   const std::pair<std::string, std::string> cases[] = {
       {"EntrylessModule.so", "pack: EntrylessModule.so: the code module has no entry\n"},
+      {"UnenteredModule.so", "pack: UnenteredModule.so: the code module has no entry\n"},
       {"StaleModule.so",
-       Tessaroc::Format("pack: StaleModule.so: the code module was built for the module key 0123456789abcdef, and this "
-                        "is the module key {0}\n",
+       Tessaroc::Format("pack: StaleModule.so: the code module was built against other headers or another build of the "
+                        "libraries: its module key is 0123456789abcdef, and this build's is {0}\n",
                         Host::CodeRuntime::Key())},
+      {"ForeignModule.so",
+       "pack: ForeignModule.so: the code module was compiled by cc 1.0, C++ 1L, and this build by " TESSAROC_COMPILER_KEY
+       "\n"},
       {"Game.so", "Packed 2 bundles"},
   };
   for (const auto& [module, line] : cases) {

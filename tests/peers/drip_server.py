@@ -1,8 +1,9 @@
 """Serves a folder on a free loopback port, which it prints in one line: "http=PORT".
 
 GET and HEAD, with a single byte range, as a CDN answers them. The bodies of the files that --drip names (paths from
-the folder's top, as they appear in a request, or a suffix of one after "*") come slowly: --every seconds a byte, or
---rate bytes a second. With --verbose, every request is written to standard error with its time, so that a run can
+the folder's top, as they appear in a request, a suffix of one after "*", or a beginning before "*") come slowly: --every seconds a byte, or
+--rate bytes a second; with --drip-for, only for that many seconds from the request, and the rest at once. With
+--verbose, every request is written to standard error with its time, so that a run can
 be followed.
 """
 
@@ -17,6 +18,7 @@ parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.R
 parser.add_argument("--root", type=pathlib.Path, required=True, help="the folder to serve")
 parser.add_argument("--port", type=int, default=0, help="the port; a free one unless given")
 parser.add_argument("--drip", action="append", default=[], metavar="PATH", help="a file whose body comes slowly")
+parser.add_argument("--drip-for", type=float, metavar="SECONDS", help="drip only so long, then send the rest")
 parser.add_argument("--verbose", action="store_true", help="write each request to standard error")
 pace = parser.add_mutually_exclusive_group()
 pace.add_argument("--every", type=float, default=2.0, metavar="SECONDS", help="one byte each SECONDS")
@@ -27,7 +29,12 @@ started = time.monotonic()
 
 
 def dripped(path):
-    return any(path.endswith(pattern[1:]) if pattern.startswith("*") else path == pattern for pattern in options.drip)
+    def matches(pattern):
+        if pattern.startswith("*"):
+            return path.endswith(pattern[1:])
+        return path.startswith(pattern[:-1]) if pattern.endswith("*") else path == pattern
+
+    return any(matches(pattern) for pattern in options.drip)
 
 
 def log(text):
@@ -76,8 +83,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def send_slowly(self, body):
         piece, wait = (1, options.every) if options.rate is None else (max(1, options.rate // 10), 0.1)
-        sent = 0
+        sent, began = 0, time.monotonic()
         while sent < len(body):
+            if options.drip_for is not None and time.monotonic() - began >= options.drip_for:
+                piece = len(body) - sent
             self.wfile.write(body[sent : sent + piece])
             self.wfile.flush()
             sent += piece

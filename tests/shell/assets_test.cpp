@@ -68,11 +68,26 @@ TEST_F(Assets, APooledLoaderReleasesAllThatItLoadedAlsoWhatAnswersLate) {
   loader.AsyncLoadAsset<Host::FileAsset>("words.txt");
   Settle();
   EXPECT_EQ(Held(), 2u);
-  loader.AsyncInstantiate("Crate.pretil", [](Ref<SceneObject>) { ADD_FAILURE(); });
+
+  // An answer after the loader went back reaches its caller, and goes with the loader's next release.
+  Ref<SceneObject> late;
+  loader.AsyncInstantiate("Crate.pretil", [&](Ref<SceneObject> instance) { late = instance; });
+  loader.OnPoolRelease();
+  Settle();
+  EXPECT_TRUE(late);
+  EXPECT_EQ(Held(), 1u);
   loader.OnPoolRelease();
   Settle();
   EXPECT_EQ(Held(), 0u);
-  EXPECT_FALSE(Scenes::Find("Crate (copy)"));
+  EXPECT_FALSE(late);
+
+  // One after the loader is gone is released once its callback has run.
+  auto gone = std::make_unique<AssetLoader>();
+  gone->AsyncInstantiate("Crate.pretil", [&](Ref<SceneObject> instance) { late = instance; });
+  gone.reset();
+  Settle();
+  EXPECT_EQ(Held(), 0u);
+  EXPECT_FALSE(late || Scenes::Find("Crate (copy)"));
 }
 
 TEST_F(Assets, TheSingleLoaderSharesOneInstanceAlsoWithARequestFromItsCallback) {
@@ -88,6 +103,33 @@ TEST_F(Assets, TheSingleLoaderSharesOneInstanceAlsoWithARequestFromItsCallback) 
   Settle();
   EXPECT_TRUE(!answers[0] && answers.at(2));
   EXPECT_EQ(Held(), 1u);
+}
+
+TEST_F(Assets, AWaiterThatReleasesInItsCallbackLeavesTheInstanceToTheOthers) {
+  const auto loader = AssetSingleLoader::GetAssetSingleLoader(1);
+  std::vector<Ref<SceneObject>> answers;
+  loader->AsyncInstantiate("Crate.pretil", [&](Ref<SceneObject>) { loader->Release("Crate.pretil"); });
+  loader->AsyncInstantiate("Crate.pretil", [&](Ref<SceneObject> instance) { answers.push_back(instance); });
+  Settle();
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_TRUE(answers[0]);
+  // Recorded after all callbacks: the next request is answered at once with it.
+  loader->AsyncInstantiate("Crate.pretil", [&](Ref<SceneObject> instance) { answers.push_back(instance); });
+  EXPECT_THAT(answers, ElementsAre(answers[0], answers[0]));
+}
+
+TEST_F(Assets, TheUntypedAwaiterGivesTheResultAsAnyAndNothingAfterAFailure) {
+  std::vector<std::any> results;
+  Host::StartDetached([](std::vector<std::any>& out) -> Host::Routine {
+    using IAsyncOperationExtensions::GetAwaiter;
+    const Host::OperationHandle words = Host::Stowables::Load<Host::FileAsset>("words.txt");
+    out.push_back(co_await GetAwaiter(words));
+    const Host::OperationHandle missing = Host::Stowables::Load<Host::FileAsset>("Gone");
+    out.push_back(co_await GetAwaiter(missing));
+  }(results));
+  ASSERT_TRUE(app.StepUntil([&] { return results.size() == 2; }));
+  EXPECT_EQ(std::any_cast<Ref<Host::FileAsset>>(results[0])->Text(), "hello");
+  EXPECT_FALSE(results[1].has_value());
 }
 
 class SceneManager : public Assets {

@@ -5,6 +5,7 @@
 #include "base/file.h"
 #include "base/format.h"
 #include "base/text.h"
+#include "host/system/clock.h"
 #include "host/system/frame_time.h"
 #include "resources/update_res_map.h"
 #include "support/recorded_log.h"
@@ -93,7 +94,8 @@ class UpdaterRig {
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       std::this_thread::sleep_for(std::chrono::microseconds(50));
-      app.Step(m_retryAnnounced.exchange(false) ? 3.1 : 50e-6);
+      const double skipped = Host::Clock::ToSeconds(Host::Clock::Duration(m_skipTo) - Host::Clock::Monotonic());
+      app.Step(std::max(skipped, 50e-6));
     }
     return true;
   }
@@ -144,12 +146,16 @@ class UpdaterRig {
  private:
   void Record(std::string outcome) { outcomes.push_back(std::move(outcome)); }
   void NoticeRetry(const Host::Console::Entry& entry) {
-    if (entry.text.ends_with("seconds .") || entry.text.starts_with("[WARN][MTHttpDownloadComponent] IoError")) {
-      m_retryAnnounced = true;
+    // Just past the wait of a download's retry, or of a segment's restart, as it stands on the clock now: waits that
+    // began together end together, whatever number of files announce them.
+    const bool retry = entry.text.ends_with("seconds .");
+    if (!retry && !entry.text.starts_with("[WARN][MTHttpDownloadComponent] IoError")) return;
+    const auto due = (Host::Clock::Monotonic() + Host::Clock::FromSeconds(retry ? 3.1 : 1.1)).count();
+    for (auto seen = m_skipTo.load(); seen < due && !m_skipTo.compare_exchange_weak(seen, due);) {
     }
   }
 
-  std::atomic<bool> m_retryAnnounced = false;
+  std::atomic<Host::Clock::Duration::rep> m_skipTo = 0;  ///< Where the clock goes with the next frame.
 
  public:
   TestApp app;  // Last, so that its threads end before anything that they report to.

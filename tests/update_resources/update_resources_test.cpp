@@ -85,7 +85,10 @@ TEST_P(UpdateResourcesTest, PackedRevisionsReachTheLoader) {
   EXPECT_THAT(output, HasSubstr("[##############################] 39"));
   EXPECT_THAT(output, EndsWith("\nUpdated to 1.0.2\n0"));
   Pack("1.0.1", "old", false);
-  EXPECT_EQ(Update(), "Error 11: The revision that receive is small to local revision .\n1");
+  // The updater's own error line comes first, as the player shows it.
+  EXPECT_EQ(Update(),
+            "[ERROR][AppVersionCheckState] revision : 1 , local revision : 2 .\n"
+            "Error 11: The revision that receive is small to local revision .\n1");
 
   using AssetBundleManager::Runtime::ABMgr;
   Host::SceneObject::Create("Bundles")->AddComponent<ABMgr>();

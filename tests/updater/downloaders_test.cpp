@@ -1,5 +1,6 @@
 #include "core/threads/thread_pool.h"
 #include "host/scene/scene.h"
+#include "resources/file_server_choice.h"
 #include "updater/download/mt_remote_file_download_service.h"
 #include "updater/download/remote_file_download_service.h"
 #include "updater_fixture.h"
@@ -47,6 +48,17 @@ class DownloadTest : public UpdaterTest {
     rig.app.StepFrames(3);
     EXPECT_EQ(results.size(), 1u);
     return results.at(0) ? ReadTextFile(ResourcePaths::GetUpdateFileLocalPath(file)) : "failed";
+  }
+
+  /// Runs frames that leave the host's clock where it is, until `done`.
+  bool Settle(const std::function<bool()>& done, double patienceSeconds = 30) {
+    const auto patience = std::chrono::steady_clock::now() + Host::Clock::FromSeconds(patienceSeconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > patience) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      rig.app.Step(0);
+    }
+    return true;
   }
 
   std::vector<std::string> Ranges(const FileDesc& file) {
@@ -109,22 +121,70 @@ TEST_F(DownloadTest, ASilentServerFailsTheAttemptAfterThirtySeconds) {
   }
 }
 
-TEST_F(DownloadTest, AStallingServerFailsASegmentedFileWithinItsBoundNamingTheServer) {
+TEST_F(DownloadTest, AStallingServerFailsASegmentedFileAtItsDeadlineNamingTheServer) {
   const FileDesc file = Serve("stalls.x", content);
   cdn.Script("/" + file.RN, std::vector<Fault>(64, {Fault::Stall, 1000}));
   StartAll({file});
   ASSERT_TRUE(AwaitGets("/" + file.RN));
-  std::chrono::seconds waited{};
-  // Small steps, each with time for the workers to see it, so that a busy machine does not carry the clock past
-  // the moment the file fails.
-  for (; results.empty() && waited < std::chrono::minutes(20); waited += std::chrono::seconds(1)) {
+  // A second at a time, each with time for the workers to see it: the ranges stall, fail after half a minute and
+  // start again, and the file fails at the minute itself.
+  for (int second = 1; second < 60; ++second) {
     rig.app.Step(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  EXPECT_FALSE(Settle([&] { return !results.empty(); }, 0.2));
+  rig.app.Step(1);
+  const std::string givenUp = Format("the server {0} was given up on for", cdn.Url());
+  ASSERT_TRUE(Settle([&] { return rig.app.Logged(givenUp); }));
+  EXPECT_TRUE(rig.app.Logged(" bytes in 60 seconds"));
+  // There is no object storage to try.
+  ASSERT_TRUE(rig.StepUntil([&] { return !results.empty(); }));
   EXPECT_THAT(results, ElementsAre(false));
-  EXPECT_LE(waited, kFetchLimit.grace + std::chrono::seconds(35));
-  EXPECT_TRUE(rig.app.Logged(Format("the server {0} gave no complete", cdn.Url())));
   cdn.Release();
+}
+
+TEST_F(DownloadTest, ASegmentThatEndsTheFileAndGoesOnFailsAtOnce) {
+  const FileDesc file = Serve("long.x", content);
+  cdn.Script("/" + file.RN, {{}, {Fault::Endless}});
+  EXPECT_TRUE(Fetch(file, true) == content);
+  EXPECT_TRUE(rig.app.Logged(Format("{0}/resource/long.x", cdn.Url())));
+  EXPECT_TRUE(rig.app.Logged("sends more than the 250000 bytes of the file"));
+  EXPECT_LT(cdn.MostEndlessBytes(), 24u << 20);
+}
+
+TEST_F(DownloadTest, OnceTheCdnIsGivenUpOnForTimeTheObjectStorageComesFirstButAMissingFileChangesNothing) {
+  using Tessaroc::AppUpdaterLib::Runtime::FileServerChoice;
+  single->SetRemoteAddress(cdn.Url(), oss.Url());
+  segmented->SetRemoteAddress(cdn.Url(), oss.Url());
+  const auto asked = [&](const FileDesc& file) { return !cdn.Requests("/" + file.RN).empty(); };
+  for (const bool inSegments : {false, true}) {
+    SCOPED_TRACE(inSegments);
+    FileServerChoice::Instance().Clear();
+    const FileDesc missing = Serve(Format("missing{0}.x", inSegments), "m");
+    cdn.Script("/" + missing.RN, std::vector<Fault>(8, {Fault::ErrorPage, 404}));
+    cdn.ScriptHead("/" + missing.RN, std::vector<Fault>(8, {Fault::ErrorPage, 404}));
+    EXPECT_EQ(Fetch(missing, inSegments), "m");
+    const FileDesc next = Serve(Format("next{0}.x", inSegments), "n");
+    EXPECT_EQ(Fetch(next, inSegments), "n");
+    EXPECT_TRUE(asked(next));
+
+    const FileDesc dripping = Serve(Format("drips{0}.x", inSegments), std::string(1000, 'd'));
+    cdn.Script("/" + dripping.RN, std::vector<Fault>(8, {Fault::Drip, 1}));
+    results.clear();
+    inSegments ? StartAll({dripping}) : single->StartDownload(dripping);
+    ASSERT_TRUE(AwaitGets("/" + dripping.RN));
+    for (int second = 0; second < 60 && results.empty(); ++second) {
+      rig.app.Step(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(rig.StepUntil([&] { return !results.empty(); }));
+    EXPECT_THAT(results, ElementsAre(true));
+    EXPECT_EQ(ReadTextFile(ResourcePaths::GetUpdateFileLocalPath(dripping)), std::string(1000, 'd'));
+    const FileDesc last = Serve(Format("last{0}.x", inSegments), "l");
+    EXPECT_EQ(Fetch(last, inSegments), "l");
+    EXPECT_FALSE(asked(last));
+    EXPECT_TRUE(rig.app.Logged(Format("The CDN {0} has been given up on (the server {0} was given up on for", cdn.Url())));
+  }
 }
 
 /// Each downloader, with a server that sends a byte, or 6,000 bytes, for each two seconds of the host's clock: the
@@ -146,7 +206,7 @@ TEST_P(DripTest, ADrippingServerIsGivenUpNamingItWhileASlowOneFinishes) {
   inSegments ? StartAll({file}) : single->StartDownload(file);
   // The pace counts from each request, so the first step of two seconds is due a piece of every range.
   ASSERT_TRUE(AwaitGets("/" + file.RN, static_cast<int>(ranges)));
-  const std::string givenUp = Format("the server {0} gave no complete", cdn.Url());
+  const std::string givenUp = Format("the server {0} was given up on", cdn.Url());
   auto taken = 0s;
   for (uint64_t due = each * ranges; results.empty() && !rig.app.Logged(givenUp) && taken < 900s;
        due += each * ranges) {
@@ -157,7 +217,7 @@ TEST_P(DripTest, ADrippingServerIsGivenUpNamingItWhileASlowOneFinishes) {
   ASSERT_TRUE(rig.StepUntil([&] { return !results.empty(); }));
   ASSERT_THAT(results, ElementsAre(piece > 1));
   if (piece == 1) {
-    EXPECT_LE(taken, 304s);
+    EXPECT_EQ(taken, 60s);
   } else {
     EXPECT_GE(taken, 398s);
     EXPECT_TRUE(ReadTextFile(ResourcePaths::GetUpdateFileLocalPath(file)) == slow);

@@ -131,8 +131,10 @@ TEST_F(UpdaterTest, AFullDiskShowsItsCauseBesideTheErrorsText) {
       shown = Format("{0} {1}", int(code), desc);
       rig.outcomes.push_back("error");
     });
+    // One file, since the rig's clock skips the waits of every file that retries: several together would pass the
+    // server's minute.
     SetFileSeam([](FileOperation operation, const std::string& path) {
-      return operation == FileOperation::Write && path.find("/g_caches/") != path.npos ? ENOSPC : 0;
+      return operation == FileOperation::Write && path.find("/g_caches/cfg") != path.npos ? ENOSPC : 0;
     });
     EXPECT_EQ(rig.Outcome(), "error");
     SetFileSeam(nullptr);
@@ -183,9 +185,8 @@ TEST_F(UpdaterTest, AConfigurationThatNoServerGivesShowsTheLastCauseBesideTheErr
   });
   RemoveFile(oss.Root() + "/entry/test-wendril.json");
   EXPECT_EQ(rig.Outcome(), "error");
-  EXPECT_THAT(shown,
-              testing::StartsWith("4 Download wendril config failure! (" + oss.Url("/entry/test-wendril.json?")));
-  EXPECT_THAT(shown, testing::EndsWith(": HTTP 404 NotFound)"));
+  // Named once.
+  EXPECT_EQ(shown, "4 Download wendril config failure! (" + oss.Url("/entry/test-wendril.json: HTTP 404 NotFound)"));
 }
 
 TEST_F(UpdaterTest, AnOfflineStartDoesNotLoseTheMerge) {

@@ -20,6 +20,7 @@ namespace {
 using Tessaroc::ByteView;
 using Tessaroc::Format;
 using Tessaroc::FormatError;
+using Tessaroc::IncompatibleModuleError;
 using Tessaroc::IoError;
 namespace Crypto = Tessaroc::Crypto;
 
@@ -66,17 +67,24 @@ std::optional<std::string> KeyOf(ByteView image) {
   const auto section = Detail::FindElfSection(image, TESSAROC_MODULE_KEY_SECTION);
   if (!section) return std::nullopt;
   const std::string_view text = Tessaroc::AsText(*section);
-  const auto end = std::ranges::find_if(text, [](unsigned char c) { return !std::isgraph(c); });
+  const auto end = std::ranges::find_if(text, [](unsigned char c) { return !std::isprint(c); });
   return std::string(text.begin(), end);
 }
 
 void CheckKey(ByteView image) {
   const std::optional<std::string> key = KeyOf(image);
   if (!key) throw FormatError("the code module has no entry");
-  if (*key != TESSAROC_MODULE_KEY) {
-    throw FormatError(Format("the code module was built for the module key {0}, and this is the module key {1}",
-                             key->empty() ? "(none)" : *key, TESSAROC_MODULE_KEY));
+  if (*key == TESSAROC_FULL_MODULE_KEY) return;
+  const auto space = std::min(key->find(' '), key->size());
+  const std::string_view headers(key->data(), space);
+  if (headers != TESSAROC_MODULE_KEY) {
+    throw IncompatibleModuleError(
+        Format("the code module was built against other headers or another build of the libraries: its module key is "
+               "{0}, and this build's is {1}",
+               headers.empty() ? "(none)" : headers, TESSAROC_MODULE_KEY));
   }
+  throw IncompatibleModuleError(Format("the code module was compiled by {0}, and this build by {1}",
+                                       key->substr(std::min(space + 1, key->size())), TESSAROC_COMPILER_KEY));
 }
 
 /// The descriptor stays open for good: the loader knows an image by its path, and would mistake a later one that got
@@ -128,10 +136,13 @@ const char* ModuleAt(const void* address) {
 const CodeModule& Load(ByteView image) { return Enter(image, {}); }
 
 const CodeModule& Load(ByteView image, std::string_view address) {
+  const auto named = [&](const std::exception& error) { return Format("{0}: {1}", address, error.what()); };
   try {
     return Enter(image, address);
+  } catch (const IncompatibleModuleError& error) {
+    throw IncompatibleModuleError(named(error));
   } catch (const FormatError& error) {
-    throw FormatError(Format("{0}: {1}", address, error.what()));
+    throw FormatError(named(error));
   }
 }
 

@@ -11,13 +11,15 @@ namespace Host::CodeRuntime {
 
 /// Runs the code in `image`, a shared object, so pass only bytes that have been verified. It is never unloaded; a
 /// second load of the same bytes only calls its entry again. Throws FormatError for what is no module, and, before
-/// any of its code runs, for a module whose key differs from Key().
+/// any of its code runs, IncompatibleModuleError (a FormatError) for a module whose key differs from this build's:
+/// built against other headers or another build of the libraries, or compiled by another compiler.
 const CodeModule& Load(Tessaroc::ByteView image);
 
 /// The same, with the FormatError beginning with `address`, the module's file: "Game.so: the code module has no entry".
 const CodeModule& Load(Tessaroc::ByteView image, std::string_view address);
 
-/// The key of the headers, compiler and flags that this build was made with, which a module must carry.
+/// The key of the headers and of the build of the libraries, which a module carries before the part that its compiler
+/// states, as "g++ 12.2.0, C++ 202002L".
 std::string_view Key();
 
 /// The address given to Load() for the loaded module whose image holds `address`, or null. Safe in a signal handler:

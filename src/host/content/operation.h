@@ -46,6 +46,9 @@ class OperationHandle {
   bool Succeeded() const { return Status() == OperationStatus::Succeeded; }
   std::string Error() const { return IsValid() ? m_operation->error : "the operation was released"; }
 
+  /// What it gave, of whatever type; empty unless it succeeded. Handle<T> gives it as a T.
+  std::any Result() const { return Succeeded() ? m_operation->result : std::any(); }
+
   /// From 0 to 1.
   float Progress() const { return IsDone() ? 1 : m_operation->progress; }
 

@@ -33,6 +33,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   if (!routine || !IsAlive()) return {};
   std::erase_if(m_routines, [](const RoutineHandle& handle) { return !handle.IsRunning(); });
   const auto run = Detail::RoutineRun::Schedule(std::move(routine));
+  run->owner = this;
   m_routines.push_back(RoutineHandle(run));
   run->Resume();
   return RoutineHandle(run);

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "base/format.h"
 #include "base/global.h"
+#include "host/scene/detail/hook_guard.h"
 #include "host/scene/routine_run.h"
 #include "host/system/console.h"
 #include "host/system/frame_time.h"
@@ -49,7 +51,7 @@ void RoutineRun::Resume() {
     if (frame.done()) {
       innermost = frame.promise().caller;
       if (!innermost) ended = true;
-      if (ended && frame.promise().error) Console::Guard([&] { std::rethrow_exception(frame.promise().error); });
+      if (ended && frame.promise().error) Report(frame.promise().error);
     } else if (innermost == frame) {
       break;
     }
@@ -58,9 +60,31 @@ void RoutineRun::Resume() {
   if (ended) Stop();
 }
 
+void RoutineRun::Report(const std::exception_ptr& error) const {
+  // Without the return type, which compilers spell as "Host::Routine" or as the source has it.
+  std::string_view function = raisedIn ? raisedIn : "";
+  if (const size_t space = function.find(' '); space != function.npos && function.substr(0, space).ends_with("Routine"))
+    function.remove_prefix(space + 1);
+  const std::string routine = Tessaroc::Format("routine {0}", function);
+  try {
+    std::rethrow_exception(error);
+  } catch (...) {
+    Console::CurrentException(owner ? HookPlace(*owner, routine) : routine);
+  }
+}
+
 void RoutineRun::Stop() {
   ended = true;
   if (!executing) const Routine abandoned = std::move(root);
+}
+
+// A routine that awaits another receives the same exception, so the innermost one that raised it is kept.
+void Routine::promise_type::unhandled_exception() {
+  error = std::current_exception();
+  if (run && run->raised != error) {
+    run->raised = error;
+    run->raisedIn = function;
+  }
 }
 
 void Routine::await_suspend(Frame caller) const noexcept {

@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <exception>
 #include <memory>
+#include <source_location>
 #include <utility>
 
 namespace Host {
@@ -26,15 +27,20 @@ struct RoutineRun;
 class [[nodiscard]] Routine {
  public:
   struct promise_type {
+    // The default argument is read where the compiler makes the promise, inside the routine's own function.
+    explicit promise_type(std::source_location made = std::source_location::current())
+        : function(made.function_name()) {}
+
     Routine get_return_object() { return Routine(Frame::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { error = std::current_exception(); }
+    void unhandled_exception();
 
     Detail::RoutineRun* run = nullptr;
     std::coroutine_handle<promise_type> caller;
     std::exception_ptr error;
+    const char* function;  ///< As the compiler names it, for the exception entry.
   };
   using Frame = std::coroutine_handle<promise_type>;
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "host/scene/component.h"
 #include "host/scene/routine.h"
 
 namespace Host::Detail {
@@ -16,7 +17,14 @@ struct RoutineRun {
   void Resume();
   void Stop();
 
+  /// Writes the exception that ended the run, with the routine that raised it, and its owner's place as a hook's:
+  /// "runtime_error: no fuel (routine Game::Rocket::BurnOut() of Game.Rocket on "Rocket", scene "Game")".
+  void Report(const std::exception_ptr& error) const;
+
   Routine root;
+  Ref<Component> owner;  ///< None for a detached routine.
+  std::exception_ptr raised;  ///< The exception that a routine of the chain let out last, and where it came from.
+  const char* raisedIn = nullptr;
   Routine::Frame innermost;
   bool ended = false;
   bool executing = false;

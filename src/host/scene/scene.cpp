@@ -110,9 +110,11 @@ bool Scenes::SetActive(const Ref<Scene>& scene) {
 Scene& Scenes::Kept() { return *Global<State>().kept; }
 
 Ref<SceneObject> Scenes::Find(std::string_view path) {
+  const bool rootOnly = path.starts_with('/');
+  if (rootOnly) path.remove_prefix(1);
   const size_t slash = path.find('/');
   for (SceneObject* object : ActiveObjects()) {
-    if (object->Name() != path.substr(0, slash)) continue;
+    if (object->Name() != path.substr(0, slash) || (rootOnly && object->Parent())) continue;
     const Ref<SceneObject> found = slash == path.npos ? Ref(object) : object->Find(path.substr(slash + 1));
     if (found && found->ActiveInScene()) return found;
   }

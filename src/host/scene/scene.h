@@ -50,7 +50,7 @@ class Scenes {
   static Scene& Kept();
 
   /// Searches active objects only, earliest scene first and kept objects last. The path's first name matches at any
-  /// depth.
+  /// depth, or only at the root when the path begins with "/".
   static Ref<SceneObject> Find(std::string_view path);
 
   /// The components of active objects, enabled or not, in the order of Find.

@@ -17,9 +17,10 @@ void AssetLoader::AsyncInstantiate(const AssetReference& reference, Callback<Hos
 }
 
 void AssetLoader::OnPoolRelease() {
-  const std::shared_ptr<Loads> loads = std::exchange(m_loads, std::make_shared<Loads>());
-  std::ranges::for_each(loads->objects, &AssetManager::ReleaseInstance);
-  std::ranges::for_each(loads->assets, &AssetManager::ReleaseAsset);
+  // Taken out first, since a release may run code that loads through this loader again.
+  const Loads loads = std::exchange(*m_loads, {});
+  std::ranges::for_each(loads.objects, &AssetManager::ReleaseInstance);
+  std::ranges::for_each(loads.assets, &AssetManager::ReleaseAsset);
 }
 
 }  // namespace Framework::Resource::AssetManager

@@ -8,8 +8,8 @@
 
 namespace Framework::Resource::AssetManager {
 
-/// Keeps what it loads, and releases it all when it goes back to its pool. A load that answers after that is released
-/// at once, without its callback.
+/// Keeps what it loads, and releases it all when it goes back to its pool. A load that answers after that is kept for
+/// the next time; one that answers after the loader was destroyed is released once its callback has run.
 class AssetLoader final : public MorvaPooler::Scripts::IPoolable {
  public:
   void AsyncInstantiate(const std::string& path, Callback<Host::SceneObject> callback = {});
@@ -41,13 +41,14 @@ class AssetLoader final : public MorvaPooler::Scripts::IPoolable {
   template <class T, class List, class Release>
   Callback<T> Recording(Callback<T> callback, List Loads::*list, Release release) const {
     return [=, loads = std::weak_ptr(m_loads)](Host::Ref<T> loaded) {
-      if (!loads.expired()) Host::Console::Guard([&] { callback(loaded); });
+      Host::Console::Guard([&] { callback(loaded); });
       if (const std::shared_ptr<Loads> current = loads.lock()) return ((*current).*list).push_back(loaded);
       if (loaded) release(loaded);
     };
   }
 
-  std::shared_ptr<Loads> m_loads = std::make_shared<Loads>();
+  /// Shared only with the recording steps of loads still on their way, which outlive the loader.
+  const std::shared_ptr<Loads> m_loads = std::make_shared<Loads>();
 };
 
 }  // namespace Framework::Resource::AssetManager

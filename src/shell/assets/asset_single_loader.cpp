@@ -17,14 +17,26 @@ void AssetSingleLoader::AsyncInstantiate(const std::string& path, Callback<Host:
   if (!entry) entry = std::make_shared<AssetLoadData>();
   if (entry->result) return callback(entry->result);
   entry->waiting.Add(std::move(callback));
-  if (std::exchange(entry->loading, true)) return;
-  AssetManager::InstantiateAsync(path, [entry](Instance instance) { entry->Complete(instance); });
+  if (!entry->loading) entry->Start(path);
 }
 
-void AssetSingleLoader::AssetLoadData::Complete(Instance instance) {
-  result = instance;
-  loading = false;
+void AssetSingleLoader::AssetLoadData::Start(const std::string& path) {
+  loading = true;
+  AssetManager::InstantiateAsync(path, [entry = shared_from_this(), path](Instance instance) {
+    entry->Complete(path, instance);
+  });
+}
+
+// The instance is recorded only after the callbacks, so that one which releases the address cannot destroy what the
+// later ones receive. A request made from inside them waits for this instance too; after a failure it starts anew.
+void AssetSingleLoader::AssetLoadData::Complete(const std::string& path, Instance instance) {
   std::exchange(waiting, {})(instance);
+  if (instance) {
+    while (!waiting.Empty()) std::exchange(waiting, {})(instance);
+    result = instance;
+  }
+  loading = false;
+  if (!waiting.Empty()) Start(path);
 }
 
 void AssetSingleLoader::Release(const std::string& path) {

@@ -13,7 +13,8 @@ class AssetSingleLoader {
   /// With room for `count` addresses.
   static std::unique_ptr<AssetSingleLoader> GetAssetSingleLoader(size_t count);
 
-  /// Answers at once when the instance is there. After a failure, the next request tries again.
+  /// Answers at once when the instance is there. After a failure, the next request tries again. The instance counts
+  /// as there only once every callback that waited for it has run.
   void AsyncInstantiate(const std::string& path, Callback<Host::SceneObject> callback);
 
   void Release(const std::string& path);
@@ -22,8 +23,9 @@ class AssetSingleLoader {
   void ReleaseAll();
 
  private:
-  struct AssetLoadData {
-    void Complete(Host::Ref<Host::SceneObject> instance);
+  struct AssetLoadData : std::enable_shared_from_this<AssetLoadData> {
+    void Start(const std::string& path);
+    void Complete(const std::string& path, Host::Ref<Host::SceneObject> instance);
 
     Tessaroc::Event<void(Host::Ref<Host::SceneObject>)> waiting;
     Host::Ref<Host::SceneObject> result;

@@ -14,9 +14,8 @@ class AsyncOperationAwaiter {
 
   bool IsCompleted() const { return KOperation.IsDone(); }
   void OnCompleted(Tessaroc::Action continuation) const { KOperation.OnCompleted(std::move(continuation)); }
-  auto GetResult() const {
-    if constexpr (requires { KOperation.Result(); }) return KOperation.Result();
-  }
+  /// A Host::Handle<T> gives a T, a Host::OperationHandle a std::any; either is empty after a failure.
+  auto GetResult() const { return KOperation.Result(); }
 
   bool await_ready() const { return IsCompleted(); }
   void await_suspend(Host::Routine::Frame caller) { (m_wait = Host::Finished(KOperation)).await_suspend(caller); }

@@ -3,6 +3,7 @@
 #include "base/file.h"
 #include "base/text.h"
 #include "resources/assets_file_system.h"
+#include "resources/file_server_choice.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime::Download {
 namespace {
@@ -46,10 +47,10 @@ Delegate<void(bool)> AttemptSeriesBase::EndSeries() {
 }
 
 void AttemptSeriesBase::NoteOutOfTime() {
-  const std::string origin = m_url.substr(0, m_url.find('/', m_url.find("://") + 3));
-  NoteError(Format("the server {0} gave no complete \"{1}\" within {2} seconds", origin, m_filePath,
-                   m_watch.AllowedSeconds()));
+  NoteError(Format("the server {0} was given up on for \"{1}\": {2}", FileServerChoice::OriginOf(m_url), m_filePath,
+                   m_watch.Cause()));
   m_log.ErrorFormat("Download failed. exception:{0}", LastError());
+  FileServerChoice::Instance().GiveUp(m_url, LastError());
 }
 
 std::string AttemptSeriesBase::LastError() const {

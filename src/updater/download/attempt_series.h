@@ -5,14 +5,13 @@
 
 #include "base/delegate.h"
 #include "core/logging/logger.h"
-#include "host/net/pace.h"
 #include "host/system/clock.h"
 #include "resources/fetch_limit.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime::Download {
 
-/// A request fails when no byte has come for this long.
-inline constexpr std::chrono::seconds kSilenceLimit{30};
+/// A request fails when no byte has come for this long, the first included.
+inline constexpr std::chrono::seconds kSilenceLimit = FetchLimit::kFirstByte;
 
 std::string NameWithoutExtension(std::string_view path);
 
@@ -20,7 +19,7 @@ std::string NameWithoutExtension(std::string_view path);
 std::string TemporaryPathOf(std::string_view name);
 
 /// What the attempts at one file on one server share, whatever the states of the downloader that makes them: the
-/// retry timing, the series' time under kFetchLimit, the reason of the last failure and the temporary file.
+/// retry timing, the series' time under FetchLimit, the reason of the last failure and the temporary file.
 class AttemptSeriesBase {
  public:
   static constexpr int MAX_RETRY_COUNT = 3;
@@ -45,10 +44,12 @@ class AttemptSeriesBase {
 
   /// Counts bytes that arrived, towards the series' time. Any thread.
   void CountArrived(uint64_t bytes) { m_watch.Count(bytes); }
+  /// Starts the series' time again.
+  void RestartTime() { m_watch.Start(); }
   /// Any thread.
   bool IsOutOfTime() const { return m_watch.IsOver(); }
   Host::Clock::Duration Deadline() const { return m_watch.Deadline(); }
-  /// Notes and logs that the server has had its time.
+  /// Notes and logs that the server has had its time, and tells FileServerChoice.
   void NoteOutOfTime();
 
   /// Any thread.
@@ -72,7 +73,7 @@ class AttemptSeriesBase {
   Delegate<void(bool)> m_completed;
   int m_retryCount = 0;
   Host::Clock::Duration m_retryTime{};
-  Host::TransferWatch m_watch{kFetchLimit};
+  FetchWatch m_watch;
   mutable std::mutex m_errorMutex;  ///< Guards m_lastError, which segment threads write.
   std::string m_lastError;
 };

@@ -5,6 +5,7 @@
 #include "base/file.h"
 #include "base/text.h"
 #include "resources/assets_file_system.h"
+#include "resources/file_server_choice.h"
 #include "resources/resource_paths.h"
 #include "updater/download/attempt_series.h"
 
@@ -47,14 +48,17 @@ void DownloadDriver::Prepare(const FileDesc& file, std::string cdnUrl, std::stri
 void DownloadDriver::Advance() {
   if (m_state == InnerState::StartDownloadFromCDN) return OnStartDownloadFromCDN();
   if (m_state != InnerState::StartDownloadFromOSS) return;
-  m_log.Debug("Start download file form oss .");
+  const FileServerType second = m_first == FileServerType::CDN ? FileServerType::OSS : FileServerType::CDN;
+  if (second == FileServerType::OSS) m_log.Debug("Start download file form oss .");
   m_state = InnerState::DownloadingFromOSS;
-  StartSeries(GetRemoteResFileUrl(m_file.GetRNUTF8(), FileServerType::OSS));
+  StartSeries(GetRemoteResFileUrl(m_file.GetRNUTF8(), second));
 }
 
 void DownloadDriver::OnStartDownloadFromCDN() {
+  const bool ossFirst = FileServerChoice::Instance().AsksObjectStorageFirst(m_cdnUrl, m_ossUrl);
+  m_first = ossFirst ? FileServerType::OSS : FileServerType::CDN;
   m_state = InnerState::DownloadingFromCDN;
-  StartSeries(GetRemoteResFileUrl(m_file.GetRNUTF8(), FileServerType::CDN));
+  StartSeries(GetRemoteResFileUrl(m_file.GetRNUTF8(), m_first));
 }
 
 void DownloadDriver::OnDownloadCompleted(bool result, bool tryOss) {

@@ -7,7 +7,8 @@
 namespace Tessaroc::AppUpdaterLib::Runtime::Download {
 
 /// Takes one file through its servers: no request when it is present, else a series of attempts on the CDN, and then
-/// one on the object storage.
+/// one on the object storage. Once the run has given up on the CDN (FileServerChoice), the object storage comes
+/// first; the states named for the CDN and the object storage stand for the first and the second series.
 class DownloadDriver {
  public:
   virtual ~DownloadDriver() = default;
@@ -45,6 +46,7 @@ class DownloadDriver {
   std::string m_temporaryName;
   std::string m_cdnUrl;
   std::string m_ossUrl;
+  FileServerType m_first = FileServerType::CDN;  ///< Of the file in flight.
 
  private:
   ILogger& m_log;

@@ -16,6 +16,7 @@ class TemporaryPathClaim {
  public:
   TemporaryPathClaim(const std::string& path, std::stop_token stop) : m_path(path) {
     std::unique_lock lock(m_claims.mutex);
+    m_waited = m_claims.paths.contains(path);
     if (!m_claims.released.wait(lock, stop, [&] { return !m_claims.paths.contains(path); })) {
       throw IoError("the download was abandoned");
     }
@@ -23,6 +24,9 @@ class TemporaryPathClaim {
   }
   TemporaryPathClaim(const TemporaryPathClaim&) = delete;
   TemporaryPathClaim& operator=(const TemporaryPathClaim&) = delete;
+  /// Whether another file held the path first.
+  bool Waited() const { return m_waited; }
+
   ~TemporaryPathClaim() {
     const std::lock_guard lock(m_claims.mutex);
     m_claims.paths.erase(m_path);
@@ -38,6 +42,7 @@ class TemporaryPathClaim {
 
   Claims& m_claims = Global<Claims>();
   std::string m_path;
+  bool m_waited = false;
 };
 
 }  // namespace
@@ -75,8 +80,13 @@ float MTHttpDownloadComponent::GetProgress() const {
 }
 
 bool MTHttpDownloadComponent::RunAttempt() {
+  m_cut = {};
+  const std::stop_callback stopped(m_stop, [this] { m_cut.request_stop(); });
   try {
     const TemporaryPathClaim claim(m_temporaryPath, m_stop);
+    // The server's time is for the server: not for the wait behind a twin.
+    if (claim.Waited()) RestartTime();
+    const std::jthread watch = WatchDeadline();
     Stream first = Connect(FileSegment(0, 0, 0));
     PrepareTemporaryFile();
     File file(m_temporaryPath, File::Mode::Update);
@@ -85,13 +95,23 @@ bool MTHttpDownloadComponent::RunAttempt() {
     file.Close();
     if (!SegmentsAreSound() || !VerifyAndInstall([&] { return digest.Finish(); })) return false;
   } catch (const std::exception& error) {
-    if (!m_stop.stop_requested()) kLog->WarnFormat("Download failed. exception:{0}", error.what());
+    if (!m_cut.stop_requested()) kLog->WarnFormat("Download failed. exception:{0}", error.what());
     NoteError(error.what());
     return false;
   }
   kLog->InfoFormat("Move File From {0} to {1}", m_temporaryPath, m_filePath);
   kLog->DebugFormat("Save file to local. Path is \"{0}\" . TemporyPath:{1}", m_filePath, m_temporaryPath);
   return true;
+}
+
+std::jthread MTHttpDownloadComponent::WatchDeadline() {
+  // A range that drips is cut at the deadline, not at its next piece, which may be half a minute away.
+  return std::jthread([this](std::stop_token ended) {
+    while (!IsOutOfTime()) {
+      if (!Host::Clock::SleepUntil(Deadline(), ended)) return;
+    }
+    m_cut.request_stop();
+  });
 }
 
 void MTHttpDownloadComponent::FetchSegments(Stream first, File& file, Digest& digest) {
@@ -140,7 +160,7 @@ void MTHttpDownloadComponent::FetchSegment(FileSegment& segment, Digest& digest)
     segment.SetState(SegmentState::Error);
     segment.SetLastError(std::current_exception());
     NoteError(error.what());
-    if (!m_stop.stop_requested()) kLog->WarnFormat("{0}", error);
+    if (!m_cut.stop_requested()) kLog->WarnFormat("{0}", error);
   }
   segment.SetInputStream(nullptr);
 }
@@ -196,7 +216,7 @@ MTHttpDownloadComponent::Stream MTHttpDownloadComponent::Connect(const FileSegme
     const auto end = segment.HasEnd() ? std::optional(segment.EndPos()) : std::nullopt;
     request.headers["Range"] = Format("bytes={0}-{1}", segment.StartPos(), end);
   }
-  return std::make_unique<Host::Http::Stream>(std::move(request), m_stop);
+  return std::make_unique<Host::Http::Stream>(std::move(request), m_cut.get_token());
 }
 
 bool MTHttpDownloadComponent::SegmentsAreSound() const {

@@ -42,8 +42,9 @@ BOOST_DEFINE_ENUM_CLASS(MTHttpDownloadState, Idle, StartDownload, Downloading, D
 /// Once every segment thread has ended, each segment that failed starts again from where it stopped, at once if its
 /// delay has passed and else after it.
 ///
-/// A server has kFetchLimit for a file, counted over all its segments; a range that stalls or trickles past that fails
-/// the file, with an error that names the server, instead of being retried for many minutes.
+/// A server is held to FetchLimit for a file, counted over all its segments; past it, at the deadline itself, every
+/// range breaks off and the file fails, with an error that names the server, instead of being retried for many
+/// minutes.
 class MTHttpDownloadComponent final : public IMTHttpDownloadComponent,
                                       public Download::AttemptSeries<MTHttpDownloadState> {
  public:
@@ -66,6 +67,8 @@ class MTHttpDownloadComponent final : public IMTHttpDownloadComponent,
 
   void StartAttempt() override {}
   bool RunAttempt();
+  /// Stops m_cut once the series is out of time, until the thread is stopped.
+  std::jthread WatchDeadline();
   /// Fetches the segments into `file`, the first from the response `first`, and follows their bytes with `digest`.
   void FetchSegments(Stream first, File& file, Digest& digest);
   /// Starts the segments that failed with restarts left whose delay has passed, and waits for the delays of the
@@ -78,6 +81,7 @@ class MTHttpDownloadComponent final : public IMTHttpDownloadComponent,
   bool SegmentsAreSound() const;
 
   const std::stop_token m_stop;
+  std::stop_source m_cut;  ///< Breaks off the attempt's requests: on a stop, and at the deadline.
   const std::shared_ptr<AppUpdaterProgressData> m_progressData;
   int32_t m_size = 0;
   std::atomic<uint64_t> m_haveDownSize = 0;

@@ -64,6 +64,9 @@ class IAppUpdaterRequester {
   virtual void ReqGetVersion(const WendrilConfig::Server& serverData, const std::string& appVersion,
                              const std::string& wendrilId, const std::string& channel, FileServerType fromTo,
                              Callback getVersionResponseInfoAction) = 0;
+
+  /// Why the last request got no answer, with the address, once it has called back; empty when nothing told why.
+  virtual std::string FailureCause() const { return {}; }
 };
 
 class AbstractHttpGetVersionOperator {};

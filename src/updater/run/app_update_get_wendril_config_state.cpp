@@ -266,7 +266,7 @@ void Self::RequestHttpServer() {
   const auto onAnswer = [this, maintenance = server->MaintenanceInfo](std::optional<GetVersionResponseInfo> info) {
     if (m_step != LogicState::RequestingHttpServer) return;
     if (info) return OnVersionAnswer(std::move(*info));
-    if (!maintenance.IsOpen) return Fail(RequestGetVersionFailure);
+    if (!maintenance.IsOpen) return Fail(RequestGetVersionFailure, Context().Requester->FailureCause());
     Log().Info("The server is in maintence .");
     Owner().OnMaintenanceCallBack(maintenance);
   };

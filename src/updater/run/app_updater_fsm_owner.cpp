@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "resources/app_updater_hints.h"
+#include "resources/file_server_choice.h"
 #include "resources/pending_saves.h"
 #include "updater/download/download_services.h"
 #include "updater/download/service_lookup.h"
@@ -30,6 +31,7 @@ void AppUpdaterFsmOwner::CreateFsm() {
 
 void AppUpdaterFsmOwner::InitializeFsm() {
   const auto machine = m_machine;
+  FileServerChoice::Instance().Clear();
   FSM().SetCurrentState<AppUpdateInitState>();
   FSM().SetGlobalState<AppUpdaterGlobalState>();
 }
@@ -84,6 +86,7 @@ void AppUpdaterFsmOwner::Clear() {
   if (const auto service = Download::FindService<Download::IRemoteFileDownloadService>()) service->ResetService();
   if (const auto service = Download::FindService<Download::IMTRemoteFileDownloadService>()) service->ResetService();
   Context.Clear();
+  FileServerChoice::Instance().Clear();
 }
 
 void AppUpdaterFsmOwner::OnException(const std::exception& exception, int run, AppUpdaterErrorType error) {

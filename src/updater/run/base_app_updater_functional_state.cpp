@@ -3,6 +3,7 @@
 #include "base/crypto.h"
 #include "base/text.h"
 #include "resources/common_const.h"
+#include "resources/file_server_choice.h"
 #include "updater/records/app_version_manager.h"
 #include "updater/run/app_check_missing_res_state.h"
 #include "updater/run/app_update_data_res_states.h"
@@ -53,10 +54,17 @@ void Base::LoadBuiltIn(std::string_view name, Delegate<void(const Answer&)> then
                        }));
 }
 
-void Base::Fetch(const RemoteFile& file, FileServerType server) {
-  const auto onAnswer = [this, file, server](const Answer& bytes) {
+void Base::Fetch(const RemoteFile& file) {
+  const bool ossFirst =
+      FileServerChoice::Instance().AsksObjectStorageFirst(file.urlOn(FileServerType::CDN), file.urlOn(FileServerType::OSS));
+  Fetch(file, ossFirst ? FileServerType::OSS : FileServerType::CDN, true);
+}
+
+void Base::Fetch(const RemoteFile& file, FileServerType server, bool otherLeft) {
+  const auto onAnswer = [this, file, server, otherLeft](const Answer& bytes) {
     if (bytes && !bytes->empty() && Matches(*bytes, file.md5)) return file.then(*bytes);
-    if (server == FileServerType::CDN) return Fetch(file, FileServerType::OSS);
+    const FileServerType other = server == FileServerType::CDN ? FileServerType::OSS : FileServerType::CDN;
+    if (otherLeft) return Fetch(file, other, false);
     Fail(file.failure, Owner().Request.LastError());
   };
   const std::string url = file.urlOn(server);

@@ -23,7 +23,8 @@ class BaseAppUpdaterFunctionalState : public Core::FSM::State<AppUpdaterFsmOwner
   using Message = AppUpdaterInnerEventType;
   using Answer = std::optional<Bytes>;
 
-  /// Something to fetch from the CDN, or else from the object storage.
+  /// Something to fetch from the CDN, or else from the object storage; the other way round once the run has given up
+  /// on the CDN.
   struct RemoteFile {
     std::string_view kind;  ///< For the log.
     Delegate<std::string(FileServerType)> urlOn;
@@ -69,7 +70,9 @@ class BaseAppUpdaterFunctionalState : public Core::FSM::State<AppUpdaterFsmOwner
 
   /// An empty file gives nothing, like a missing one.
   void LoadBuiltIn(std::string_view name, Delegate<void(const Answer&)> then);
-  void Fetch(const RemoteFile& file, FileServerType server = FileServerType::CDN);
+  void Fetch(const RemoteFile& file);
+  /// From `server`, and then, when `otherLeft`, from the other one.
+  void Fetch(const RemoteFile& file, FileServerType server, bool otherLeft);
 
   /// Reads the local and the built-in manifest of a kind into the context.
   /// The manifests read share their entries with `sharing` (the round's remote manifest of that kind, or null) or with

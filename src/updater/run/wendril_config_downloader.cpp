@@ -3,6 +3,7 @@
 #include "base/utf8.h"
 #include "core/logging/logger.h"
 #include "resources/app_updater_hints.h"
+#include "resources/file_server_choice.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
 
@@ -12,7 +13,11 @@ void WendrilConfigDownloader::StartGetWendrilConfigFromRemote(Callback callback,
   Clear();
   m_callback = std::move(callback);
   m_targetWendrilId = std::move(wendrilId);
-  m_state = InnerState::ReqWendrilConfigFromCdn;
+  m_otherLeft = true;
+  const bool ossFirst = FileServerChoice::Instance().AsksObjectStorageFirst(
+      RemoteAddresses::GetRemoteRootUrlFromConfig(FileServerType::CDN),
+      RemoteAddresses::GetRemoteRootUrlFromConfig(FileServerType::OSS));
+  m_state = ossFirst ? InnerState::RequestWendrilConfigFromOss : InnerState::ReqWendrilConfigFromCdn;
 }
 
 void WendrilConfigDownloader::StartGetWendrilConfigFromOss(Callback callback) {
@@ -28,6 +33,7 @@ void WendrilConfigDownloader::Update() {
 
 void WendrilConfigDownloader::Clear() {
   m_state = InnerState::Idle;
+  m_otherLeft = false;
   m_server = FileServerType::CDN;
   m_targetWendrilId.clear();
   m_callback = nullptr;
@@ -50,9 +56,12 @@ void WendrilConfigDownloader::OnWendrilConfigResponseRet(const std::optional<Byt
   const Callback callback = m_callback;
   if (netData && !netData->empty() && Utf8::IsValid(AsText(*netData))) {
     callback(std::string(AsText(*netData)));
-  } else if (m_state == InnerState::RequestingCdn) {
-    m_state = InnerState::RequestWendrilConfigFromOss;
-  } else if (m_state == InnerState::RequestingOss) {
+  } else if (m_state != InnerState::RequestingCdn && m_state != InnerState::RequestingOss) {
+    return;
+  } else if (std::exchange(m_otherLeft, false)) {
+    const bool fromCdn = m_state == InnerState::RequestingCdn;
+    m_state = fromCdn ? InnerState::RequestWendrilConfigFromOss : InnerState::ReqWendrilConfigFromCdn;
+  } else {
     Clear();
     callback(std::nullopt);
   }

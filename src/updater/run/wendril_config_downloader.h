@@ -5,8 +5,9 @@
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
 
-/// Fetches the text of the remote configuration, from the CDN and else from the object storage. Its owner calls Update
-/// once a frame, and starts it only while the loader is idle.
+/// Fetches the text of the remote configuration, from the CDN and else from the object storage, or the other way round
+/// once the run has given up on the CDN (FileServerChoice). Its owner calls Update once a frame, and starts it only
+/// while the loader is idle.
 class WendrilConfigDownloader : public Trackable {
  public:
   /// Gets nothing when no server delivered.
@@ -31,6 +32,7 @@ class WendrilConfigDownloader : public Trackable {
 
   HttpRequest& m_loader;
   InnerState m_state = InnerState::Idle;
+  bool m_otherLeft = false;  ///< Whether the other server is still to be asked.
   FileServerType m_server = FileServerType::CDN;
   std::string m_targetWendrilId;
   Callback m_callback;

@@ -4,15 +4,16 @@
 #include "msg/entry_point.pb.h"
 #include "msg/vms.pb.h"
 #include "netutils/common.pb.h"
+#include "resources/fetch_limit.h"
 #include "wirelet/codec/metadata.h"
 #include "wirelet/codec/received_packet.h"
 #include "wirelet/codec/wirelet_util.h"
-#include "wirelet/http/http_manager.h"
 
 namespace WireletHelper::AppUpdaterRequester {
 namespace {
 
 using Host::Clock::RealTimeSinceStart;
+using Tessaroc::AppUpdaterLib::Runtime::FetchLimit;
 using Tessaroc::Core::MessengerSystem::Messenger;
 
 constexpr Tessaroc::LazyLogger<"AppUpdaterHttpRequester"> kLog;
@@ -32,6 +33,7 @@ void AppUpdaterHttpRequester::ReqGetVersion(const WendrilConfig::Server& serverD
                                             FileServerType fromTo, Callback callback) {
   m_query.emplace(serverData, appVersion, wendrilId, channel, fromTo, kLog.Get());
   m_callback = std::move(callback);
+  m_failureCause.clear();
   m_state = InnerState::StartRequest;
   ++m_attempt;
 }
@@ -77,7 +79,16 @@ void AppUpdaterHttpRequester::Send(InnerState waiting) {
   const auto done = [this, attempt = ++m_attempt](const Http::HttpRequestInfo& info, const Http::HttpData& data) {
     if (attempt == m_attempt) OnResponse(info, data, attempt);
   };
-  Http::HttpManager::Instance().PostHttpRequest(url, headers, std::move(*body), Http::HttpRequestCallback(this, done));
+  m_sentUrl = url;
+  m_sentAt = RealTimeSinceStart();
+  m_agent.Post(url, std::move(*body), headers, Http::HttpRequestCallback(this, done));
+}
+
+Http::HttpAgent AppUpdaterHttpRequester::AgentOfOwn() {
+  // The manager's agent has a time-out of its own, which other callers set.
+  Http::HttpAgent agent;
+  agent.SetTimeOutSecond(static_cast<int>(FetchLimit::kTrial.count()));
+  return agent;
 }
 
 void AppUpdaterHttpRequester::OnResponse(const Http::HttpRequestInfo& info, const Http::HttpData& body, int attempt) {
@@ -91,7 +102,7 @@ void AppUpdaterHttpRequester::OnResponse(const Http::HttpRequestInfo& info, cons
     if (!life || attempt != m_attempt) return;
   }
   WaitForNextUrl();
-  if (!body || body->empty()) return;
+  if (!body || body->empty()) return NoteFailure(info);
   try {
     const std::optional<std::string_view> refusal = legacy ? std::nullopt : GateHttpErrorBody::JsonOf(*body);
     refusal ? OnRefusal(*refusal) : OnPacket(*body);
@@ -157,6 +168,14 @@ void AppUpdaterHttpRequester::OnReply(const msg::EntryPointResponse& reply) {
   Conclude(m_query->Read(reply, m_query->Url() + "wendril"));
 }
 
+void AppUpdaterHttpRequester::NoteFailure(const Http::HttpRequestInfo& info) {
+  const double seconds = RealTimeSinceStart() - m_sentAt;
+  m_failureCause = info.HttpCode != 0 ? Tessaroc::Format("{0}: status {1}", m_sentUrl, info.HttpCode)
+                   : seconds >= static_cast<double>(FetchLimit::kTrial.count())
+                       ? Tessaroc::Format("{0}: no answer within {1} seconds", m_sentUrl, FetchLimit::kTrial.count())
+                       : Tessaroc::Format("{0}: no answer", m_sentUrl);
+}
+
 void AppUpdaterHttpRequester::WaitForNextUrl() {
   m_state = InnerState::WaitForReq;
   m_waitStart = RealTimeSinceStart();
@@ -176,6 +195,7 @@ void AppUpdaterHttpRequester::Conclude(VersionQuery::Answer answer) {
 // The requester is cleared after the callback, which must therefore not ask again from inside itself.
 void AppUpdaterHttpRequester::CallBack() {
   m_answer ? kLog->Info("Request to http server complted!") : kLog->Error("Request getVersiion failure!");
+  if (!m_answer && m_failureCause.empty()) m_failureCause = Tessaroc::Format("{0}: no usable answer", m_sentUrl);
   const Tessaroc::LifeToken life = Life();
   const Callback callback = m_callback;
   callback(m_answer);

@@ -5,8 +5,9 @@
 
 namespace WireletHelper::AppUpdaterRequester {
 
-/// Asks the version service by HTTP POST, at each of the server's addresses in turn, three seconds apart. The callback
-/// runs once, inside Update. Main thread only.
+/// Asks the version service by HTTP POST, at each of the server's addresses in turn, three seconds apart. Each request
+/// has the updater's FetchLimit::kTrial, a minute: its agent sees no bytes before the answer's end, and an answer is a
+/// record of some hundred bytes. The callback runs once, inside Update. Main thread only.
 class AppUpdaterHttpRequester final : public IAppUpdaterRequester, public Tessaroc::Trackable {
  public:
   enum class InnerState {
@@ -25,6 +26,8 @@ class AppUpdaterHttpRequester final : public IAppUpdaterRequester, public Tessar
                      const std::string& wendrilId, const std::string& channel, FileServerType fromTo,
                      Callback callback) override;
 
+  std::string FailureCause() const override { return m_failureCause; }
+
   InnerState State() const { return m_state; }
 
   ProtoPacketType PacketType = ProtoPacketType::RawPacket;
@@ -38,6 +41,8 @@ class AppUpdaterHttpRequester final : public IAppUpdaterRequester, public Tessar
   void OnReply(const msg::GetResourceVersionResponse& reply);
   void OnReply(const msg::EntryPointResponse& reply);
 
+  /// For a request that brought nothing to read.
+  void NoteFailure(const Http::HttpRequestInfo& info);
   void WaitForNextUrl();
   void Redirect(std::string base, const std::string& asReceived);
   void Conclude(VersionQuery::Answer answer);
@@ -49,6 +54,12 @@ class AppUpdaterHttpRequester final : public IAppUpdaterRequester, public Tessar
   VersionQuery::Answer m_answer;
   double m_waitStart = 0;
   int m_attempt = 0;  // Tells the awaited reply from that of a request which has been replaced.
+  Http::HttpAgent m_agent = AgentOfOwn();
+  std::string m_sentUrl;
+  double m_sentAt = 0;
+  std::string m_failureCause;
+
+  static Http::HttpAgent AgentOfOwn();
 };
 
 }  // namespace WireletHelper::AppUpdaterRequester

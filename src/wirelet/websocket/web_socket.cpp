@@ -6,7 +6,8 @@
 namespace Tessaroc::MorvaWebSocket::Runtime {
 namespace {
 
-constexpr const char* kManagerName = "[MorvaWebSocketManager]";
+// Only a root object of this name is the manager.
+constexpr std::string_view kManagerPath = "/[MorvaWebSocketManager]";
 constexpr double kSecondsBetweenSweeps = 60;
 
 struct CurrentManager {
@@ -40,8 +41,8 @@ void WebSocket::Update() {
 WebSocketManager& WebSocketManager::Instance() {
   Host::Ref<WebSocketManager>& instance = Global<CurrentManager>().instance;
   if (instance) return *instance;
-  Host::Ref<Host::SceneObject> object = Host::Scenes::Find(kManagerName);
-  if (!object || object->Parent()) object = Host::SceneObject::Create(kManagerName);
+  Host::Ref<Host::SceneObject> object = Host::Scenes::Find(kManagerPath);
+  if (!object) object = Host::SceneObject::Create(std::string(kManagerPath.substr(1)));
   instance = object->GetComponent<WebSocketManager>();
   return instance ? *instance : *object->AddComponent<WebSocketManager>();
 }

@@ -35,6 +35,16 @@ class RoutineTest : public testing::Test {
     }
   }
 
+  // Catches what a nested routine raised, and raises another.
+  Routine Recover() {
+    const Tessaroc::Action fail = [] { throw Tessaroc::IoError("boom"); };
+    try {
+      co_await Inner(fail);
+    } catch (const Tessaroc::IoError&) {
+    }
+    throw Tessaroc::FormatError("worse");
+  }
+
   void Play() {
     for (int i = 0; i < 6; ++i) app.Step(0.1);
   }
@@ -71,11 +81,22 @@ TEST_F(RoutineTest, DiesWithItsComponentAndReleasesWhatItHolds) {
   EXPECT_EQ(story, "start0 released0 ");
 }
 
-TEST_F(RoutineTest, AnExceptionEndsTheChainAndIsLoggedOnce) {
+TEST_F(RoutineTest, AnExceptionEndsTheChainAndIsLoggedOnceWithTheRoutineThatRaisedIt) {
   StartDetached(Outer([] { throw Tessaroc::IoError("boom"); }));
   Play();
   EXPECT_EQ(story, "start0 released1 ");
-  EXPECT_THAT(app.Errors(), testing::ElementsAre("IoError: boom"));
+  EXPECT_THAT(app.Errors(), testing::ElementsAre(testing::MatchesRegex(
+                                R"(IoError: boom \(routine Host::.*RoutineTest::Inner\(.*\)\))")));
+
+  // One of a component names its place as a hook's does.
+  app.ClearEntries();
+  host->StartRoutine(Outer([] { throw Tessaroc::IoError("boom"); }));
+  host->StartRoutine(Recover());
+  Play();
+  EXPECT_THAT(app.Errors(),
+              testing::ElementsAre(
+                  testing::MatchesRegex(R"(IoError: boom \(routine .*RoutineTest::Inner\(.*\) of Host.Component on "host".*\))"),
+                  testing::MatchesRegex(R"(FormatError: worse \(routine .*RoutineTest::Recover\(\) of Host.Component on "host".*\))")));
 }
 
 TEST_F(RoutineTest, EachEndOfFrameWaitTakesAFrame) {

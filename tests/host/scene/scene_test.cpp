@@ -205,6 +205,14 @@ TEST_F(SceneTest, ASingleLoadReplacesAllButKeptObjects) {
   EXPECT_EQ(&Scenes::Active(), third.Get());
 }
 
+TEST_F(SceneTest, APathThatBeginsWithASlashFindsARootObjectOnly) {
+  Testing::LoadScene(R"({"objects": [{"name": "a", "children": [{"name": "b"}]}, {"name": "c"}]})");
+  EXPECT_TRUE(Scenes::Find("b"));
+  EXPECT_FALSE(Scenes::Find("/b"));
+  EXPECT_EQ(Scenes::Find("/a/b"), Scenes::Find("b"));
+  EXPECT_EQ(Scenes::Find("/c"), Scenes::Find("c"));
+}
+
 TEST_F(SceneTest, TransformsComposeAndSurviveAChangeOfParent) {
   const auto near = [](Vec3 a, Vec3 b) { return glm::distance(a, b) < 1e-3f; };
   const auto parent = SceneObject::Create("parent");
