@@ -39,7 +39,11 @@ class BaseAppUpdaterFunctionalState : public Core::FSM::State<AppUpdaterFsmOwner
   AppUpdaterFsmOwner& Owner() const { return *Target(); }
   AppUpdaterContext& Context() const { return Owner().Context; }
   static const AppUpdaterHints& Hints() { return AppUpdaterHints::Instance(); }
-  static Message TypeOf(const Core::FSM::IRoutedEventArgs& args) { return static_cast<Message>(args.EventType()); }
+  /// Throws NullReferenceError for a message that a state before has taken away.
+  static Message TypeOf(const Core::FSM::RoutedMessage& args) {
+    if (!args) throw NullReferenceError("the message has been taken away");
+    return static_cast<Message>(args->EventType());
+  }
   ILogger& Log() { return OrSilent(Logger()); }
 
   /// `cause` tells the game why, beside the error's own text. A later failure replaces both.

@@ -8,7 +8,7 @@
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
 
-bool AppUpdateInitState::OnMessage(AppUpdaterFsmOwner&, Core::FSM::IRoutedEventArgs& eventArgs) {
+bool AppUpdateInitState::OnMessage(AppUpdaterFsmOwner&, Core::FSM::RoutedMessage& eventArgs) {
   if (TypeOf(eventArgs) != Message::PerformAppUpdate) return false;
   PerformAppUpdate();
   return true;
@@ -24,7 +24,7 @@ void AppUpdateInitState::PerformAppUpdate() {
   Owner().ChangeState<AppUpdateGetWendrilConfigState>();
 }
 
-bool AppUpdaterGlobalState::OnMessage(AppUpdaterFsmOwner&, Core::FSM::IRoutedEventArgs& eventArgs) {
+bool AppUpdaterGlobalState::OnMessage(AppUpdaterFsmOwner&, Core::FSM::RoutedMessage& eventArgs) {
   Log().DebugFormat("AppUpdater receive msg , type : {0}", TypeOf(eventArgs));
   switch (TypeOf(eventArgs)) {
     case Message::StartPerformResUpdateOperation:

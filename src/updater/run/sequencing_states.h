@@ -13,7 +13,7 @@ namespace Tessaroc::AppUpdaterLib::Runtime {
 /// Waits for the next frame or, in the manual mode, for the message to begin.
 class AppUpdateInitState final : public BaseAppUpdaterFunctionalState {
  public:
-  bool OnMessage(AppUpdaterFsmOwner& owner, Core::FSM::IRoutedEventArgs& eventArgs) override;
+  bool OnMessage(AppUpdaterFsmOwner& owner, Core::FSM::RoutedMessage& eventArgs) override;
 
  private:
   void Step() override;
@@ -24,7 +24,7 @@ class AppUpdateInitState final : public BaseAppUpdaterFunctionalState {
 class AppUpdaterGlobalState final : public BaseAppUpdaterFunctionalState {
  public:
   void Execute(AppUpdaterFsmOwner&) override {}
-  bool OnMessage(AppUpdaterFsmOwner& owner, Core::FSM::IRoutedEventArgs& eventArgs) override;
+  bool OnMessage(AppUpdaterFsmOwner& owner, Core::FSM::RoutedMessage& eventArgs) override;
 
  private:
   void CheckResUpdateWasDone();

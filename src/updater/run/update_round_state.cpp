@@ -18,7 +18,7 @@ FileDescPtr GetFilterResInfo(const VersionManifest& manifest) {
 
 }  // namespace
 
-bool UpdateRoundState::OnMessage(AppUpdaterFsmOwner&, Core::FSM::IRoutedEventArgs& eventArgs) {
+bool UpdateRoundState::OnMessage(AppUpdaterFsmOwner&, Core::FSM::RoutedMessage& eventArgs) {
   switch (TypeOf(eventArgs)) {
     case Message::PerformResUpdateOperation:
       StartRound();
@@ -27,7 +27,7 @@ bool UpdateRoundState::OnMessage(AppUpdaterFsmOwner&, Core::FSM::IRoutedEventArg
       m_step = InnerState::StartCalculateResDiff;
       return true;
     case Message::OnApplicationFocus: {
-      const auto* focus = dynamic_cast<Core::FSM::RoutedEventArgs<bool>*>(&eventArgs);
+      const auto* focus = dynamic_cast<Core::FSM::RoutedEventArgs<bool>*>(eventArgs.get());
       if (!focus) throw InvalidCastError("the focus message carries no flag");
       if (!focus->arg) SaveDownloadProgress();
       return true;

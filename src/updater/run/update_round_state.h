@@ -8,7 +8,7 @@ namespace Tessaroc::AppUpdaterLib::Runtime {
 /// recorded also on failure, loss of focus and quit; only the round's end moves the version. Subclasses download.
 class UpdateRoundState : public BaseAppUpdaterFunctionalState {
  public:
-  bool OnMessage(AppUpdaterFsmOwner& owner, Core::FSM::IRoutedEventArgs& eventArgs) override;
+  bool OnMessage(AppUpdaterFsmOwner& owner, Core::FSM::RoutedMessage& eventArgs) override;
   void Exit(AppUpdaterFsmOwner& owner) override;
   void Reset() override;
 
