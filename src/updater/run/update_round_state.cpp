@@ -105,8 +105,8 @@ const VersionManifestPtr& UpdateRoundState::InstalledLocal() const {
   return IsEngineRound() ? Context().LocalResManifest : Context().LocalDataManifest;
 }
 
-const VersionManifest* UpdateRoundState::RemoteOfKind(UpdateResourceType type) const {
-  return Context().GetCurrentUpdateType() == type ? m_remoteManifest.get() : nullptr;
+VersionManifestPtr UpdateRoundState::RemoteOfKind(UpdateResourceType type) const {
+  return Context().GetCurrentUpdateType() == type ? m_remoteManifest : nullptr;
 }
 
 const BaseResManifestParser& UpdateRoundState::Parser() const {
@@ -129,15 +129,22 @@ void UpdateRoundState::RequestResManifest() {
 void UpdateRoundState::OnResponseResManifestCallback(const Bytes& bytes) {
   Context().ProgressData->CurrentUpdateResourceType = Parser().GetUpdateResourceType();
   Log().InfoFormat("veriosn : {0} , parser : {1} .", Context().GetCurrentRemoteMd5(), SimpleTypeName(typeid(Parser())));
-  m_remoteManifest = OrFail(ParseRemoteResManifestFailure, [&] {
-    const VersionManifestPtr manifest = Parser().Parse(AsText(bytes), InstalledLocal().get());
-    const std::string cacheName = Context().GetCurrentRemoteVersionFileName();
-    if (!AppVersionManager::IsLocalResManifestExist(cacheName)) {
-      AppVersionManager::SaveToLocalDataResManifest(bytes, cacheName);
-    }
-    return manifest;
-  });
-  if (!m_remoteManifest) return;
+  // The bytes come back with the manifest, to be cached once it has parsed.
+  ReadAside<std::pair<VersionManifestPtr, Bytes>>(
+      ParseRemoteResManifestFailure,
+      [&parser = Parser(), bytes, like = InstalledLocal()]() mutable {
+        VersionManifestPtr manifest = parser.Parse(AsText(bytes), like.get());
+        return std::pair(std::move(manifest), std::move(bytes));
+      },
+      [this](std::pair<VersionManifestPtr, Bytes> parsed) { OnRemoteManifestParsed(std::move(parsed)); });
+}
+
+void UpdateRoundState::OnRemoteManifestParsed(std::pair<VersionManifestPtr, Bytes> parsed) {
+  m_remoteManifest = std::move(parsed.first);
+  const std::string cacheName = Context().GetCurrentRemoteVersionFileName();
+  if (!AppVersionManager::IsLocalResManifestExist(cacheName)) {
+    PendingSaves::Save(AssetsFileSystem::GetWritePath(cacheName, true), std::move(parsed.second));
+  }
   if (Hints().EnablePartialDownLoad) Context().FilterResInfo = GetFilterResInfo(*m_remoteManifest);
   Context().DownloadAddress = ResDownloadAddress::Of(*m_remoteManifest);
   if (IsEngineRound()) Context().EngineRoundAddress = Context().DownloadAddress;
@@ -156,15 +163,19 @@ void UpdateRoundState::OnManifestsLoaded() {
 void UpdateRoundState::ProcessCalculateResDifference() {
   Log().Debug("Start calculate resource difference !");
   m_step = InnerState::CalculatingResDiff;
-  const std::string name = Context().GetCurrentLocalVersionFileName();
-  m_localManifest = OrFail(ParseLocalResManifestFailure, [&] {
+  // Mostly the same entries as the installed manifest read from the same file a moment ago.
+  const auto read = [&parser = Parser(), name = Context().GetCurrentLocalVersionFileName(),
+                     sharing = InstalledLocal() ? InstalledLocal() : m_remoteManifest] {
     const std::optional<std::string> text = AppVersionManager::LoadLocalResManifestContents(name);
-    // Mostly the same entries as the installed manifest read from the same file a moment ago.
-    const VersionManifest* sharing = InstalledLocal() ? InstalledLocal().get() : m_remoteManifest.get();
-    return text ? Parser().Parse(*text, sharing) : throw FileNotFoundError(name);
-  });
-  if (!m_localManifest) return;
+    return text ? parser.Parse(*text, sharing.get()) : throw FileNotFoundError(name);
+  };
+  ReadAside<VersionManifestPtr>(ParseLocalResManifestFailure, read,
+                                [this](VersionManifestPtr manifest) { OnLocalManifestParsed(std::move(manifest)); });
+}
 
+void UpdateRoundState::OnLocalManifestParsed(VersionManifestPtr manifest) {
+  m_localManifest = std::move(manifest);
+  const std::string name = Context().GetCurrentLocalVersionFileName();
   const LifeToken visit = Visit();
   FileDescList difference = Difference();
   if (!visit) return;

@@ -46,13 +46,15 @@ class UpdateRoundState : public BaseAppUpdaterFunctionalState {
   const BaseResManifestParser& Parser() const;
   /// The installed manifest of the round's kind, which the context holds; null before it is read.
   const VersionManifestPtr& InstalledLocal() const;
-  const VersionManifest* RemoteOfKind(UpdateResourceType type) const;
+  VersionManifestPtr RemoteOfKind(UpdateResourceType type) const;
 
   void RequestResManifest();
   void OnResponseResManifestCallback(const Bytes& bytes);
+  void OnRemoteManifestParsed(std::pair<VersionManifestPtr, Bytes> parsed);
   void OnManifestsLoaded();
 
   void ProcessCalculateResDifference();
+  void OnLocalManifestParsed(VersionManifestPtr manifest);
   FileDescList Difference();
   void ConfirmDownload();
   void GiveupDownload();
