@@ -20,10 +20,7 @@ BackgroundFile::~BackgroundFile() {
 }
 
 std::optional<uint64_t> BackgroundFile::OpenedLength(std::chrono::microseconds wait) {
-  std::unique_lock lock(m_mutex);
-  m_changed.wait_for(lock, wait, [&] { return m_openedLength || m_failure; });
-  if (m_failure) std::rethrow_exception(m_failure);
-  return m_openedLength;
+  return WaitFor(m_openedLength, wait);
 }
 
 void BackgroundFile::Add(Bytes bytes) {
@@ -46,11 +43,14 @@ void BackgroundFile::Finish(Check check) {
   m_changed.notify_all();
 }
 
-std::optional<bool> BackgroundFile::Result(std::chrono::microseconds wait) {
+std::optional<bool> BackgroundFile::Result(std::chrono::microseconds wait) { return WaitFor(m_result, wait); }
+
+template <class Value>
+std::optional<Value> BackgroundFile::WaitFor(const std::optional<Value>& value, std::chrono::microseconds wait) {
   std::unique_lock lock(m_mutex);
-  m_changed.wait_for(lock, wait, [&] { return m_result || m_failure; });
+  m_changed.wait_for(lock, wait, [&] { return value || m_failure; });
   if (m_failure) std::rethrow_exception(m_failure);
-  return m_result;
+  return value;
 }
 
 void BackgroundFile::Run(std::stop_token stop, uint64_t totalLength, const std::function<void()>& prepare) {

@@ -48,6 +48,9 @@ class BackgroundFile {
   /// Writes and hashes the next piece, or runs the check; false once there is nothing more to do.
   bool WriteNext(const std::stop_token& stop, File& file);
   void Fail();
+  /// `value` once it is set, waiting `wait` at most; throws the file's failure.
+  template <class Value>
+  std::optional<Value> WaitFor(const std::optional<Value>& value, std::chrono::microseconds wait);
 
   RunningDigest m_digest;
   std::string m_path;
