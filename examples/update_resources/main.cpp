@@ -31,6 +31,7 @@ using Clock = std::chrono::steady_clock;
 struct Frame {
   double startSeconds = 0;  ///< Since the program began.
   double milliseconds = 0;
+  double workMilliseconds = 0;  ///< Of the application's step alone, which tells a late start from a long step.
 };
 
 /// Times the frames as a player sees them: each from the end of the one before, with the wait for it, and the first
@@ -39,9 +40,9 @@ class FrameMeter {
  public:
   explicit FrameMeter(Clock::time_point start) : m_start(start), m_last(start) {}
 
-  void FrameEnded() {
+  void FrameEnded(Clock::time_point stepStarted) {
     const Clock::time_point now = Clock::now();
-    m_frames.push_back({Seconds(m_last - m_start), Milliseconds(now - m_last)});
+    m_frames.push_back({Seconds(m_last - m_start), Milliseconds(now - m_last), Milliseconds(now - stepStarted)});
     m_last = now;
   }
 
@@ -52,7 +53,8 @@ class FrameMeter {
     std::ranges::sort(frames, std::greater(), &Frame::milliseconds);
     std::cout << Format("Frames: {0}, last {1:.1f} ms\nLongest:", frames.size(), m_frames.back().milliseconds);
     for (size_t i = 0; i < std::min<size_t>(frames.size(), 8); ++i) {
-      std::cout << Format(" {0:.1f} ms at {1:.2f} s;", frames[i].milliseconds, frames[i].startSeconds);
+      std::cout << Format(" {0:.1f} ms at {1:.2f} s, {2:.1f} ms in the step;", frames[i].milliseconds,
+                          frames[i].startSeconds, frames[i].workMilliseconds);
     }
     const auto later = std::ranges::find_if(frames, [](const Frame& frame) { return frame.startSeconds >= 1; });
     if (later != frames.end()) std::cout << Format("\nLongest after the first second: {0:.1f} ms", later->milliseconds);
@@ -74,8 +76,9 @@ void RunTimed(Host::Application& application, FrameMeter& meter) {
   Clock::time_point due = Clock::now();
   while (!Host::Lifecycle::QuitRequested()) {
     std::this_thread::sleep_until(due);
+    const Clock::time_point stepStarted = Clock::now();
     application.Run(1);
-    meter.FrameEnded();
+    meter.FrameEnded(stepStarted);
     due = std::max(due + kFrame, Clock::now());
   }
 }
