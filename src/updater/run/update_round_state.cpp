@@ -115,15 +115,23 @@ const BaseResManifestParser& UpdateRoundState::Parser() const {
 
 void UpdateRoundState::RequestResManifest() {
   const std::string name = Context().GetCurrentRemoteVersionFileName();
-  const std::string cached = AssetsFileSystem::GetWritePath(name, true);
-  if (const auto md5 = Md5OfFile(cached); md5 && Contains(name, *md5)) {
-    return OnResponseResManifestCallback(ReadFile(cached));
-  }
-  Fetch({.kind = "resource",
-         .urlOn = [this](FileServerType server) { return Context().GetCurrentVerisonFileUrl(server); },
-         .failure = RequestResManifestFailure,
-         .md5 = Context().GetCurrentRemoteMd5(),
-         .then = {this, &UpdateRoundState::OnResponseResManifestCallback}});
+  // A copy that an earlier round cached serves when it has the digest that its name holds.
+  const auto readCached = [name, cached = AssetsFileSystem::GetWritePath(name, true)]() -> std::optional<Bytes> {
+    try {
+      const auto md5 = Md5OfFile(cached);
+      return md5 && Contains(name, *md5) ? std::optional(ReadFile(cached)) : std::nullopt;
+    } catch (const IoError&) {
+      return std::nullopt;  // Fetched instead.
+    }
+  };
+  ReadAside<std::optional<Bytes>>(RequestResManifestFailure, readCached, [this](std::optional<Bytes> cached) {
+    if (cached) return OnResponseResManifestCallback(*cached);
+    Fetch({.kind = "resource",
+           .urlOn = [this](FileServerType server) { return Context().GetCurrentVerisonFileUrl(server); },
+           .failure = RequestResManifestFailure,
+           .md5 = Context().GetCurrentRemoteMd5(),
+           .then = {this, &UpdateRoundState::OnResponseResManifestCallback}});
+  });
 }
 
 void UpdateRoundState::OnResponseResManifestCallback(const Bytes& bytes) {
@@ -163,18 +171,26 @@ void UpdateRoundState::OnManifestsLoaded() {
 void UpdateRoundState::ProcessCalculateResDifference() {
   Log().Debug("Start calculate resource difference !");
   m_step = InnerState::CalculatingResDiff;
-  // Mostly the same entries as the installed manifest read from the same file a moment ago.
+  // Mostly the same entries as the installed manifest read from the same file a moment ago. The map of updated files
+  // comes along; one that does not parse is made anew on the main thread, from the context.
   const auto read = [&parser = Parser(), name = Context().GetCurrentLocalVersionFileName(),
                      sharing = InstalledLocal() ? InstalledLocal() : m_remoteManifest] {
     const std::optional<std::string> text = AppVersionManager::LoadLocalResManifestContents(name);
-    return text ? parser.Parse(*text, sharing.get()) : throw FileNotFoundError(name);
+    if (!text) throw FileNotFoundError(name);
+    LocalRead read{parser.Parse(*text, sharing.get()), std::nullopt};
+    try {
+      const auto map = AppVersionManager::LoadLocalResManifestContents(AssetsFileSystem::UpdateResMap);
+      read.oldFiles = map ? UpdateResMapParser::Parse(*map) : UpdateResMap();
+    } catch (const Error&) {
+    }
+    return read;
   };
-  ReadAside<VersionManifestPtr>(ParseLocalResManifestFailure, read,
-                                [this](VersionManifestPtr manifest) { OnLocalManifestParsed(std::move(manifest)); });
+  ReadAside<LocalRead>(ParseLocalResManifestFailure, read,
+                       [this](LocalRead read) { OnLocalManifestParsed(std::move(read)); });
 }
 
-void UpdateRoundState::OnLocalManifestParsed(VersionManifestPtr manifest) {
-  m_localManifest = std::move(manifest);
+void UpdateRoundState::OnLocalManifestParsed(LocalRead read) {
+  m_localManifest = std::move(read.manifest);
   const std::string name = Context().GetCurrentLocalVersionFileName();
   const LifeToken visit = Visit();
   FileDescList difference = Difference();
@@ -186,7 +202,7 @@ void UpdateRoundState::OnLocalManifestParsed(VersionManifestPtr manifest) {
     m_step = InnerState::ResUpdateCompleted;
     return;
   }
-  m_oldFiles = Context().LoadUpdateResMap();
+  m_oldFiles = read.oldFiles ? std::move(*read.oldFiles) : Context().LoadUpdateResMap();
   Context().ProgressData->CountPlanned(m_diff);
   Log().InfoFormat("Needed to update {0} files , total size is {1}B .", m_diff.size(), TotalSizeOf(m_diff));
   if (!CheckDisk() || !visit) return;

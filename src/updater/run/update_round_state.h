@@ -53,8 +53,14 @@ class UpdateRoundState : public BaseAppUpdaterFunctionalState {
   void OnRemoteManifestParsed(std::pair<VersionManifestPtr, Bytes> parsed);
   void OnManifestsLoaded();
 
+  /// The local manifest, and the map of updated files unless it did not parse.
+  struct LocalRead {
+    VersionManifestPtr manifest;
+    std::optional<UpdateResMap> oldFiles;
+  };
+
   void ProcessCalculateResDifference();
-  void OnLocalManifestParsed(VersionManifestPtr manifest);
+  void OnLocalManifestParsed(LocalRead read);
   FileDescList Difference();
   void ConfirmDownload();
   void GiveupDownload();
