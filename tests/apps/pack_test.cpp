@@ -67,7 +67,8 @@ TEST_F(Pack, BadContentIsNamedAndNothingIsWritten) {
 TEST_F(Pack, AnAddressThatIsNotWellFormedIsRefusedByName) {
   for (const char* address :
        {"cdn.example", "http://", "http://cdn.example/", "https://CDN.example", "HTTP://cdn.example",
-        "http://cdn.example/game?v=1", "http://cdn.example/a/../b", "ftp://cdn.example"}) {
+        "http://cdn.example/game?v=1", "http://cdn.example/a/../b", "ftp://cdn.example", "http://cdn.example/a%00",
+        "http://cdn.example/a%2Fb", "http://127.1/cdn", "http://[::0]/cdn", "http://cdn.example:080"}) {
     for (const char* command : {"release", "resources"}) {
       const Outcome outcome = command == std::string("release")
                                   ? Release(address)

@@ -114,6 +114,12 @@ TEST_F(Player, ABrokenPackageGivesOneLineThatNamesTheFault) {
       {"settings.json", "\"layers\"", R"("cdn": {"master": "a", "backup": "http://b"}, "layers")",
        R"(cdn.backup: expected a host and an optional port)"},
       {"settings.json", "\"layers\"", R"("cdn": {"master": "a:0", "backup": "b"}, "layers")", "cdn.master: expected"},
+      {"settings.json", "\"layers\"", R"("cdn": {"master": "127.1:8080", "backup": "b"}, "layers")",
+       R"(cdn.master: expected a host and an optional port, as "cdn.example:8080", not "127.1:8080": the host ends in )"
+       R"(a number, so it must be an IPv4 address of four decimal numbers from 0 to 255 without leading zeros)"},
+      {"settings.json", "\"layers\"", R"("servers": {"dev3": "tcp://[::0]:7100"}, "layers")",
+       "servers.dev3: expected \"tcp://host:port\", not \"tcp://[::0]:7100\": the IPv6 address must be written in "
+       "its standard form, [::]"},
       {"settings.json", "\"layers\"", R"("servers": {"dev3": "127.0.0.1:7100"}, "layers")",
        R"(settings.json: servers.dev3: expected "tcp://host:port", not "127.0.0.1:7100")"},
       {"settings.json", "\"layers\"", R"("servers": {"dev3": "tcp://a"}, "layers")", "servers.dev3: expected"},
@@ -128,6 +134,8 @@ TEST_F(Player, ABrokenPackageGivesOneLineThatNamesTheFault) {
        R"(with a lower-case host and without a slash at the end, as "https://cdn.example/game", not )"
        R"("127.0.0.1:8418": the scheme http:// or https:// is missing)"},
       {"Assets/First.morva", "[]", BootWith(R"("_addressableURL": "http:///game")"), "_addressableURL: expected"},
+      {"Assets/First.morva", "[]", BootWith(R"("_addressableURL": "http://127.0.0.1:8000/cdn%00")"),
+       R"(not "http://127.0.0.1:8000/cdn%00": the path holds "%00", which encodes a control character)"},
       {"Assets/First.morva", "[]", BootWith(R"("_serversURL": "127.0.0.1:7100")"),
        R"(First.morva: objects[0].components[0].fields._serversURL: expected "tcp://host:port", not "127.0.0.1:7100")"},
   };

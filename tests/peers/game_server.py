@@ -9,8 +9,11 @@ stands in for SCHEMAS.
 
 WebSocket paths: /fragments sends each reply in pieces with pings between; /mirror returns each message as it is, and
 closes with code 4000 on the text "close". On a message, /trickle begins a reply that comes a byte at a time and never
-ends, /pings begins one and then only pings, and /deaf reads no more, so that it never answers a close. /last-close
-sends, as text, the code and reason of the close that the last connection to end received, once one has ended.
+ends, /pings begins one and then only pings, and /deaf reads no more, so that it never answers a close;
+/answer-once answers the first message as / does, and then reads no more. /close-deaf reads nothing, and begins a
+close half a second after the opening. /last-close sends, as text, the code and reason of the close that the last
+connection to end received, once one has ended. With --close-log, each WebSocket connection that ends adds a line to
+that file, saying which close frames it received and sent.
 """
 
 import argparse
@@ -44,6 +47,7 @@ for name in ("tcp", "http", "ws", "https", "wss"):
     parser.add_argument(f"--{name}-port", type=int, default=0, metavar="PORT", help=f"serve {name} on this port")
 parser.add_argument("--bad-gateway", action="store_true", help="answer like a proxy whose server is down")
 parser.add_argument("--error", metavar="CODE:DATA", help="answer a version query with this ErrorResponse")
+parser.add_argument("--close-log", type=pathlib.Path, metavar="FILE", help="how each WebSocket connection ended")
 options = parser.parse_args()
 key = options.key_file and options.key_file.read_bytes()
 
@@ -178,10 +182,23 @@ async def serve_websocket(socket):
         await socket.send(last_close)
         await socket.wait_closed()
         return
+    def go_deaf():
+        socket.transport.pause_reading()
+        # Nor may the reader of frames resume it, once it has taken what had come.
+        socket.transport.resume_reading = lambda: None
+
+    if socket.path == "/close-deaf":
+        go_deaf()
+        await asyncio.sleep(0.5)
+        await socket.close(4001, "deaf")
+        return
     try:
         async for message in socket:
             if socket.path == "/deaf":
-                socket.transport.pause_reading()
+                go_deaf()
+            elif socket.path == "/answer-once":
+                await socket.send(answer(message))
+                go_deaf()
             elif socket.path in ("/trickle", "/pings"):
                 await socket.send(trickle() if socket.path == "/trickle" else only_pings())
             elif socket.path == "/endless":
@@ -195,6 +212,11 @@ async def serve_websocket(socket):
     finally:
         last_close = f"{socket.close_code} {socket.close_reason}"
         close_heard.set()
+        if options.close_log:
+            await socket.wait_closed()
+            ended = websockets.ConnectionClosed(socket.close_rcvd, socket.close_sent, socket.close_rcvd_then_sent)
+            with options.close_log.open("a") as log:
+                print(socket.path, ended, file=log)
 
 
 async def main():

@@ -22,7 +22,7 @@ struct Sessions : WireletTest {
     eachFrame = [this] { client.Update(); };
     client.Evt_ConnectFailed.Add(Note("failed"));
     client.Evt_Disconnect.Add([this](const std::string& reason) { events.push_back(reason); });
-    client.Evt_RecvPacket.Add([this](ByteView payload) { events.emplace_back(AsText(payload)); });
+    client.Evt_RecvPacket.Add([this](const RawPayload& payload) { events.emplace_back(AsText(*payload)); });
   }
 
   void Connect(int port) {
@@ -40,7 +40,9 @@ struct Sessions : WireletTest {
   RawBytesClient client;
 };
 
-TEST_F(Sessions, FramesCutAtRandomPointsComeOutWhole) {
+TEST_F(Sessions, FramesCutAtRandomPointsComeOutWholeAndMayBeKept) {
+  std::vector<RawPayload> kept;
+  client.Evt_RecvPacket.Add([&](const RawPayload& payload) { kept.push_back(payload); });
   ConnectToPeer();
   std::minstd_rand random(3);
   Texts payloads{"", Noise(200'000), "x"};
@@ -54,6 +56,7 @@ TEST_F(Sessions, FramesCutAtRandomPointsComeOutWhole) {
   }
   Until([&] { return events.size() >= payloads.size(); });
   EXPECT_TRUE(events == payloads);
+  EXPECT_TRUE(std::ranges::equal(kept, payloads, {}, [](const RawPayload& payload) { return AsText(*payload); }));
   EXPECT_TRUE(app.Logged("bufferStream overflow"));
 }
 
@@ -238,7 +241,8 @@ struct NetworkModule : WireletTest {
       FrameworkEntry::LateUpdate();
     };
     const auto processor = std::make_shared<RawBytesProcessor>();
-    processor->SetRecvResponseBytesCallback([this](ByteView payload) { events.emplace_back(AsText(payload)); });
+    processor->SetRecvResponseBytesCallback(
+        [this](const RawPayload& payload) { events.emplace_back(AsText(*payload)); });
     network.SetMsgProcesser(processor);
     network.onConnectSuccess.Add(Note("tcp up"));
     network.onConnectFailed.Add(Note("tcp failed"));

@@ -265,11 +265,11 @@ TEST_F(StreamClient, TheProcessorHandsPacketsOnlyToALivingClient) {
   client->Evt_RecvPackFinish.Add([&](int32_t id) { events.push_back(Format("finish {0}", id)); });
 
   WireletMsgProcessor processor;
-  processor.DispatchMsg(Tessaroc::AsBytes(frame));
+  processor.DispatchMsg(Tessaroc::ToBytes(frame));
   processor.SetWireletClient(client.get());
-  processor.DispatchMsg(Tessaroc::AsBytes(frame));
+  processor.DispatchMsg(Tessaroc::ToBytes(frame));
   client.reset();
-  processor.DispatchMsg(Tessaroc::AsBytes(frame));
+  processor.DispatchMsg(Tessaroc::ToBytes(frame));
   EXPECT_THAT(events, ElementsAre("push", "finish 9"));
 }
 

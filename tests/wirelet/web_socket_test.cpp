@@ -56,9 +56,57 @@ TEST_F(WebSockets, CarriesMessagesAndThePeersCloseCodeAlsoAfterASweep) {
   socket->SendAsync("grüß");
   UntilSeen("text grüß");
   socket->CloseAsync();
-  socket->SendAsync("late");
-  EXPECT_THAT(UntilClosed(), ElementsAre("open", "text grüß", "error the socket is closing", "1000 Normal Closure"));
+  EXPECT_THAT(UntilClosed(), ElementsAre("open", "text grüß", "1000 Normal Closure"));
   EXPECT_EQ(CloseEventArgs{4000}.StatusCode(), CloseStatusCode::Unknown);
+}
+
+TEST_F(WebSockets, ACloseThatThePeerBeginsReadsClosingUntilItEnds) {
+  auto server = std::make_unique<GameServer>();
+  const auto socket = Watched(server->Url("ws", "/close-deaf"));
+  socket->ConnectAsync();
+  // The peer takes none of it, and our answer to its close waits behind it.
+  socket->SendAsync(Bytes(32 << 20));
+  UntilSeen("open");
+  Until([&] { return socket->ReadyState() == WebSocketState::Closing; });
+  server.reset();
+  const Texts ended = UntilClosed();
+  EXPECT_EQ(ended.front(), "open");
+  EXPECT_THAT(ended.back(), StartsWith("1006 "));
+  EXPECT_EQ(socket->ReadyState(), WebSocketState::Closed);
+}
+
+TEST_F(WebSockets, ACallThatFailsRaisesItsErrorLaterWhereTheOtherEventsComeFrom) {
+  const GameServer server;
+  for (const bool onMainThread : {false, true}) {
+    NoWebGL::WebSocket::SetRunOnMainThread(onMainThread);
+    // It never answers the close, so that the socket stays closing.
+    const auto socket = Uniform::WebSocket::Create(server.Url("ws", "/deaf"));
+    std::mutex mutex;  // Guards heard.
+    Texts heard;
+    const auto hear = [&](const std::string& event) {
+      const std::lock_guard lock(mutex);
+      heard.push_back(event + (Host::MainThread::IsCurrent() ? " on the main thread" : ""));
+    };
+    const auto count = [&] {
+      const std::lock_guard lock(mutex);
+      return heard.size();
+    };
+    socket->OnOpen.Add([&](auto&, auto&) { hear("open"); });
+    socket->OnError.Add([&](auto&, const ErrorEventArgs& error) { hear(error.Message); });
+    socket->CloseAsync();
+    if (onMainThread) {
+      EXPECT_EQ(count(), 0u) << "not from inside the call";
+    }
+    Until([&] { return count() == 1; });
+    socket->ConnectAsync();
+    socket->SendAsync("go");
+    Until([&] { return count() == 2; });
+    socket->CloseAsync();
+    socket->SendAsync("late");
+    Until([&] { return count() == 3; });
+    const std::string where = onMainThread ? " on the main thread" : "";
+    EXPECT_THAT(heard, ElementsAre("the socket is not open" + where, "open" + where, "the socket is closing" + where));
+  }
 }
 
 TEST_F(WebSockets, EveryFailureIsAnErrorAndThenAClose) {
@@ -177,21 +225,29 @@ TEST_F(WebSockets, TheClientBatchesAndReadsFragmentedReplies) {
   EXPECT_TRUE(app.Logged("errorReq=netutils.Empty"));
 }
 
-TEST_F(WebSockets, ABodyWhoseLayersFailCostsOnlyItself) {
+TEST_F(WebSockets, ABodyWhoseLayersFailReachesNoHandlerButTheGameHearsOfIt) {
   const GameServer server;
   WireletWebsocketClient client;
   codec.TurnOnAes(Bytes(32, 1), [](const std::string& name) { return name == "netutils.Ping"; });
   client.Init(true, 5);
+  client.RegisterMessageHandler("netutils.CmdCheckup", Note("push"));
+  client.Evt_RecvMsg.Add([&](int32_t, auto&, const std::string& uri, ByteView body) {
+    events.push_back(Format("{0} {1}", uri, body.empty() ? -1 : body[0]));
+  });
   client.Evt_RecvPackFinish.Add(Note("finish"));
   client.Connect(server.Url("ws", "/mirror"));
   netutils::Ping ping;
   ping.set_timestamp(1);
   client.SendMessage(Checkup(1), Note("encrypted"));
+  client.SendMessage(ErrorReply(2));
   client.SendMessage(ping, Note("plain"));
   client.Update();
+  // The mirror's packet says that its bodies are encrypted, and now the key is gone.
   codec.TurnOffAes();
   UntilSeen("finish");
-  EXPECT_THAT(events, ElementsAre("plain", "finish"));
+  EXPECT_THAT(events,
+              ElementsAre("netutils.CmdCheckup 1", "netutils.ErrorResponse 1", "plain", "netutils.Ping 8", "finish"));
+  EXPECT_THAT(app.Errors(), ElementsAre(HasSubstr("uri=netutils.CmdCheckup"), HasSubstr("uri=netutils.ErrorResponse")));
 }
 
 TEST_F(WebSockets, AsyncHandlersRunOffTheMainThreadWhileTheGameGoesOnSending) {

@@ -55,6 +55,8 @@ class RecordingDevice final : public Device {
   std::vector<std::string> events;
   /// The names of the textures and buffers that were made.
   std::vector<std::string> created;
+  /// The profiling samples that are open, the innermost last.
+  std::vector<std::string> openSamples;
 
   void ClearRecords();
   int LiveResourceCount() const { return m_liveResources; }
@@ -81,6 +83,8 @@ class RecordingDevice final : public Device {
   void WaitForFence(uint32_t fence) override;
   void WarmUp(const ShaderData& shader, const KeywordSet& keywords) override;
   void Submit(const PropertyBlock& globals) override;
+  void BeginSample(std::string_view name) override { openSamples.emplace_back(name); }
+  void EndSample() override { openSamples.pop_back(); }
   void Report(const std::string& problem) override { problems.push_back(problem); }
 
  private:

@@ -156,6 +156,10 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
     m_stream.read_message_max(kLargestMessage);
     m_stream.auto_fragment(false);
     m_stream.write_buffer_bytes(m_buffer.size());
+    m_stream.control_callback([this](websocket::frame_type kind, boost::beast::string_view) {
+      const auto listener = kind == websocket::frame_type::close ? m_listener.lock() : nullptr;
+      if (listener) listener->OnCloseReceived();
+    });
   }
 
   asio::io_context& Context() const { return m_context; }
@@ -197,11 +201,13 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
     if (m_open && m_outgoing.size() == 1) WriteNext();
   }
 
-  /// The owner has gone. An open connection is closed as the protocol asks, and one that is not is cut.
-  void Abandon() {
+  /// The owner has gone. An open connection is closed as the protocol asks, holding back the application's end with
+  /// `stopDelay` meanwhile, and one that is not is cut.
+  void Abandon(std::shared_ptr<void> stopDelay) {
     m_listener.reset();
     if (m_ended) return;
     if (!m_open || (!m_writable && !m_closeQueued)) return void(Cut());
+    m_stopDelay = std::move(stopDelay);
     // Counted from now, as the close may wait behind messages that the peer does not take.
     m_abandoned = true;
     if (m_closeBy == Clock::Duration::zero()) {
@@ -218,6 +224,7 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
   std::shared_ptr<Listener> Cut() {
     m_ended = true;
     m_writable = false;
+    m_stopDelay.reset();
     StopWatching();
     m_resolver.cancel();
     error_code ignored;
@@ -378,6 +385,7 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
   bool m_closeQueued = false;
   bool m_abandoned = false;
   bool m_ended = false;
+  std::shared_ptr<void> m_stopDelay;
 };
 
 WebSocket::WebSocket(std::string address, std::weak_ptr<Listener> listener, Limits limits) {
@@ -391,7 +399,9 @@ WebSocket::WebSocket(std::string address, std::weak_ptr<Listener> listener, Limi
 
 WebSocket::~WebSocket() {
   asio::io_context& context = m_connection->Context();
-  asio::post(context, std::bind_front(&Connection::Abandon, std::move(m_connection)));
+  // A thread that has stopped runs nothing more, and would wait for nothing.
+  std::shared_ptr<void> stopDelay = context.stopped() ? nullptr : Detail::DelayStop();
+  asio::post(context, std::bind_front(&Connection::Abandon, std::move(m_connection), std::move(stopDelay)));
 }
 
 void WebSocket::Send(Kind kind, Tessaroc::Bytes message) { m_connection->Post({kind, std::move(message)}); }
@@ -400,6 +410,10 @@ void WebSocket::Close(uint16_t code, std::string reason) {
   reason.resize(std::min(reason.size(), websocket::reason_string::static_capacity));
   const Connection::Outgoing close{.close = websocket::close_reason(websocket::close_code{code}, reason)};
   m_connection->Post(close);
+}
+
+void WebSocket::Post(Tessaroc::Action work) {
+  asio::post(*Detail::IoContext(), [work = std::move(work)] { work(); });
 }
 
 }  // namespace Host

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "base/bytes.h"
+#include "base/delegate.h"
 #include "host/net/pace.h"
 
 namespace Host {
 
 /// One client connection to a ws:// or wss:// address, usable from any thread. It verifies TLS and answers pings.
 /// Destroying it closes the connection as the protocol asks, by the close limit or else within 5 s, or cuts one that is
-/// not open yet.
+/// not open yet; the application's end waits for that close.
 class WebSocket {
  public:
   enum class Kind { Text, Binary };
@@ -24,6 +25,8 @@ class WebSocket {
     virtual void OnReceived(Kind kind, Tessaroc::ByteView bytes, bool endOfMessage) = 0;
     /// Nothing more is sent, but receiving goes on.
     virtual void OnSendFailed(const std::string& error) = 0;
+    /// The peer's close has come, whoever began the closing handshake; the end follows.
+    virtual void OnCloseReceived() = 0;
 
     // One of these two is the last call.
     virtual void OnClosed(uint16_t code, const std::string& reason) = 0;
@@ -52,6 +55,9 @@ class WebSocket {
 
   /// Starts the closing handshake, after the messages given before. The reason is cut at 123 bytes.
   void Close(uint16_t code, std::string reason);
+
+  /// Runs `work` on the I/O thread, where the listeners are called. Any thread.
+  static void Post(Tessaroc::Action work);
 
  private:
   class Connection;

@@ -22,6 +22,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+int HexValue(char c) { return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
 
 /// A character as an error names it.
 std::string Named(char c) {
@@ -55,24 +56,56 @@ Fault FirstPieceFault(std::string_view text, char separator, size_t start, Fault
   }
 }
 
+/// An IPv6 address has many texts, and devices compare hosts as text, so only the one that the system writes is taken.
+Fault BracketedHostFault(std::string_view host) {
+  const std::string inner(host.substr(1, host.size() - 2));
+  const auto isAddressCharacter = [](char c) { return IsHex(c) || c == ':' || c == '.'; };
+  in6_addr address{};
+  if (!host.ends_with(']') || !std::ranges::all_of(inner, isAddressCharacter) ||
+      inet_pton(AF_INET6, inner.c_str(), &address) != 1)
+    return "the host in brackets is no IPv6 address";
+  char written[INET6_ADDRSTRLEN] = {};
+  inet_ntop(AF_INET6, &address, written, sizeof written);
+  if (inner != written) return Format("the IPv6 address must be written in its standard form, [{0}]", written);
+  return std::nullopt;
+}
+
+constexpr std::string_view kNoDottedAddress =
+    "the host ends in a number, so it must be an IPv4 address of four decimal numbers from 0 to 255 without leading "
+    "zeros";
+
+Fault DecimalByteFault(std::string_view number) {
+  const bool taken = !number.empty() && number.size() <= 3 && std::ranges::all_of(number, IsDigit) &&
+                     (number.size() == 1 || number.front() != '0') &&
+                     Tessaroc::ParseNumber<int>(number).value_or(256) <= 255;
+  return taken ? std::nullopt : Fault(kNoDottedAddress);
+}
+
+/// Resolvers and browsers read a host that ends in a number as an IPv4 address, also in forms such as "127.1",
+/// "010.0.0.1" or "0x7f.1"; each of those names a server that its text does not show, so only the dotted form is taken.
+Fault NumericHostFault(std::string_view host) {
+  const std::string_view last = host.substr(host.rfind('.') + 1);
+  const bool endsInANumber =
+      std::ranges::all_of(last, IsDigit) || (last.starts_with("0x") && std::ranges::all_of(last.substr(2), IsHex));
+  if (!endsInANumber) return std::nullopt;
+  if (std::ranges::count(host, '.') != 3) return Fault(kNoDottedAddress);
+  return FirstPieceFault(host, '.', 0, DecimalByteFault);
+}
+
 Fault HostFault(std::string_view host) {
   if (host.empty()) return "the host is missing";
-  if (host.starts_with('[')) {
-    const std::string inner(host.substr(1, host.size() - 2));
-    in6_addr address{};
-    if (!host.ends_with(']') || inet_pton(AF_INET6, inner.c_str(), &address) != 1)
-      return "the host in brackets is no IPv6 address";
-    return std::nullopt;
-  }
+  if (host.starts_with('[')) return BracketedHostFault(host);
   if (host.size() > kLongestHostName) return Format("the host is longer than {0} characters", kLongestHostName);
-  return FirstPieceFault(host, '.', 0, LabelFault);
+  if (Fault fault = FirstPieceFault(host, '.', 0, LabelFault)) return fault;
+  return NumericHostFault(host);
 }
 
 Fault PortFault(std::string_view digits) {
   if (digits.empty()) return "the port is empty";
-  if (!std::ranges::all_of(digits, IsDigit)) return Format("the port \"{0}\" is no number", digits);
+  if (!std::ranges::all_of(digits, IsDigit)) return Format("the port \"{0}\" is no number", Shown(digits));
+  if (digits.size() > 1 && digits.front() == '0') return Format("the port {0} has a leading zero", Shown(digits));
   const int port = digits.size() > 5 ? 0 : Tessaroc::ParseNumber<int>(digits).value_or(0);
-  if (port < 1 || port > 65535) return Format("the port {0} is not from 1 to 65535", digits);
+  if (port < 1 || port > 65535) return Format("the port {0} is not from 1 to 65535", Shown(digits));
   return std::nullopt;
 }
 
@@ -106,13 +139,23 @@ bool IsDotSegment(std::string_view segment) {
   return dots <= 2;
 }
 
+/// Servers decode the path before they look it up, so an encoded byte must mean in a file name what it means here.
+Fault EncodedByteFault(std::string_view encoded) {
+  if (encoded.size() < 3 || !IsHex(encoded[1]) || !IsHex(encoded[2]))
+    return "the path has a \"%\" that two hexadecimal digits do not follow";
+  const int byte = HexValue(encoded[1]) * 16 + HexValue(encoded[2]);
+  if (byte == '/') return Format("the path holds an encoded slash \"{0}\", which servers read as a slash", encoded);
+  if (byte < 0x20 || byte == 0x7f)
+    return Format("the path holds \"{0}\", which encodes a control character that servers refuse", encoded);
+  return std::nullopt;
+}
+
 Fault SegmentFault(std::string_view segment) {
   if (segment.empty()) return "the path has an empty segment";
   if (IsDotSegment(segment)) return "the path has a segment \".\" or \"..\"";
   for (size_t at = 0; at < segment.size(); ++at) {
     if (segment[at] == '%') {
-      if (at + 2 >= segment.size() || !IsHex(segment[at + 1]) || !IsHex(segment[at + 2]))
-        return "the path has a \"%\" that two hexadecimal digits do not follow";
+      if (Fault fault = EncodedByteFault(segment.substr(at, 3))) return fault;
       at += 2;
     } else if (!IsPathCharacter(segment[at])) {
       return "the path holds " + Named(segment[at]);

@@ -71,12 +71,17 @@ struct StateCount {
   }
 };
 
-/// An upper bound of the states that `pattern` compiles to, read once from the front with a stack of its own.
-size_t CompiledSize(std::string_view pattern) {
+/// Why the matcher cannot take `pattern`, or nothing. It reads the pattern once from the front, with a stack of its
+/// own, and counts an upper bound of the states that it compiles to. A back-reference is refused here, before the
+/// compiler reads its number into a long that a long run of digits overflows.
+std::optional<std::string> ShapeFault(std::string_view pattern) {
   StateCount count;
   for (size_t at = 0; at < pattern.size(); ++at) {
     switch (pattern[at]) {
       case '\\':
+        if (at + 1 < pattern.size() && pattern[at + 1] >= '0' && pattern[at + 1] <= '9')
+          return Format("it holds \"\\{0}\": a backslash before a digit, as a back-reference, is not taken",
+                        pattern.substr(at + 1, 1));
         ++at, count.Add(1, true);
         break;
       case '[':
@@ -104,7 +109,8 @@ size_t CompiledSize(std::string_view pattern) {
         count.Add(1, true);
     }
   }
-  return count.Total();
+  if (count.Total() > kLargestPattern) return "it repeats too much";
+  return std::nullopt;
 }
 
 std::string Shown(std::string_view text) {
@@ -117,8 +123,8 @@ std::optional<std::regex> Compile(std::string_view pattern) {
   std::string fault;
   if (pattern.size() > kLongestPattern) {
     fault = Format("it is longer than {0} characters", kLongestPattern);
-  } else if (CompiledSize(expression) > kLargestPattern) {
-    fault = "it repeats too much";
+  } else if (std::optional<std::string> shape = ShapeFault(expression)) {
+    fault = *shape;
   } else {
     try {
       // The polynomial matcher keeps one set of states per character instead of a call per character.

@@ -23,9 +23,7 @@ void GraphicsCommandBuffer::ClearRenderTarget(bool clearDepth, bool clearColor, 
   m_cmd.ClearTargets(static_cast<Host::ClearFlags>(flags), background, depth);
 }
 
-void GraphicsCommandBuffer::DrawRendererList(RendererListHandle list) {
-  if (m_context) m_lists.Draw(list, m_cmd, *m_context);
-}
+void GraphicsCommandBuffer::DrawRendererList(RendererListHandle list) { m_lists.Draw(list, m_cmd, m_context); }
 
 void ComputeCommandBuffer::SetComputeTextureParam(Id id, Host::TextureView texture, std::optional<int> mipLevel,
                                                   Host::Surface surface) {

@@ -57,7 +57,10 @@ class SetupCommandBuffer {
   void EnableShaderKeyword(Host::Keyword keyword) { SetShaderKeyword(keyword, true); }
   void DisableShaderKeyword(Host::Keyword keyword) { SetShaderKeyword(keyword, false); }
 
-  // A keyword of one material or compute shader.
+  // A global keyword, as the three above, or one of a material or compute shader.
+  void SetKeyword(Host::Keyword keyword, bool enabled) { SetShaderKeyword(keyword, enabled); }
+  void EnableKeyword(Host::Keyword keyword) { SetShaderKeyword(keyword, true); }
+  void DisableKeyword(Host::Keyword keyword) { SetShaderKeyword(keyword, false); }
   void SetKeyword(const auto& owner, Host::Keyword keyword, bool enabled) { m_cmd.SetKeyword(owner, keyword, enabled); }
   void EnableKeyword(const auto& owner, Host::Keyword keyword) { SetKeyword(owner, keyword, true); }
   void DisableKeyword(const auto& owner, Host::Keyword keyword) { SetKeyword(owner, keyword, false); }
@@ -137,7 +140,8 @@ class GraphicsCommandBuffer : public TargetCommandBuffer {
     m_cmd.DrawProcedural(matrix, material, shaderPass, topology, vertexCount, instanceCount, block);
   }
 
-  /// The context itself draws sky and shadows, so what was recorded before them is submitted first.
+  /// The context itself draws sky and shadows, so what was recorded before them is submitted first; without a context
+  /// they are left out.
   void DrawRendererList(RendererListHandle list);
   void SubmitRecorded() { Submit(); }
 

@@ -41,9 +41,8 @@ void CompiledGraph::Compile(const ReusedList<RenderGraphPass>& passes, const Ren
   for (int i = 0; i < passes.Size(); ++i) AppendPass(passes[i]);
   for (const Type type : kResourceTypes) CountReferences(type);
   if (!m_debug.disablePassCulling) CullUnreadPasses();
-  if (parameters.rendererListCulling && parameters.scriptableRenderContext) {
-    CullByRendererLists(*parameters.scriptableRenderContext);
-  }
+  CreateRendererLists();
+  if (parameters.rendererListCulling) CullByRendererLists();
   Synchronize();
   for (const Type type : kResourceTypes) {
     for (int slot = 1; slot < m_usage[type].Size(); ++slot) PlanLifetime(type, slot);
@@ -53,6 +52,7 @@ void CompiledGraph::Compile(const ReusedList<RenderGraphPass>& passes, const Ren
 
 CompiledPassInfo& CompiledGraph::CompileImmediately(const RenderGraphPass& pass) {
   CompiledPassInfo& info = AppendPass(pass);
+  for (const RendererListHandle list : pass.usedRendererListList) m_lists.Create(list);
   for (const Type type : kResourceTypes) {
     std::vector<int>& created = info.resourceCreateList[type];
     created = info.resourceReleaseList[type] = pass.transientResourceList[type];
@@ -127,12 +127,19 @@ void CompiledGraph::CullUnreadPasses() {
   }
 }
 
-void CompiledGraph::CullByRendererLists(Host::RenderContext& context) {
+void CompiledGraph::CreateRendererLists() {
+  for (int i = 0; i < PassCount(); ++i) {
+    if (Pass(i).culled) continue;
+    for (const RendererListHandle list : Pass(i).pass->usedRendererListList) m_lists.Create(list);
+  }
+}
+
+void CompiledGraph::CullByRendererLists() {
   for (int i = 0; i < PassCount(); ++i) {
     CompiledPassInfo& info = Pass(i);
     const RenderGraphPass& pass = *info.pass;
     if (info.culled || info.hasSideEffect || !pass.allowPassCulling || !pass.allowRendererListCulling) continue;
-    const auto isEmpty = [&](RendererListHandle list) { return m_lists.IsEmpty(list, context); };
+    const auto isEmpty = [&](RendererListHandle list) { return m_lists.IsEmpty(list); };
     info.culled = info.culledByRendererList =
         !pass.usedRendererListList.empty() && std::ranges::all_of(pass.usedRendererListList, isEmpty);
   }
@@ -150,8 +157,8 @@ void CompiledGraph::SubstituteOutput(int passIndex, Type type, RenderGraphPass::
   CompiledResourceInfo& usage = m_usage[type][write.root];
   if (usage.producers.front() != passIndex || m_resources.RecordAt(type, write.root).parent != 0) return;
   const int reader = FirstLiveAfter(usage.consumers, passIndex);
+  if (reader < 0) return;
   const int writer = FirstLiveAfter(usage.producers, passIndex);
-  if (reader < 0 && writer < 0) return;
 
   if (type == Type::Texture) {
     const int fallback = ResolveFallback(passIndex, write);
@@ -165,7 +172,7 @@ void CompiledGraph::SubstituteOutput(int passIndex, Type type, RenderGraphPass::
       desc.width = desc.height = 1;
     }
   }
-  if (reader >= 0) InsertInOrder(usage.producers, reader);
+  InsertInOrder(usage.producers, reader);
 }
 
 /// The slot of the texture that stands in for a write that does not happen, or 0.

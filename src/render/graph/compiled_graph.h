@@ -63,7 +63,9 @@ class CompiledGraph {
   CompiledPassInfo& AppendPass(const RenderGraphPass& pass);
   void CountReferences(Type type);
   void CullUnreadPasses();
-  void CullByRendererLists(Host::RenderContext& context);
+  /// Those of the passes that are left, whatever kind of culling follows.
+  void CreateRendererLists();
+  void CullByRendererLists();
 
   void SubstituteOutput(int passIndex, Type type, RenderGraphPass::Write write);
   int ResolveFallback(int passIndex, RenderGraphPass::Write write);

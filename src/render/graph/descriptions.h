@@ -32,8 +32,10 @@ struct TextureDesc {
   TextureDesc() = default;
   TextureDesc(int pixelWidth, int pixelHeight, bool dynamicResolution = false)
       : width(pixelWidth), height(pixelHeight), useDynamicScale(dynamicResolution) {}
-  explicit TextureDesc(Host::Vec2 factor) : sizeMode(TextureSizeMode::Scale), scale(factor) {}
-  explicit TextureDesc(ScaleFunc function) : sizeMode(TextureSizeMode::Functor), func(function) {}
+  explicit TextureDesc(Host::Vec2 factor, bool dynamicResolution = false)
+      : sizeMode(TextureSizeMode::Scale), scale(factor), useDynamicScale(dynamicResolution) {}
+  explicit TextureDesc(ScaleFunc function, bool dynamicResolution = false)
+      : sizeMode(TextureSizeMode::Functor), func(function), useDynamicScale(dynamicResolution) {}
   explicit TextureDesc(const Host::Texture& texture);
 
   TextureSizeMode sizeMode = TextureSizeMode::Explicit;

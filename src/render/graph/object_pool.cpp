@@ -1,5 +1,9 @@
 #include "render/graph/object_pool.h"
 
+#include <algorithm>
+
+#include "base/errors.h"
+
 namespace Tessaroc::Rendering {
 
 Host::PropertyBlock& RenderGraphObjectPool::GetTempMaterialPropertyBlock() {
@@ -16,6 +20,15 @@ void RenderGraphObjectPool::EndExecution() {
 size_t RenderGraphObjectPool::NextStack() {
   static constinit size_t count = 0;
   return count++;
+}
+
+void RenderGraphObjectPool::GiveBack(const void* address) {
+  const auto loan =
+      std::ranges::find_if(m_forExecution, [address](const auto& item) { return item->Address() == address; });
+  if (loan == m_forExecution.end()) throw ArgumentError("The object was not lent by this pool.");
+  (*loan)->Release();
+  m_stacks[(*loan)->stack].push_back(std::move(*loan));
+  m_forExecution.erase(loan);
 }
 
 void RenderGraphObjectPool::TakeBack(Items& loans) {

@@ -18,6 +18,12 @@ class RenderGraphObjectPool {
     return Lend<T>(m_forExecution);
   }
 
+  /// Gives back, before the execution ends, what Get lent. Throws ArgumentError for an object that is not on loan.
+  template <class T>
+  void Release(T& value) {
+    GiveBack(&value);
+  }
+
   /// Until the current pass ends.
   template <class T>
   std::span<T> GetTempArray(int size) {
@@ -36,6 +42,7 @@ class RenderGraphObjectPool {
   struct Item {
     virtual ~Item() = default;
     virtual void Release() = 0;
+    virtual const void* Address() const = 0;
     size_t stack = 0;
   };
 
@@ -44,6 +51,7 @@ class RenderGraphObjectPool {
     void Release() override {
       if constexpr (requires { value.Release(); }) value.Release();
     }
+    const void* Address() const override { return &value; }
     T value{};
   };
 
@@ -67,6 +75,7 @@ class RenderGraphObjectPool {
   }
 
   static size_t NextStack();
+  void GiveBack(const void* address);
   void TakeBack(Items& loans);
 
   std::vector<Items> m_stacks;

@@ -1,5 +1,6 @@
 #include "render/graph/pass_runner.h"
 
+#include "base/scope_exit.h"
 #include "host/gfx/device_caps.h"
 #include "render/graph/attachments.h"
 
@@ -8,6 +9,7 @@ namespace Tessaroc::Rendering {
 void PassRunner::Run(CompiledPassInfo& info) const {
   Host::CommandBuffer& cmd = *parameters.commandBuffer;
   cmd.BeginSample(kReleaseSampler);
+  const ScopeExit endSample([&cmd] { cmd.EndSample(); });
   for (const RenderGraphResourceType type : kResourceTypes) {
     for (const int slot : info.resourceCreateList[type]) resources.CreatePooled(type, slot, cmd);
   }
@@ -28,7 +30,6 @@ void PassRunner::Run(CompiledPassInfo& info) const {
   for (const RenderGraphResourceType type : kResourceTypes) {
     for (const int slot : info.resourceReleaseList[type]) resources.ReleasePooled(type, slot, cmd);
   }
-  cmd.EndSample();
 }
 
 void PassRunner::Submit(Host::CommandBuffer& cmd) const {

@@ -93,7 +93,6 @@ RenderGraph::CameraTargets RenderGraph::ImportBackbuffer(const Host::Camera& cam
             side(spec.depthBits > 0, SurfaceType::RenderTextureDepth)};
   }
   TextureDesc desc(camera.PixelWidth(), camera.PixelHeight());
-  desc.name = "Backbuffer";
   desc.colorFormat = VerifiedGraphicsFormat::Get(RenderTextureFormat::Default, ReadWriteMode::Default);
   desc.depthBufferBits = 24;
   desc.wrapMode = Host::WrapMode::Clamp;
@@ -168,15 +167,18 @@ void RenderGraph::CompileAndRun() {
   Host::CommandBuffer& cmd = *m_parameters.commandBuffer;
   Log("Frame {0}: {1} passes", m_parameters.currentFrameIndex, m_passes.Size());
   if (m_debug.disablePassCulling) Log("- Pass Culling Disabled -");
+  // The samples close also when a pass throws, as the samples of the passes do.
+  const auto endSample = [&cmd] { cmd.EndSample(); };
   cmd.BeginSample("ExecuteRenderGraph");
-  cmd.BeginSample("CompileRenderGraph");
-  m_compiled.Compile(m_passes, m_parameters);
-  if (m_debug.enableLogging) LogRendererLists();
-  cmd.EndSample();
-
+  const ScopeExit endExecute(endSample);
+  {
+    cmd.BeginSample("CompileRenderGraph");
+    const ScopeExit endCompile(endSample);
+    m_compiled.Compile(m_passes, m_parameters);
+    if (m_debug.enableLogging) LogRendererLists();
+  }
   m_resources.BeginExecute();
   for (int i = 0; i < m_compiled.PassCount(); ++i) RunPass(m_compiled.Pass(i));
-  cmd.EndSample();
 }
 
 void RenderGraph::LogRendererLists() {

@@ -93,7 +93,11 @@ class RenderGraph {
   /// Held until the execution ends; with `forceRelease`, until its last user has run.
   BufferHandle ImportBuffer(std::shared_ptr<const Host::Buffer> buffer, bool forceRelease = false);
 
+  /// Built when the graph compiles, for the passes that are left after culling.
   RendererListHandle CreateRendererList(const Host::RendererListDesc& desc) { return m_lists.Add(desc); }
+  /// One that was built beforehand, as Host::RenderContext::CreateRendererList builds them. It keeps its pass, also
+  /// when it is empty, and must stay until the execution's commands have run.
+  RendererListHandle CreateRendererList(const Host::RendererList& built) { return m_lists.Add(built); }
   RendererListHandle CreateShadowRendererList(const Host::ShadowDrawSettings& settings);
   RendererListHandle CreateSkyboxRendererList(const Host::Camera& camera);
   // These two keep their pass from being culled. They show an editor's aids, of which a player has none.

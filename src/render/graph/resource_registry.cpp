@@ -182,7 +182,9 @@ TextureHandle Registry::ImportTexture(const Host::Texture* texture) {
 }
 
 TextureHandle Registry::ImportBackbuffer(Host::TextureView target, const TextureDesc& desc, bool tagged) {
-  TextureResource& record = AppendTexture(desc);
+  TextureDesc named = desc;
+  named.name = "Backbuffer";
+  TextureResource& record = AppendTexture(named);
   record.imported = true;
   record.retargeted = &(m_backBuffer = target);
   return LastTexture(tagged ? TextureHandle::IsBackbufferTag : 0);

@@ -110,7 +110,7 @@ TilingJob::LightValues TilingJob::ViewOf(const VisibleLightInfo& light) const {
   const Vec3 flip(1, 1, -1);
   const Vec3 position = Vec3(W * Host::Vec4(Vec3(light.localToWorldMatrix[3]), 1)) * flip;
   const Vec3 direction = glm::normalize(Vec3(W * Host::Vec4(Vec3(light.localToWorldMatrix[2]), 0))) * flip;
-  const auto cosHalfAngle = static_cast<float>(std::cos(static_cast<double>(light.spotAngle * 0.5f * 0.017453292f)));
+  const auto cosHalfAngle = static_cast<float>(std::cos(static_cast<double>(light.spotAngle) * 0.5 * 0.017453292));
   return {light.lightType == Host::LightType::Spot, position, direction, cosHalfAngle, light.range * cosHalfAngle};
 }
 

@@ -116,8 +116,8 @@ TextureHandle Add(RenderGraph& graph, const Host::Camera& camera, const Bloom& b
                   TextureHandle colorBuffer) {
   static const NumberedNames downNames = MakeNumberedNames("BloomMipsDown{0}");
   static const NumberedNames upNames = MakeNumberedNames("BloomMipsUp{0}");
-  const RenderGraphProfilingScope scope(graph, "Bloom");
   if (!bloom.IsActive()) return {};
+  const RenderGraphProfilingScope scope(graph, "Bloom");
 
   const TextureDesc source = graph.GetTextureDesc(colorBuffer);
   const BloomParameters parameters = PrepareBloomParameters(bloom, camera, material, source.width, source.height);

@@ -27,8 +27,8 @@ TextureHandle OpaquePostProcessPass::Add(RenderGraph& graph, const Host::Camera&
 ScriptableRendererOutput PostProcessPass::Add(RenderGraph& graph, const Host::Camera& camera, Host::VolumeStack& stack,
                                               const PostProcessMaterials& materials,
                                               const PostProcessResources& resources, const PostProcessQuality& quality,
-                                              PostProcessPassParameters parameters) {
-  TextureHandle& color = parameters.colorBuffer;
+                                              const PostProcessPassParameters& parameters) {
+  TextureHandle color = parameters.colorBuffer;
   if (const auto& dof = stack.GetComponent<DepthOfField>(); quality.DepthOfFieldEnabled && dof.IsActive()) {
     color = DepthOfFieldPass::Add(false, graph, camera, dof, materials.gaussianDepthOfField.get(), color,
                                   parameters.depthBuffer);
@@ -37,10 +37,13 @@ ScriptableRendererOutput PostProcessPass::Add(RenderGraph& graph, const Host::Ca
     color = GaussianBlurPass::Add(false, graph, camera, materials.gaussianBlur.get(), blur, color);
   }
   TextureHandle bloom;
-  if (quality.BloomEnabled) {
-    bloom = BloomPass::Add(graph, camera, stack.GetComponent<Bloom>(), materials.bloom.get(), color);
+  if (const auto& settings = stack.GetComponent<Bloom>(); quality.BloomEnabled && settings.IsActive()) {
+    bloom = BloomPass::Add(graph, camera, settings, materials.bloom.get(), color);
   }
-  return UberPass::Add(graph, camera, stack, materials.uber.get(), resources, quality, bloom, parameters);
+  return UberPass::Add(graph, camera, stack, materials.uber.get(), resources, quality, color, parameters.depthBuffer,
+                       bloom, parameters.colorGradingLut, parameters.isFinal, parameters.colorCameraTarget,
+                       parameters.depthCameraTarget, parameters.nextCameraInfo, parameters.pixelRect,
+                       parameters.needClear, parameters.clearColor);
 }
 
 }  // namespace Tessaroc::Rendering

@@ -22,7 +22,7 @@ TextureHandle Add(RenderGraph& graph, const Host::Camera& camera, Host::VolumeSt
 namespace PostProcessPass {
 ScriptableRendererOutput Add(RenderGraph& graph, const Host::Camera& camera, Host::VolumeStack& stack,
                              const PostProcessMaterials& materials, const PostProcessResources& resources,
-                             const PostProcessQuality& quality, PostProcessPassParameters parameters);
+                             const PostProcessQuality& quality, const PostProcessPassParameters& parameters);
 }  // namespace PostProcessPass
 
 }  // namespace Tessaroc::Rendering

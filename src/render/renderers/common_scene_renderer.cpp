@@ -215,16 +215,14 @@ void CommonSceneRenderer::CameraFrame::AddOcclusion() {
 }
 
 void CommonSceneRenderer::CameraFrame::AddPostProcess() {
-  const PostProcessPassParameters parameters{.colorBuffer = m_buffers.color,
-                                             .depthBuffer = m_buffers.depth,
-                                             .colorGradingLut = m_colorGradingLut,
-                                             .isFinal = m_parameters.blitToFinal,
-                                             .colorCameraTarget = m_parameters.colorCameraTarget,
-                                             .depthCameraTarget = m_parameters.depthCameraTarget,
-                                             .pixelRect = m_parameters.basePixelRect,
-                                             .needClear = m_parameters.blitToFinal && !m_parameters.isDefaultViewport,
-                                             .clearColor = {0, 0, 0, 1},
-                                             .nextCameraInfo = m_parameters.nextCameraInfo};
+  const auto parameters =
+      m_parameters.blitToFinal
+          ? PostProcessPassParameters(m_buffers.color, m_buffers.depth, m_colorGradingLut,
+                                      m_parameters.colorCameraTarget, m_parameters.depthCameraTarget,
+                                      m_parameters.basePixelRect, !m_parameters.isDefaultViewport, {0, 0, 0, 1})
+          : PostProcessPassParameters(m_buffers.color, m_buffers.depth, m_colorGradingLut,
+                                      m_parameters.colorCameraTarget, m_parameters.depthCameraTarget,
+                                      m_parameters.nextCameraInfo);
   const ScriptableRendererOutput output =
       PostProcessPass::Add(m_graph, m_camera, m_parameters.stack, m_postProcessMaterials,
                            *m_renderer.m_postProcessResources, m_data.Quality(), parameters);

@@ -40,6 +40,8 @@ class ReceivedMessage {
       : sequenceId(sequenceId), passthrough(passthrough), uri(uri), m_received(body) {}
 
   ByteView Body() const { return m_stripped ? *m_stripped : m_received; }
+  /// Why the layers did not strip, when they did not.
+  const std::optional<std::string>& LayerFailure() const { return m_layerError; }
   bool IsErrorResponse() const { return uri == "netutils.ErrorResponse"; }
 
   /// Throws FormatError.

@@ -74,8 +74,8 @@ bool NetworkManager::ProcessOptionMsg() {
 bool NetworkManager::ProcessMsg(Channel& channel, size_t count) {
   const LifeToken life = Life();
   for (; count > 0 && life && m_processer; --count) {
-    if (const std::optional<Bytes> frame = channel.recvQueue->TryPop())
-      std::shared_ptr(m_processer)->DispatchMsg(*frame);
+    if (std::optional<Bytes> frame = channel.recvQueue->TryPop())
+      std::shared_ptr(m_processer)->DispatchMsg(std::move(*frame));
   }
   return static_cast<bool>(life);
 }

@@ -33,8 +33,8 @@ class IMessageProcessor {
   /// stream's bytes. After false the position may be anywhere.
   virtual bool ReadRecvBytes(ByteReader& stream, ByteView& msgData) = 0;
 
-  /// On the main thread, in the order of arrival.
-  virtual void DispatchMsg(ByteView data) = 0;
+  /// On the main thread, in the order of arrival. The payload is the processor's from then on.
+  virtual void DispatchMsg(Bytes data) = 0;
 };
 
 /// The frames of all our servers: a signed 32-bit little-endian length, then the payload.

@@ -96,9 +96,9 @@ bool LinkSession::UpdateEvent() {
 bool LinkSession::UpdateRecv() {
   // The connection and its first frame may both have arrived since the events were looked at.
   if (!m_connectAnnounced) return true;
-  while (const std::optional<Bytes> frame = m_recvQueue.TryPop()) {
+  while (std::optional<Bytes> frame = m_recvQueue.TryPop()) {
     const LifeToken life = Life();
-    std::shared_ptr(m_processor)->DispatchMsg(*frame);
+    std::shared_ptr(m_processor)->DispatchMsg(std::move(*frame));
     if (!life) return false;
   }
   return true;

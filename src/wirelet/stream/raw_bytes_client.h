@@ -5,13 +5,15 @@
 
 namespace WireletHelper {
 
-using DelegateRecvPacketBytes = void(ByteView payload);
+/// The payload of one frame: a new array for each, the same for every listener, which may keep it.
+using RawPayload = std::shared_ptr<const Bytes>;
+using DelegateRecvPacketBytes = void(const RawPayload& payload);
 
 /// Hands each frame to a callback as it is.
 class RawBytesProcessor final : public LengthPrefixedProcessor {
  public:
   void SetRecvResponseBytesCallback(Delegate<DelegateRecvPacketBytes> callback) { m_callback = std::move(callback); }
-  void DispatchMsg(ByteView data) override { m_callback(data); }
+  void DispatchMsg(Bytes data) override { m_callback(std::make_shared<const Bytes>(std::move(data))); }
 
  private:
   Delegate<DelegateRecvPacketBytes> m_callback;
@@ -42,7 +44,7 @@ class RawBytesClient final : public SessionOwner {
   void OnConnectSuccess() override { Report(m_connectSuccessHandler, Evt_ConnectSuccess); }
   void OnConnectFailed() override { Report(m_connectFailedHandler, Evt_ConnectFailed); }
   void OnDisconnect(Session::SessionCloseReason reason) override;
-  void OnRecvResponse(ByteView bytes) { Evt_RecvPacket(bytes); }
+  void OnRecvResponse(const RawPayload& payload) { Evt_RecvPacket(payload); }
   void Report(const Action& handler, const Tessaroc::SharedEvent<void()>& event) const;
 
   Action m_connectSuccessHandler;

@@ -46,7 +46,7 @@ void WireletMsgProcessor::SetWireletClient(WireletClient* client) {
   m_clientLife = client ? client->Life() : LifeToken();
 }
 
-void WireletMsgProcessor::DispatchMsg(ByteView data) {
+void WireletMsgProcessor::DispatchMsg(Bytes data) {
   // A handler may end the session, and this processor with it: only these copies are used from here on.
   WireletClient* const client = m_client;
   const LifeToken life = m_clientLife;

@@ -15,7 +15,7 @@ class WireletMsgProcessor final : public LengthPrefixedProcessor {
   void SetWireletClient(WireletClient* client);
 
   /// On the main thread. A packet that does not parse is logged and dropped.
-  void DispatchMsg(ByteView data) override;
+  void DispatchMsg(Bytes data) override;
 
  private:
   WireletClient* m_client = nullptr;

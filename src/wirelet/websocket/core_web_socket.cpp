@@ -46,6 +46,10 @@ class WebSocket::Connection final : public Host::WebSocket::Listener, public std
     Deliver([error](WebSocket& socket) { socket.Raise(ErrorEventArgs{error}); });
   }
 
+  void OnCloseReceived() override {
+    Deliver([](WebSocket& socket) { socket.HandleCloseReceived(); });
+  }
+
   void OnClosed(uint16_t code, const std::string& reason) override {
     Deliver([code, reason](WebSocket& socket) { socket.HandleClosed({code, reason}, /*failed=*/false); });
   }
@@ -87,25 +91,30 @@ void WebSocket::ConnectAsync() {
 }
 
 void WebSocket::CloseAsync() {
-  std::unique_lock lock(m_mutex);
-  if (m_state != WebSocketState::Open) {
-    lock.unlock();
-    return Raise(ErrorEventArgs{"the socket is not open"});
-  }
+  const std::lock_guard lock(m_mutex);
+  if (m_state != WebSocketState::Open) return RaiseLater("the socket is not open");
   m_state = WebSocketState::Closing;
   m_connection->wire->Close(static_cast<uint16_t>(CloseStatusCode::Normal), "Normal Closure");
 }
 
 void WebSocket::Send(Kind kind, Bytes message) {
-  std::unique_lock lock(m_mutex);
+  const std::lock_guard lock(m_mutex);
   if (m_state == WebSocketState::Open) {
     m_connection->wire->Send(kind, std::move(message));
-  } else if (m_state != WebSocketState::Closing) {
-    m_waiting.emplace_back(kind, std::move(message));
+  } else if (m_state == WebSocketState::Closing) {
+    RaiseLater("the socket is closing");
   } else {
-    lock.unlock();
-    Raise(ErrorEventArgs{"the socket is closing"});
+    m_waiting.emplace_back(kind, std::move(message));
   }
+}
+
+void WebSocket::RaiseLater(std::string error) {
+  Action raise = [weak = weak_from_this(), error = std::move(error)] {
+    const std::shared_ptr<WebSocket> self = weak.lock();
+    if (self) Host::Console::Guard([&] { self->Raise(ErrorEventArgs{error}); });
+  };
+  if (Global<Settings>().runOnMainThread) return Host::MainThread::Post(std::move(raise));
+  Host::WebSocket::Post(std::move(raise));
 }
 
 std::string WebSocket::Address() const {
@@ -135,6 +144,11 @@ void WebSocket::HandleOpened() {
     for (auto& [kind, message] : std::exchange(m_waiting, {})) m_connection->wire->Send(kind, std::move(message));
   }
   Host::Console::Guard([&] { Raise(OpenEventArgs{}); });
+}
+
+void WebSocket::HandleCloseReceived() {
+  const std::lock_guard lock(m_mutex);
+  if (m_state == WebSocketState::Open) m_state = WebSocketState::Closing;
 }
 
 void WebSocket::HandleMessage(const MessageEventArgs& message) {

@@ -15,7 +15,8 @@ class WebSocket final : public IWebSocket, public std::enable_shared_from_this<W
  public:
   static std::shared_ptr<WebSocket> Create(std::string address);
 
-  /// Makes the connections that start from now on raise their events on the main thread, as posted work.
+  /// Makes the connections that start from now on, and the calls that fail from now on, raise their events on the main
+  /// thread, as posted work.
   static void SetRunOnMainThread(bool runOnMainThread);
 
   /// A connection fails like any other when it is not open 15 s later, on the host's clock, when a message in pieces
@@ -40,7 +41,10 @@ class WebSocket final : public IWebSocket, public std::enable_shared_from_this<W
   explicit WebSocket(std::string address) : m_address(std::move(address)) {}
 
   void Send(Kind kind, Bytes message);
+  /// As the connection's events come: on the I/O thread, or posted to the main thread.
+  void RaiseLater(std::string error);
   void HandleOpened();
+  void HandleCloseReceived();
   void HandleMessage(const MessageEventArgs& message);
   void HandleFailure(const std::string& error);
   void HandleClosed(const CloseEventArgs& close, bool failed);

@@ -75,9 +75,10 @@ class IWebSocket {
 
   virtual ~IWebSocket() = default;
 
-  /// Raises the error "socket is busy." while there is a connection.
+  /// Raises the error "socket is busy." while there is a connection, from inside the call.
   virtual void ConnectAsync() = 0;
-  /// Starts the closing handshake with code 1000.
+  /// Starts the closing handshake with code 1000. Unless the socket is open, it raises an error instead, later and on
+  /// the thread of the socket's other events, as every other error is.
   virtual void CloseAsync() = 0;
 
   // A message waits for a connection to open, and is lost when an open one ends first; one given while the socket

@@ -12,6 +12,12 @@ using Tessaroc::LifeToken;
 
 constexpr Tessaroc::LazyLogger<"WireletWebsocketClient"> kLog;
 
+void LogRecvFailure(std::string_view failure, int32_t sequenceId, const std::string& passthrough,
+                    const std::string& uri) {
+  kLog->ErrorFormat("RecvMsg catch exception : {0}, sequenceId={1}, passthrough={2}, uri={3}, stack=", failure,
+                    sequenceId, passthrough, uri);
+}
+
 }  // namespace
 
 WireletWebsocketClient::~WireletWebsocketClient() {
@@ -127,8 +133,7 @@ void WireletWebsocketClient::RecvPacket(ByteView data) {
     try {
       if (life) RecvMsg(ReceivedMessage(*packet, entry));
     } catch (const std::exception& error) {
-      kLog->ErrorFormat("RecvMsg catch exception : {0}, sequenceId={1}, passthrough={2}, uri={3}, stack=", error.what(),
-                        packet->sequenceId, entry.passthrough, entry.uri);
+      LogRecvFailure(error.what(), packet->sequenceId, entry.passthrough, entry.uri);
     }
   }
   if (!life) return;
@@ -137,6 +142,11 @@ void WireletWebsocketClient::RecvPacket(ByteView data) {
 }
 
 void WireletWebsocketClient::RecvMsg(const ReceivedMessage& received) {
+  // Nobody can read such a body, but the game hears of it; its reply handler goes with its packet.
+  if (const std::optional<std::string>& failure = received.LayerFailure()) {
+    LogRecvFailure(*failure, received.sequenceId, received.passthrough, received.uri);
+    return Evt_RecvMsg(received.sequenceId, received.passthrough, received.uri, received.Body());
+  }
   const LifeToken life = Life();
   MessageOnDemand message(received, kLog.Get(), LogsTraffic());
   message.Push(m_pushHandlers.Find(received.uri));

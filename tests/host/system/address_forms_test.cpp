@@ -12,7 +12,11 @@ namespace {
 using Host::AddressForms::FaultOfContentAddress;
 using Host::AddressForms::FaultOfServiceAddress;
 using testing::HasSubstr;
+using namespace std::string_literals;
 
+const std::string kNotDotted =
+    "the host ends in a number, so it must be an IPv4 address of four decimal numbers from 0 to 255 without leading "
+    "zeros";
 const std::string kLong = "http://cdn.example/" + std::string(40'000, 'a');
 
 TEST(AddressForms, AContentAddressIsTakenOrRefusedWithItsFault) {
@@ -39,9 +43,35 @@ TEST(AddressForms, AContentAddressIsTakenOrRefusedWithItsFault) {
       {"http://[::1", "the host in brackets is no IPv6 address"},
       {"http://[::g]/cdn", "the host in brackets is no IPv6 address"},
       {"http://[::1]x/cdn", "the host is followed by \"x\""},
+      {"http://[::]/cdn", ""},
+      {"http://[::ffff:127.0.0.1]/cdn", ""},
+      {"http://[::0]/cdn", "the IPv6 address must be written in its standard form, [::]"},
+      {"http://[0:0::1]/cdn", "the IPv6 address must be written in its standard form, [::1]"},
+      {"http://[2001:DB8::7]/cdn", "the IPv6 address must be written in its standard form, [2001:db8::7]"},
+      {"http://[::1\0x]/cdn"s, "the host in brackets is no IPv6 address"},
+      {"http://[fe80::1%25eth0]/cdn", "the host in brackets is no IPv6 address"},
+      {"http://0.0.0.0/cdn", ""},
+      {"http://10.200.0.255/cdn", ""},
+      {"http://1.2.3.example/cdn", ""},
+      {"http://0x7f.example/cdn", ""},
+      {"http://cdn.0xg/cdn", ""},
+      {"http://010.0.0.1/cdn", kNotDotted},
+      {"http://0x7f.1/cdn", kNotDotted},
+      {"http://127.1/cdn", kNotDotted},
+      {"http://1.2.3/cdn", kNotDotted},
+      {"http://3/cdn", kNotDotted},
+      {"http://0/cdn", kNotDotted},
+      {"http://4294967295/cdn", kNotDotted},
+      {"http://256.0.0.1/cdn", kNotDotted},
+      {"http://1.2.3.4.5/cdn", kNotDotted},
+      {"http://cdn.example.0x1f/cdn", kNotDotted},
+      {"http://cdn.0x/cdn", kNotDotted},
       {"http://cdn.example:0", "the port 0 is not from 1 to 65535"},
       {"http://cdn.example:65536", "the port 65536 is not from 1 to 65535"},
-      {"http://cdn.example:000000080", "the port 000000080 is not from 1 to 65535"},
+      {"http://cdn.example:100000", "the port 100000 is not from 1 to 65535"},
+      {"http://cdn.example:080", "the port 080 has a leading zero"},
+      {"http://cdn.example:008100", "the port 008100 has a leading zero"},
+      {"http://cdn.example:00", "the port 00 has a leading zero"},
       {"http://cdn.example:", "the port is empty"},
       {"http://cdn.example:8a", "the port \"8a\" is no number"},
       {"http://cdn.example/game?v=1", "a query is not taken"},
@@ -54,6 +84,13 @@ TEST(AddressForms, AContentAddressIsTakenOrRefusedWithItsFault) {
       {"http://cdn.example/%2e%2E/b", "the path has a segment \".\" or \"..\""},
       {"http://cdn.example/a%2", "the path has a \"%\" that two hexadecimal digits do not follow"},
       {"http://cdn.example/a%zz", "the path has a \"%\" that two hexadecimal digits do not follow"},
+      {"http://cdn.example/a%20b/%7e%80%ff", ""},
+      {"http://cdn.example/x%2F", "the path holds an encoded slash \"%2F\", which servers read as a slash"},
+      {"http://cdn.example/%2F", "the path holds an encoded slash \"%2F\", which servers read as a slash"},
+      {"http://cdn.example/a%2fb", "the path holds an encoded slash \"%2f\", which servers read as a slash"},
+      {"http://cdn.example/a%00", "the path holds \"%00\", which encodes a control character that servers refuse"},
+      {"http://cdn.example/a%1F", "the path holds \"%1F\", which encodes a control character that servers refuse"},
+      {"http://cdn.example/a%7f", "the path holds \"%7f\", which encodes a control character that servers refuse"},
       {"http://cdn.example/a b", "the path holds the byte 0x20"},
       {"http://cdn.example/a\\b", "the path holds \"\\\""},
       {kLong, "it is 40019 characters long, and an address has at most 2048"},
@@ -106,6 +143,8 @@ TEST(AddressForms, AFieldNamesTheFormAndTheFaultButNotALongValueWhole) {
               HasSubstr("settings.json: a: expected a host and an optional port, as \"cdn.example:8080\", not "
                         "\"CDN.example\": the host must be in lower case"));
   EXPECT_THAT(failure(&Host::AddressForms::ReadEndpoint, "tcp://[::1]"), HasSubstr("the port is missing"));
+  EXPECT_THAT(failure(&Host::AddressForms::ReadEndpoint, "tcp://127.1:7100"), HasSubstr(kNotDotted));
+  EXPECT_THAT(failure(&Host::AddressForms::ReadHost, "[::0]:08080"), HasSubstr("standard form, [::]"));
   const std::string refused = failure(&Host::AddressForms::ReadWebAddress, kLong);
   EXPECT_THAT(refused, HasSubstr("... (40019 characters)\": it is 40019 characters long"));
   EXPECT_LT(refused.size(), 400u);

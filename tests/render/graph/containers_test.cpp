@@ -17,6 +17,21 @@ TEST(ArrayPool, ReusesArraysByTypeAndLengthWithoutClearing) {
   EXPECT_EQ(ArrayPool::Get<float>(3)[1], 5);
 }
 
+TEST(RenderGraphObjectPool, AnObjectGivenBackEarlyIsReleasedAndLentAgain) {
+  struct Held {
+    void Release() { ++released; }
+    int released = 0;
+  };
+  RenderGraphObjectPool pool;
+  Held& first = pool.Get<Held>();
+  pool.Release(first);
+  EXPECT_EQ(first.released, 1);
+  EXPECT_THROW(pool.Release(first), Tessaroc::ArgumentError);
+  EXPECT_EQ(&pool.Get<Held>(), &first);
+  pool.EndExecution();
+  EXPECT_EQ(first.released, 2);
+}
+
 TEST(ArrayLRU, EvictsTheLeastRecentAndRefusesAPresentKey) {
   ArrayLRU<char> lru(3);
   for (const char key : {'a', 'b', 'c'}) EXPECT_EQ(lru.Put(key), key - 'a');

@@ -13,6 +13,7 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using Names = std::vector<std::string>;
 
 constexpr int kSide = 16;
@@ -55,10 +56,12 @@ struct Graph : Testing::GraphFixture {
   }
 
   /// A pass that its empty renderer list culls.
-  void PaintNothing(TextureHandle target, TextureHandle source = {}, TextureHandle fallback = {}) {
+  GraphicsRenderGraphBuilder<PaintData> PaintNothing(TextureHandle target, TextureHandle source = {},
+                                                     TextureHandle fallback = {}) {
     auto builder = Paint("Nothing", {}, source);
     builder.SetColorAttachment(target, 0, LoadAction::Clear, {}, StoreAction::Store, {}, fallback);
     builder.UseRendererList(graph.CreateRendererList({.culling = &context.Cull({}), .passTags = {"None"}}));
+    return builder;
   }
 
   const Host::TextureData& SampledBy(size_t draw) {
@@ -174,6 +177,16 @@ TEST_F(Graph, AFailedPassLogsLeaksNothingAndLeavesTheNextFrameClean) {
   EXPECT_THAT(app.Entries(), IsEmpty());
 }
 
+TEST_F(Graph, APassThatThrowsLeavesNoSampleOpen) {
+  {
+    const RenderGraphExecution execution = graph.RecordAndExecute(parameters);
+    Paint("Fails", Output()).SetRenderFunc([](auto&, auto&) { throw std::runtime_error("boom"); });
+  }
+  context.ExecuteAndClear(cmd);
+  EXPECT_THAT(device.openSamples, IsEmpty());
+  context.Submit();
+}
+
 TEST_F(Graph, ProfilingScopesKeepTheirNamesAndAreCountedPerCamera) {
   using Marker = std::tuple<std::string, std::string, bool>;
   std::vector<Marker> markers;
@@ -201,6 +214,36 @@ TEST_F(Graph, ProfilingScopesKeepTheirNamesAndAreCountedPerCamera) {
   EXPECT_THAT(ran, ElementsAre("Draw"));
 }
 
+// Lists are built when the graph compiles, so a pass draws them without a context too. One that was built beforehand
+// keeps its pass, also when it is empty.
+TEST_F(Graph, RendererListsAreBuiltWhenTheGraphCompiles) {
+  struct ListData {
+    RendererListHandle list;
+  };
+  assets.AddCube("Crate", {0, 0, 0}, assets.AddMaterial("Lit", R"([{"tag": "Lit"}])"));
+  Host::CullingResults& culling = context.Cull({});
+  const Host::RendererList& builtBefore = context.CreateRendererList({.culling = &culling, .passTags = {"None"}});
+  const auto draw = [&](std::string_view name, TextureHandle target, RendererListHandle list) {
+    auto builder = graph.AddGraphicsPass<ListData>(name);
+    builder.Data().list = builder.UseRendererList(list);
+    builder.SetColorAttachment(target, 0, LoadAction::Clear, StoreAction::Store);
+    builder.SetRenderFunc([](ListData& data, GraphicsGraphContext& pass) { pass.cmd.DrawRendererList(data.list); });
+  };
+  parameters.invalidContextForTesting = true;
+  {
+    const RenderGraphExecution execution = graph.RecordAndExecute(parameters);
+    draw("Plain", Output(), graph.CreateRendererList({.culling = &culling, .passTags = {"Lit"}}));
+    const TextureHandle own = Create("Own");
+    draw("Built before", own, graph.CreateRendererList(builtBefore));
+    Paint("Reader", Output(), own);
+  }
+  EXPECT_THAT(ran, ElementsAre("Plain", "Built before", "Reader"));
+  context.ExecuteAndClear(cmd);
+  context.Submit();
+  ASSERT_THAT(device.draws, testing::SizeIs(2));
+  EXPECT_EQ(device.draws[0].object, "Crate");
+}
+
 TEST_F(Graph, TheFrameLogNamesTheRendererListsOfPassesThatWereNotCulledBeforehand) {
   graph.DebugParams().enableLogging = graph.DebugParams().logFrameInformation = true;
   const auto list = [&] { return graph.CreateRendererList({.culling = &context.Cull({}), .passTags = {"None"}}); };
@@ -213,8 +256,9 @@ TEST_F(Graph, TheFrameLogNamesTheRendererListsOfPassesThatWereNotCulledBeforehan
     kept.UseRendererList(list());
     kept.AllowRendererListCulling(false);
   });
-  EXPECT_THAT(app.Lines(Host::Console::Kind::Plain),
-              ElementsAre(HasSubstr("Renderer lists:\n  [0] Renderers 0: 0 renderers\n  [3] Renderers 2\n")));
+  EXPECT_THAT(
+      app.Lines(Host::Console::Kind::Plain),
+      ElementsAre(HasSubstr("Renderer lists:\n  [0] Renderers 0: 0 renderers\n  [3] Renderers 2: 0 renderers\n")));
 }
 
 TEST_F(Graph, MisuseIsNamed) {
@@ -315,6 +359,16 @@ TEST_F(Graph, ReadersOfAListCulledPassGetAStandIn) {
   EXPECT_EQ(sampled({1, 0, 0, 1}, false).spec.width, 1);
   EXPECT_EQ(sampled({0, 0, 0, 1}, true).spec.width, kSide);
   EXPECT_THAT(Names(device.events.begin(), device.events.begin() + 2), ElementsAre("bind Own", "clear color"));
+
+  // An output without a reader gets no stand-in, and a later writer gets it as it is.
+  Frame([&] {
+    const TextureHandle unread = Create("Unread"), read = Create("Read");
+    PaintNothing(unread).SetColorAttachment(read, 1, LoadAction::Clear, {}, StoreAction::Store);
+    Paint("Writer", unread).AllowPassCulling(false);
+    Paint("Reader", Output(), read);
+  });
+  EXPECT_EQ(SampledBy(1).name, "Black");
+  EXPECT_THAT(device.events, Not(Contains("clear color")));
 
   Frame([&] {
     TextureDesc desc = Desc("Never written");
@@ -418,6 +472,8 @@ TEST_F(Graph, ABlitFlipsAndEncodesOnlyForTheScreen) {
     camera->target = toScreen ? nullptr : &output;
     Frame([&] {
       const auto [color, depth] = graph.ImportBackbuffer(*camera);
+      EXPECT_EQ(graph.GetTextureDesc(color).name, toScreen ? "Backbuffer" : "Output");
+      EXPECT_EQ(graph.GetTextureDesc(graph.ImportBackbuffer(Host::TextureView::BackBuffer())).name, "Backbuffer");
       EXPECT_EQ(color.IsBackbuffer(), toScreen);
       EXPECT_EQ(depth.IsValid(), toScreen);
       auto builder = graph.AddBlitPass("Blit");

@@ -109,7 +109,7 @@ struct ForwardPlus : testing::Test {
   std::mt19937 random{7};
 };
 
-// With the variable TESSAROC_LONG_TESTS set it tries half a million items.
+// With the variable TESSAROC_LONG_TESTS set, as CI sets it for its release tests, it tries half a million items.
 TEST_F(ForwardPlus, EveryVisiblePointOfAnItemFindsItsBit) {
   // The render size is rounded away from the camera's aspect.
   Host::Screen::SetSize({2400, 1080});

@@ -281,7 +281,10 @@ TEST_F(Pipeline, AGpuPatternMayIgnoreCaseAndNoPatternOrNameOverflowsTheStack) {
       {"((a?){30}){30}", "Zenith", std::nullopt, "is not valid: it repeats too much"},
       {"[](a?){1000}]", "Zenith", std::nullopt, "is not valid: it repeats too much"},
       {"(a?){99999999999999999999}", "Zenith", std::nullopt, "is not valid: it repeats too much"},
-      {"Zen(i)th\\1", "Zenith", std::nullopt, "is not valid"},
+      {"Zen(i)th\\1", "Zenith", std::nullopt, "is not valid: it holds \"\\1\": a backslash before a digit"},
+      {"\\44444444444444444444", "Zenith", std::nullopt, "is not valid: it holds \"\\4\""},
+      {"[\\44444444444444444444]", "Zenith", std::nullopt, "is not valid"},
+      {"Zenith\\\\1|\\d{3}", "Zenith 640", 1.0f, nullptr},
       {"6{2}[0-9]{0,2}", "Zenith 660", 1.0f, nullptr},
   };
   for (const auto& [pattern, name, rating, warning] : cases) {

@@ -53,6 +53,22 @@ TEST_F(PostPasses, BloomLevelsThresholdAndStrength) {
   }
 }
 
+// A vignette that the quality turns off keeps its values with no strength; a lens that pulls in has the reciprocal
+// angle. The composite grades whatever else is on.
+TEST_F(PostPasses, TheCompositeTakesWhatEachEffectGivesIt) {
+  profile->GetOrAdd<Vignette>().intensity.Override(0.4f);
+  profile->GetOrAdd<LensDistortion>().intensity.Override(-0.5f);
+  quality->VignetteEnabled = false;
+  Frame();
+  const Call& uber = DrawOf("Post/Uber");
+  EXPECT_EQ(uber.values.Find("_Vignette_Params2")->AsVector().z, 0);
+  const Vec4 lens = uber.values.Find("_Distortion_Params2")->AsVector();
+  EXPECT_FLOAT_EQ(lens.x, 1 / glm::radians(80.f));
+  EXPECT_FLOAT_EQ(lens.w, -50);
+  EXPECT_TRUE(uber.keywords.Has("_DISTORTION") && uber.keywords.Has("_HDR_GRADING"));
+  EXPECT_FALSE(uber.keywords.Has("_FILM_GRAIN") || uber.keywords.Has("_BLOOM_LQ"));
+}
+
 TEST_F(PostPasses, OcclusionParametersOfADefaultCamera) {
   camera->fieldOfView = 60;
   const HBAOPass::HBAOParameters parameters =

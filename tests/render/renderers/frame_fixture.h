@@ -17,8 +17,13 @@ struct FrameFixture : testing::Test, SceneRig {
     ASSERT_TRUE(pipeline) << testing::PrintToString(app.Errors());
     const Tessaroc::Delegate<void(const CompiledGraph&)> listener = [this](const CompiledGraph& compiled) {
       std::ranges::copy(compiled.ExecutedPassNames(), std::back_inserter(ran));
+      for (int i = 0; i < compiled.PassCount(); ++i) {
+        const RenderGraphPass& pass = *compiled.Pass(i).pass;
+        if (pass.type == PassType::Profiler && pass.profiler.isBegin) scopes.push_back(pass.profiler.groupName);
+      }
     };
     ran.clear();
+    scopes.clear();
     device.ClearRecords();
     pipeline->Graph().onExecuted.Add(listener);
     app.Step();
@@ -57,6 +62,7 @@ struct FrameFixture : testing::Test, SceneRig {
 
   Host::RecordingDevice& device = Host::RecordingDevice::Install();
   Names ran;
+  Names scopes;  ///< The profiling scopes that were opened.
 };
 
 inline Host::Vec3 Project(const Host::Mat4& matrix, Host::Vec3 point) {

@@ -109,6 +109,15 @@ TEST_P(WholeFrames, RunTheirPassesInOrderAndSettleAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(, WholeFrames, testing::ValuesIn(kFrameCases), testing::PrintToStringParamName());
 
+TEST_F(Frames, AnEffectThatIsOffOpensNoProfilingScope) {
+  CameraData();
+  Frame();
+  EXPECT_THAT(scopes, Not(Contains("Bloom")));
+  TurnEverythingOn();
+  Frame();
+  EXPECT_THAT(scopes, Contains("Bloom"));
+}
+
 TEST_F(Frames, ListsDrawInOrderAndLeaveTheGapBetweenTheQueuesOut) {
   assets.AddCube("Old", {0, 0, 6}, AddMaterial("Old", 2000, R"([{"tag": "ForwardBase"}])"));
   assets.AddCube("Gap", {0, 0, 6}, AddMaterial("Gap", 2700, R"([{"tag": "KeshForward"}])"));

@@ -124,6 +124,20 @@ TEST_F(Shadows, CascadesCoverTheViewAndMoveByWholeTexels) {
   EXPECT_FALSE(DrawOf("Crate").keywords.Has("_MAIN_LIGHT_SHADOWS"));
 }
 
+// A narrow view puts the first cascade's sphere well short of the split, where the nearest surfaces must still be.
+TEST_F(Shadows, AShadowedSurfaceJustBeforeANarrowCameraIsInTheFirstCascade) {
+  quality.mainLightShadowCascadeCount = CascadeCount::_2;
+  camera->fieldOfView = 20;
+  const Vec3 step = Host::TransformPoint(camera->Owner().LocalToWorld(), {0.05f, -0.05f, 0.4f});
+  assets.AddCube("Step", step, lit);
+  Frame();
+  const Mat4 matrix = Published("_MainLightWorldToShadow").AsMatrix(0);
+  const Vec4 sphere = Published("_CascadeShadowSplitSpheres0").AsVector();
+  EXPECT_TRUE(IsInMap(matrix, step));
+  EXPECT_LE(glm::distance(step, Vec3(sphere)), sphere.w);
+  EXPECT_TRUE(DrawOf("Step").keywords.Has("_MAIN_LIGHT_SHADOWS_CASCADE"));
+}
+
 TEST_F(Shadows, ACloseFitPublishesItsBiasAndFade) {
   sun->shadows = Host::LightShadows::Soft;
   sun->Owner().SetRotation(Host::FromEuler({90, 0, 0}));
