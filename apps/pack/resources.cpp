@@ -90,26 +90,26 @@ class Kind {
     m_text = VersionManifestParser::SerializeVms(m_manifest);
   }
 
-  std::string Digest() const { return Md5(AsBytes(m_text)); }
+  std::string Digest() const { return Md5(m_text); }
 
   /// Returns where the manifest is served.
   Json Publish(const std::string& cdn) const {
     for (const FileDescPtr& entry : m_manifest.Datas) Copy(m_files.at(entry->N), cdn + "/" + entry->RN);
     const std::string path = Format("/version_list/{0}#{1}", m_manifestName, Digest());
-    Write(cdn + path, AsBytes(m_text));
+    Write(cdn + path, m_text);
     return {{"CdnAddr", m_manifest.CdnAddress + path}, {"RemoteAddr", m_manifest.RemoteAddress + path}};
   }
 
   void BuildIn(const std::string& folder) const {
     for (const auto& [name, path] : m_files) Copy(path, folder + "/" + name);
-    Write(folder + "/" + m_manifestName, AsBytes(m_text));
+    Write(folder + "/" + m_manifestName, m_text);
   }
 
  private:
   Files m_files;
   std::string m_manifestName;
   VersionManifest m_manifest;
-  std::string m_text;
+  Bytes m_text;
 };
 
 void WritePackage(const ResourceOptions& options, const Kind& bundles, const Kind& tables) {

@@ -54,7 +54,7 @@ FilterVersionManifest Parser::Parse(std::string_view manifestContent) {
   return manifest;
 }
 
-std::string Parser::Serialize(const FilterVersionManifest& manifest) {
+Bytes Parser::Serialize(const FilterVersionManifest& manifest) {
   JsonObjectWriter document;
   for (const FilterFileDesc& entry : manifest.Datas) document.Add(entry.N, entry.RN());
   return std::move(document).Finish();

@@ -49,7 +49,7 @@ class FilterVersionManifestParser {
   static void InitFilterVersionManifest(ByteView bytes, FilterManifestType filterManifestType);
 
   static FilterVersionManifest Parse(std::string_view manifestContent);
-  static std::string Serialize(const FilterVersionManifest& manifest);
+  static Bytes Serialize(const FilterVersionManifest& manifest);
 
   /// Whether the file belongs to a deferred pack. If so, the sink gets a copy of it.
   static bool CheckPartialFilter(const FileDesc& fileDesc);

@@ -116,5 +116,5 @@ void HttpRequest::RetryOrGiveUp() {
 void HttpRequest::Report(std::optional<Tessaroc::Bytes> data) {
   const Callback callback = m_callback;
   Clear();
-  callback(data);
+  callback(std::move(data));
 }

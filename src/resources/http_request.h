@@ -23,8 +23,9 @@ class HttpRequest {
   /// takes some 70 MB. A longer answer fails the attempt before it is held, and LastError names the bound.
   static constexpr uint64_t kLargestDocument = uint64_t{128} << 20;
 
-  /// Gets the body, or nothing after the last failed attempt. It may start the next load, or destroy the loader.
-  using Callback = Tessaroc::Delegate<void(const std::optional<Tessaroc::Bytes>&)>;
+  /// Gets the body, which is its own to keep, or nothing after the last failed attempt. It may start the next load, or
+  /// destroy the loader.
+  using Callback = Tessaroc::Delegate<void(std::optional<Tessaroc::Bytes>)>;
 
   HttpRequest();
   ~HttpRequest();

@@ -57,17 +57,20 @@ class Walker final : public nlohmann::json_sax<nlohmann::json> {
   std::vector<std::string> m_path;
 };
 
-void AppendQuoted(std::string& to, std::string_view text) {
-  to += '"';
+/// `to` is a std::string or Bytes.
+template <class Text>
+void AppendQuoted(Text& to, std::string_view text) {
+  to.push_back('"');
   for (const char c : text) {
     if (static_cast<unsigned char>(c) < ' ') {
-      to += Format("\\u{0:04x}", static_cast<int>(c));
+      const std::string escape = Format("\\u{0:04x}", static_cast<int>(c));
+      to.insert(to.end(), escape.begin(), escape.end());
       continue;
     }
-    if (c == '"' || c == '\\') to += '\\';
-    to += c;
+    if (c == '"' || c == '\\') to.push_back('\\');
+    to.push_back(c);
   }
-  to += '"';
+  to.push_back('"');
 }
 
 }  // namespace
@@ -100,16 +103,19 @@ void JsonObjectWriter::Add(std::string_view name, std::string_view text) {
 
 void JsonObjectWriter::Open(std::string_view name) {
   AddName(name);
-  m_text += '{';
+  m_text.push_back('{');
   ++m_depth;
 }
 
-std::string JsonObjectWriter::Finish() && { return std::move(m_text.append(m_depth, '}')); }
+Bytes JsonObjectWriter::Finish() && {
+  m_text.insert(m_text.end(), m_depth, '}');
+  return std::move(m_text);
+}
 
 void JsonObjectWriter::AddName(std::string_view name) {
-  if (m_text.back() != '{') m_text += ',';
+  if (m_text.back() != '{') m_text.push_back(',');
   AppendQuoted(m_text, name);
-  m_text += ':';
+  m_text.push_back(':');
 }
 
 std::string JsonQuoted(std::string_view text) {

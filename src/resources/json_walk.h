@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/bytes.h"
 #include "base/delegate.h"
 
 // JSON for documents of many thousand members: in one pass, in their own order, and without building a tree.
@@ -38,12 +39,13 @@ class JsonObjectWriter {
 
   /// Starts a last member that is an object; what is added from now on goes into it.
   void Open(std::string_view name);
-  std::string Finish() &&;
+  /// The document, ready to be saved as it is.
+  Bytes Finish() &&;
 
  private:
   void AddName(std::string_view name);
 
-  std::string m_text = "{";
+  Bytes m_text{'{'};
   size_t m_depth = 1;
 };
 

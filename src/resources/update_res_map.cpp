@@ -53,8 +53,7 @@ void UpdateResMap::AddDifference(const VersionManifestPtr& builtIn, const Versio
 
 void UpdateResMap::Store() const {
   if (!ResMap.empty()) {
-    const std::string text = UpdateResMapParser::Serialize(*this);
-    PendingSaves::Save(AssetsFileSystem::GetWritePath(AssetsFileSystem::UpdateResMap), Bytes(text.begin(), text.end()));
+    PendingSaves::Save(AssetsFileSystem::GetWritePath(AssetsFileSystem::UpdateResMap), UpdateResMapParser::Serialize(*this));
   } else if (FileExists(StoredPath())) {
     PendingSaves::Finish();  // A queued save of the map must not bring it back.
     RemoveFile(StoredPath());
@@ -69,7 +68,7 @@ UpdateResMap UpdateResMapParser::Parse(std::string_view content) {
   return map;
 }
 
-std::string UpdateResMapParser::Serialize(const UpdateResMap& resMap) {
+Bytes UpdateResMapParser::Serialize(const UpdateResMap& resMap) {
   JsonObjectWriter document;
   for (const auto& [name, item] : resMap.ResMap) document.Add(item.ResName, item.FileName);
   return std::move(document).Finish();

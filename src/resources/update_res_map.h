@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/bytes.h"
 #include "base/ordered_map.h"
 #include "resources/version_manifest.h"
 
@@ -50,7 +51,7 @@ class UpdateResMapParser {
  public:
   /// Throws FormatError.
   static UpdateResMap Parse(std::string_view content);
-  static std::string Serialize(const UpdateResMap& resMap);
+  static Bytes Serialize(const UpdateResMap& resMap);
 
   /// Sets ResLoadMap from the stored map. One that is empty or damaged is made anew from the manifests.
   static void ReadUpdateResMap(const VersionManifestPtr& builtInResManifest, const VersionManifestPtr& localResManifest,

@@ -133,11 +133,11 @@ VersionManifestPtr VersionManifestParser::LoadLocal(std::string_view manifestNam
   return FileExists(path) ? Parse(ReadTextFile(path), sharing) : nullptr;
 }
 
-std::string VersionManifestParser::Serialize(const VersionManifest& manifest) {
+Bytes VersionManifestParser::Serialize(const VersionManifest& manifest) {
   return AppUpdaterHints::Instance().VmsManifestFormat ? SerializeVms(manifest) : SerializeLegacy(manifest);
 }
 
-std::string VersionManifestParser::SerializeVms(const VersionManifest& manifest) {
+Bytes VersionManifestParser::SerializeVms(const VersionManifest& manifest) {
   JsonObjectWriter document;
   for (const auto& [key, field] : kHeaderFields) document.Add(key, manifest.*field);
   document.Open(kFileList);
@@ -145,7 +145,7 @@ std::string VersionManifestParser::SerializeVms(const VersionManifest& manifest)
   return std::move(document).Finish();
 }
 
-std::string VersionManifestParser::SerializeLegacy(const VersionManifest& manifest) {
+Bytes VersionManifestParser::SerializeLegacy(const VersionManifest& manifest) {
   JsonObjectWriter document;
   WriteEntries(manifest, document);
   return std::move(document).Finish();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/bytes.h"
 #include "core/pools/resource_pool.h"
 #include "resources/version_manifest.h"
 
@@ -28,9 +29,9 @@ class VersionManifestParser {
   /// The manifest of this name under the persistent root; null when there is none.
   static VersionManifestPtr LoadLocal(std::string_view manifestName, const VersionManifest* sharing = nullptr);
 
-  static std::string Serialize(const VersionManifest& manifest);
-  static std::string SerializeVms(const VersionManifest& manifest);
-  static std::string SerializeLegacy(const VersionManifest& manifest);
+  static Bytes Serialize(const VersionManifest& manifest);
+  static Bytes SerializeVms(const VersionManifest& manifest);
+  static Bytes SerializeLegacy(const VersionManifest& manifest);
 };
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime

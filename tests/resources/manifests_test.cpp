@@ -123,13 +123,13 @@ TEST_F(ResourcesTest, AManifestKeepsItsOrderAndIsReadByAnotherParser) {
   EXPECT_EQ(*manifest->Datas[0], (FileDesc{"z\"\té", 10, "m", "p#10#m"}));
   EXPECT_EQ(manifest->Datas[0]->GetRNUTF8(), "p%2310%23m");
 
-  const std::string written = Parser::Serialize(*manifest);
+  const std::string written(AsText(Parser::Serialize(*manifest)));
   const char* echo = "import json, sys; print(json.dumps(json.loads(sys.argv[1])))";
   EXPECT_EQ(RunProgram({"/usr/bin/python3", "-c", echo, written}).output,
             R"({"cdn_address": "c", "remote_address": "", "crypt_compress_magic": "", )"
             R"("file_list": {"z\"\t\u00e9": "p#10#m", "a": "q#0#"}})"
             "\n");
-  const std::string flat = Parser::SerializeLegacy(*manifest);
+  const std::string flat(AsText(Parser::SerializeLegacy(*manifest)));
   EXPECT_EQ(Parser::Parse(flat)->Count(), 0u);
   EXPECT_EQ(Names(Parser::ParseLegacyManifest(flat)->Datas), Names(manifest->Datas));
 }
@@ -184,7 +184,7 @@ TEST_F(ResourcesTest, EachModeSelectsItsEntries) {
   for (const char* bad : {R"({"a": "3"})", R"({"a": "x#P"})", R"({"a": "3#P", " a": "3#P"})"}) {
     EXPECT_THROW(Filters::InitFilterVersionManifest(bad, FilterManifestType::RemotePartialFilter), FormatError);
   }
-  EXPECT_EQ(Filters::Serialize(*Filters::FilterManifest()), R"({"d":"3#P","s":"3#P"})");
+  EXPECT_EQ(AsText(Filters::Serialize(*Filters::FilterManifest())), R"({"d":"3#P","s":"3#P"})");
   EXPECT_EQ(Names(local->CalculateDifference(*remote, FULL_FILTER)), "cdno");
   hints.EnablePartialDownLoad = true;
   EXPECT_EQ(Names(local->CalculateDifference(*remote, FULL_FILTER)), "cno");
@@ -278,7 +278,7 @@ TEST(ManifestSizeTest, AGameOfThreeHundredThousandFilesFitsTheLargestDocument) {
     manifest.Datas.push_back(
         std::make_shared<FileDesc>(FileDesc{name, 99'999'999, md5, Format("{0}#99999999#{1}", name, md5)}));
   }
-  const std::string text = Parser::SerializeVms(manifest);
+  const std::string text(AsText(Parser::SerializeVms(manifest)));
   EXPECT_LT(text.size(), HttpRequest::kLargestDocument);
   EXPECT_EQ(Parser::Parse(text)->Datas.size(), 300'000u);
 }

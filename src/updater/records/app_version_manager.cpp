@@ -107,13 +107,9 @@ VersionManifestPtr AppVersionManager::ParseResManifest(ByteView bytes, const Ver
   return VersionManifestParser::Parse(AsText(bytes), sharing);
 }
 
-void AppVersionManager::SaveToLocalDataResManifest(std::string_view json, std::string_view fileName) {
+void AppVersionManager::SaveToLocalDataResManifest(Bytes bytes, std::string_view fileName) {
   kLog->InfoFormat("Save manifest file that name is {0} !", fileName);
-  SaveToLocalDataResManifest(AsBytes(json), fileName);
-}
-
-void AppVersionManager::SaveToLocalDataResManifest(ByteView bytes, std::string_view fileName) {
-  PendingSaves::Save(AssetsFileSystem::GetWritePath(fileName, true), Bytes(bytes.begin(), bytes.end()));
+  PendingSaves::Save(AssetsFileSystem::GetWritePath(fileName, true), std::move(bytes));
 }
 
 std::string AppUpdaterVersion::GetVersionInfo() { return "0.0.1-PreAlpha-" + std::string(Host::kHostVersion); }

@@ -50,8 +50,7 @@ class AppVersionManager {
                                                  const VersionManifest* sharing = nullptr);
   static std::optional<std::string> LoadLocalResManifestContents(std::string_view manifestName);
   static VersionManifestPtr ParseResManifest(ByteView bytes, const VersionManifest* sharing = nullptr);
-  static void SaveToLocalDataResManifest(std::string_view json, std::string_view fileName);
-  static void SaveToLocalDataResManifest(ByteView bytes, std::string_view fileName);
+  static void SaveToLocalDataResManifest(Bytes bytes, std::string_view fileName);
   static void SaveDeferredDownloadManifestToLocal() {}
 };
 

@@ -14,7 +14,7 @@ class BaseResManifestParser {
   virtual VersionManifestPtr Parse(std::string_view manifestContent, const VersionManifest* sharing = nullptr) const {
     return VersionManifestParser::Parse(manifestContent, sharing);
   }
-  virtual std::string Serialize(const VersionManifest& manifest) const {
+  virtual Bytes Serialize(const VersionManifest& manifest) const {
     return VersionManifestParser::Serialize(manifest);
   }
   virtual void WriteToAppInfo(const std::string& resVersion, const std::string& resVersionNum) const = 0;

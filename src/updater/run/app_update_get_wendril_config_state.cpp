@@ -224,7 +224,7 @@ void Self::StartCheckMorvaDataRes() {
 // Copies the built-in manifest to the persistent root as it is, or merges it into the one that is there.
 void Self::Seed(UpdateResourceType type, std::string_view loaded, Action then) {
   const std::string name = ResourcePaths::GetResManifestName("", type, false);
-  LoadBuiltIn(name, [this, type, name, loaded, then](const Answer& bytes) {
+  LoadBuiltIn(name, [this, type, name, loaded, then](Answer bytes) {
     if (!bytes) return Fail(BuiltInFailureOf(type));
     Log().Info(loaded);
     const auto local =
@@ -233,7 +233,7 @@ void Self::Seed(UpdateResourceType type, std::string_view loaded, Action then) {
     if (local) {
       Merge(type, *bytes, *local);
     } else {
-      AppVersionManager::SaveToLocalDataResManifest(*bytes, name);
+      AppVersionManager::SaveToLocalDataResManifest(std::move(*bytes), name);
     }
     if (!HasFailed()) then();
   });

@@ -55,9 +55,9 @@ void Base::Fail(AppUpdaterErrorType error, std::string cause) const {
   Context().ErrorCause = std::move(cause);
 }
 
-void Base::LoadBuiltIn(std::string_view name, Delegate<void(const Answer&)> then) {
-  Owner().Request.Load(Context().GetStreamingAssetsPath(name), WhileHere<const Answer&>([then](const Answer& bytes) {
-                         return bytes && !bytes->empty() ? then(bytes) : then(std::nullopt);
+void Base::LoadBuiltIn(std::string_view name, Delegate<void(Answer)> then) {
+  Owner().Request.Load(Context().GetStreamingAssetsPath(name), WhileHere<Answer>([then](Answer bytes) {
+                         return bytes && !bytes->empty() ? then(std::move(bytes)) : then(std::nullopt);
                        }));
 }
 
@@ -68,15 +68,15 @@ void Base::Fetch(const RemoteFile& file) {
 }
 
 void Base::Fetch(const RemoteFile& file, FileServerType server, bool otherLeft) {
-  const auto onAnswer = [this, file, server, otherLeft](const Answer& bytes) {
-    if (bytes && !bytes->empty() && Matches(*bytes, file.md5)) return file.then(*bytes);
+  const auto onAnswer = [this, file, server, otherLeft](Answer bytes) {
+    if (bytes && !bytes->empty() && Matches(*bytes, file.md5)) return file.then(std::move(*bytes));
     const FileServerType other = server == FileServerType::CDN ? FileServerType::OSS : FileServerType::CDN;
     if (otherLeft) return Fetch(file, other, false);
     Fail(file.failure, Owner().Request.LastError());
   };
   const std::string url = file.urlOn(server);
   Log().InfoFormat("Start request remote {0} manifest {1} .", file.kind, url);
-  Owner().Request.Load(url, WhileHere<const Answer&>(onAnswer));
+  Owner().Request.Load(url, WhileHere<Answer>(onAnswer));
 }
 
 AppUpdaterErrorType Base::BuiltInFailureOf(UpdateResourceType type) {
@@ -89,11 +89,11 @@ void Base::LoadManifests(UpdateResourceType type, VersionManifestPtr sharing, Ac
   VersionManifestPtr& builtIn = tables ? Context().BuiltInDataManifest : Context().BuiltInResManifest;
   const std::string name = ResourcePaths::GetResManifestName("", type, false);
   const auto loadBuiltIn = [this, type, name, sharing, then, &local, &builtIn] {
-    LoadBuiltIn(name, [this, type, sharing, then, &local, &builtIn](const Answer& bytes) {
+    LoadBuiltIn(name, [this, type, sharing, then, &local, &builtIn](Answer bytes) {
       if (!bytes) return Fail(BuiltInFailureOf(type));
       ReadAside<VersionManifestPtr>(
           BuiltInFailureOf(type),
-          [bytes = *bytes, like = local ? local : builtIn ? builtIn : sharing] {
+          [bytes = std::move(*bytes), like = local ? local : builtIn ? builtIn : sharing] {
             return AppVersionManager::ParseResManifest(bytes, like.get());
           },
           [then, &builtIn](VersionManifestPtr parsed) {

@@ -33,7 +33,7 @@ class BaseAppUpdaterFunctionalState : public Core::FSM::State<AppUpdaterFsmOwner
     Delegate<std::string(FileServerType)> urlOn;
     AppUpdaterErrorType failure;  ///< For when neither delivers.
     std::string md5;              ///< When it is a digest, bytes with another count as no answer.
-    Delegate<void(const Bytes&)> then;
+    Delegate<void(Bytes)> then;
   };
 
   /// Once a frame, unless the run has failed.
@@ -60,7 +60,7 @@ class BaseAppUpdaterFunctionalState : public Core::FSM::State<AppUpdaterFsmOwner
   template <class... Args, class Callback>
   Delegate<void(Args...)> WhileHere(Callback callback) {
     if (!m_visit) return {};
-    return {&*m_visit, [this, callback](Args... args) { Owner().Guarded([&] { callback(args...); }); }};
+    return {&*m_visit, [this, callback](Args... args) { Owner().Guarded([&] { callback(std::forward<Args>(args)...); }); }};
   }
 
   /// Gives what `read` gives. When it throws, the run fails with `error` and the result is empty.
@@ -72,7 +72,7 @@ class BaseAppUpdaterFunctionalState : public Core::FSM::State<AppUpdaterFsmOwner
   }
 
   /// An empty file gives nothing, like a missing one.
-  void LoadBuiltIn(std::string_view name, Delegate<void(const Answer&)> then);
+  void LoadBuiltIn(std::string_view name, Delegate<void(Answer)> then);
   void Fetch(const RemoteFile& file);
   /// From `server`, and then, when `otherLeft`, from the other one.
   void Fetch(const RemoteFile& file, FileServerType server, bool otherLeft);

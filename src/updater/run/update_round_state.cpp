@@ -125,7 +125,7 @@ void UpdateRoundState::RequestResManifest() {
     }
   };
   ReadAside<std::optional<Bytes>>(RequestResManifestFailure, readCached, [this](std::optional<Bytes> cached) {
-    if (cached) return OnResponseResManifestCallback(*cached);
+    if (cached) return OnResponseResManifestCallback(std::move(*cached));
     Fetch({.kind = "resource",
            .urlOn = [this](FileServerType server) { return Context().GetCurrentVerisonFileUrl(server); },
            .failure = RequestResManifestFailure,
@@ -134,13 +134,13 @@ void UpdateRoundState::RequestResManifest() {
   });
 }
 
-void UpdateRoundState::OnResponseResManifestCallback(const Bytes& bytes) {
+void UpdateRoundState::OnResponseResManifestCallback(Bytes bytes) {
   Context().ProgressData->CurrentUpdateResourceType = Parser().GetUpdateResourceType();
   Log().InfoFormat("veriosn : {0} , parser : {1} .", Context().GetCurrentRemoteMd5(), SimpleTypeName(typeid(Parser())));
   // The bytes come back with the manifest, to be cached once it has parsed.
   ReadAside<std::pair<VersionManifestPtr, Bytes>>(
       ParseRemoteResManifestFailure,
-      [&parser = Parser(), bytes, like = InstalledLocal()]() mutable {
+      [&parser = Parser(), bytes = std::move(bytes), like = InstalledLocal()]() mutable {
         VersionManifestPtr manifest = parser.Parse(AsText(bytes), like.get());
         return std::pair(std::move(manifest), std::move(bytes));
       },

@@ -49,7 +49,7 @@ class UpdateRoundState : public BaseAppUpdaterFunctionalState {
   VersionManifestPtr RemoteOfKind(UpdateResourceType type) const;
 
   void RequestResManifest();
-  void OnResponseResManifestCallback(const Bytes& bytes);
+  void OnResponseResManifestCallback(Bytes bytes);
   void OnRemoteManifestParsed(std::pair<VersionManifestPtr, Bytes> parsed);
   void OnManifestsLoaded();
 
