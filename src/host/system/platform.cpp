@@ -1,5 +1,6 @@
 #include "host/system/platform.h"
 
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -119,5 +120,11 @@ void OpenAddress(const std::string& address) {
 }
 
 void SetAddressOpener(Tessaroc::Delegate<void(const std::string&)> opener) { TheMachine().opener = std::move(opener); }
+
+void ReleaseFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 
 }  // namespace Host::Platform

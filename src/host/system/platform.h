@@ -29,6 +29,11 @@ int ProcessorCount();
 int MemoryMegabytes();
 std::string OperatingSystem();
 
+/// Hands the memory that has been freed back to the system. The allocator keeps freed memory for the thread that had
+/// it, so a large document read on one worker and freed would otherwise still count when the next worker reads the
+/// next one. Any thread; a few milliseconds.
+void ReleaseFreedMemory();
+
 /// Empty and 0 where the system does not tell.
 std::string ProcessorType();
 int ProcessorMegahertz();

@@ -2,6 +2,7 @@
 
 #include "base/crypto.h"
 #include "base/text.h"
+#include "host/system/platform.h"
 #include "resources/common_const.h"
 #include "resources/file_server_choice.h"
 #include "updater/records/app_version_manager.h"
@@ -48,6 +49,8 @@ void Base::TakeReading() {
   std::optional<Reading> reading = std::exchange(m_reading, std::nullopt);
   const Action take = OrFail(reading->error, [&] { return reading->taken.get(); });
   if (take) take();
+  // What the read held, a large text often, goes back before the next worker takes more.
+  Host::Platform::ReleaseFreedMemory();
 }
 
 void Base::Fail(AppUpdaterErrorType error, std::string cause) const {
