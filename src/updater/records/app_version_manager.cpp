@@ -107,9 +107,13 @@ VersionManifestPtr AppVersionManager::ParseResManifest(ByteView bytes, const Ver
   return VersionManifestParser::Parse(AsText(bytes), sharing);
 }
 
-void AppVersionManager::SaveToLocalDataResManifest(Bytes bytes, std::string_view fileName) {
+void AppVersionManager::SaveToLocalDataResManifest(Bytes&& json, std::string_view fileName) {
   kLog->InfoFormat("Save manifest file that name is {0} !", fileName);
-  PendingSaves::Save(AssetsFileSystem::GetWritePath(fileName, true), std::move(bytes));
+  PendingSaves::Save(AssetsFileSystem::GetWritePath(fileName, true), std::move(json));
+}
+
+void AppVersionManager::SaveToLocalDataResManifest(ByteView bytes, std::string_view fileName) {
+  PendingSaves::Save(AssetsFileSystem::GetWritePath(fileName, true), Bytes(bytes.begin(), bytes.end()));
 }
 
 std::string AppUpdaterVersion::GetVersionInfo() { return "0.0.1-PreAlpha-" + std::string(Host::kHostVersion); }

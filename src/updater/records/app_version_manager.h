@@ -50,7 +50,10 @@ class AppVersionManager {
                                                  const VersionManifest* sharing = nullptr);
   static std::optional<std::string> LoadLocalResManifestContents(std::string_view manifestName);
   static VersionManifestPtr ParseResManifest(ByteView bytes, const VersionManifest* sharing = nullptr);
-  static void SaveToLocalDataResManifest(Bytes bytes, std::string_view fileName);
+  /// Saves a serialised manifest, which is moved into the save, and logs it.
+  static void SaveToLocalDataResManifest(Bytes&& json, std::string_view fileName);
+  /// Saves a copy of the bytes, without a log line.
+  static void SaveToLocalDataResManifest(ByteView bytes, std::string_view fileName);
   static void SaveDeferredDownloadManifestToLocal() {}
 };
 

@@ -233,7 +233,7 @@ void Self::Seed(UpdateResourceType type, std::string_view loaded, Action then) {
     if (local) {
       Merge(type, *bytes, *local);
     } else {
-      AppVersionManager::SaveToLocalDataResManifest(std::move(*bytes), name);
+      AppVersionManager::SaveToLocalDataResManifest(ByteView(*bytes), name);
     }
     if (!HasFailed()) then();
   });
