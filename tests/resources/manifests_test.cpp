@@ -65,10 +65,14 @@ TEST(VersionTest, ComparesByNumberAndRefusesOtherForms) {
   Version next("1.2.9");
   next.IncrementOneForPatch();
   EXPECT_EQ(next.ToString(), "Version : 1.2.10");
+  next.Patch = "2147483647";
+  next.IncrementOneForPatch();
+  EXPECT_EQ(next.Patch, "2147483648");
 
   // What goes into app_info.x is three numbers, or nothing.
   EXPECT_EQ(WithRevision("1.4.12", "57"), "1.4.57");
-  for (const auto& [version, revision] : {std::pair("1..12", "57"), std::pair("1.4.12", ""), std::pair("1.4.12", "x")}) {
+  for (const auto& [version, revision] :
+       {std::pair("1..12", "57"), std::pair("1.4.12", ""), std::pair("1.4.12", "x"), std::pair("1.4.12", "12345")}) {
     EXPECT_EQ(message([&] { WithRevision(version, revision); }), "Invalid method call ! method name : WithRevision!")
         << version << " " << revision;
   }
