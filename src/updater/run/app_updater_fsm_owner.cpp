@@ -101,7 +101,9 @@ void AppUpdaterFsmOwner::Clear() {
 }
 
 void AppUpdaterFsmOwner::OnException(const std::exception& exception, int run, AppUpdaterErrorType error) {
-  kLog->ErrorFormat("Error stackTrace : {0}", exception);
+  // The state whose step failed writes it, in its own logger's name.
+  const auto state = m_machine ? m_machine->CurrentState() : nullptr;
+  (state ? &OrSilent(state->Logger()) : kLog.operator->())->ErrorFormat("Error stackTrace : {0}", exception);
   if (run != m_run || Context.ErrorType != AppUpdaterErrorType::None) return;
   Context.ErrorType = error;
   Context.ErrorCause = exception.what();  // A file's failure names the path and the reason.
