@@ -206,13 +206,15 @@ class SaveWorker {
     const std::shared_ptr<const PendingSave> save = job.save;
     {
       std::unique_lock lock(m_mutex);
-      if (m_stopping) {  // Asked by a destructor that runs after this one began: nothing is left to overtake.
-        lock.unlock();
+      if (m_stopping && !m_running) {  // The queue is empty for good: save here, one at a time, in the order asked.
         Save(job);
         return save;
       }
       m_queue.push_back(std::move(job));
-      if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+      if (!m_thread.joinable()) {
+        m_running = true;
+        m_thread = std::thread([this] { Run(); });
+      }
     }
     m_wake.notify_one();
     return save;
@@ -230,7 +232,10 @@ class SaveWorker {
     for (;;) {
       std::unique_lock lock(m_mutex);
       m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-      if (m_queue.empty()) return;  // Stopping, with every save done.
+      if (m_queue.empty()) {  // Stopping, with every save done.
+        m_running = false;
+        return;
+      }
       Job job = std::move(m_queue.front());
       m_queue.pop_front();
       lock.unlock();
@@ -254,10 +259,11 @@ class SaveWorker {
     save.Finish(std::move(failure));
   }
 
-  std::mutex m_mutex;  // Guards m_queue, m_stopping and the start of m_thread.
+  std::mutex m_mutex;  // Guards m_queue, m_stopping, m_running and the start of m_thread.
   std::condition_variable m_wake;
   std::deque<Job> m_queue;
   bool m_stopping = false;
+  bool m_running = false;  // Until Run returns: a save asked while it runs joins the queue, even when stopping.
   std::thread m_thread;
 };
 
