@@ -200,9 +200,9 @@ class SaveWorker {
   }
 
   std::shared_ptr<const PendingSave> Push(std::string path, Bytes content, std::shared_ptr<SaveBarrier> barrier,
-                                          SaveBarrier::OnFailure onFailure) {
+                                          SaveBarrier::OnFailure onFailure, bool flushFirst) {
     Job job{std::shared_ptr<PendingSave>(new PendingSave(std::move(path))), std::move(content), std::move(barrier),
-            onFailure};
+            onFailure, flushFirst};
     const std::shared_ptr<const PendingSave> save = job.save;
     {
       std::unique_lock lock(m_mutex);
@@ -226,6 +226,7 @@ class SaveWorker {
     Bytes content;
     std::shared_ptr<SaveBarrier> barrier;
     SaveBarrier::OnFailure onFailure;
+    bool flushFirst;
   };
 
   void Run() {
@@ -251,6 +252,7 @@ class SaveWorker {
     }
     std::optional<std::string> failure;
     try {
+      if (job.flushFirst) FlushFileSystem(std::filesystem::path(save.Path()).parent_path());
       ReplaceFile(save.Path(), job.content);
     } catch (const IoError& error) {
       failure = error.what();
@@ -269,8 +271,19 @@ class SaveWorker {
 
 std::shared_ptr<const PendingSave> ReplaceFileLater(std::string path, Bytes content,
                                                     std::shared_ptr<SaveBarrier> barrier,
-                                                    SaveBarrier::OnFailure onFailure) {
-  return Global<SaveWorker>().Push(std::move(path), std::move(content), std::move(barrier), onFailure);
+                                                    SaveBarrier::OnFailure onFailure, bool flushFirst) {
+  return Global<SaveWorker>().Push(std::move(path), std::move(content), std::move(barrier), onFailure, flushFirst);
+}
+
+void FlushFileSystem(const std::string& folder) {
+  constexpr std::string_view kVerb = "flush the file system of";
+  PassSeam(FileOperation::Sync, kVerb, folder);
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) Fail(kVerb, folder, errno);
+  const int flushed = ::syncfs(descriptor);
+  const int error = errno;
+  ::close(descriptor);
+  if (flushed != 0) Fail(kVerb, folder, error);
 }
 
 void WriteNewFile(const std::string& path, ByteView content, unsigned permissions) {
