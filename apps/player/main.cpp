@@ -8,7 +8,6 @@
 #include "boot/boot.h"
 #include "boot/register_types.h"
 #include "core/logging/appender.h"
-#include "core/logging/logger_provider.h"
 #include "host/app/fatal_signal.h"
 #include "host/system/package.h"
 #include "picture.h"
@@ -51,11 +50,8 @@ int Play(const Options& options) {
   OpenScreen(application, options);
   if (!options.plan.lastScene.empty()) AddKept<Autopilot>("__Autopilot")->Fly(options.plan);
 
-  // Before anything logs, since a library's logger that is fetched while there is no provider stays silent.
+  // After the logging configuration, which the libraries' own start-up hook reads, has opened the log file.
   application.AddStartupHook([] {
-    Tessaroc::LoggerManager::SetCurrentLoggerProvider(
-        std::make_shared<Tessaroc::Log4NetForMorva::Runtime::Log4NetLoggerProvider>());
-    Log4Net::Morva::RuntimeInitializer::InitLog4Net();
     using Tessaroc::Log4NetForMorva::Runtime::MorvaDefaultLogFileAppender;
     if (const auto log = MorvaDefaultLogFileAppender::CurrentLogName())
       Host::FatalSignal::AlsoWriteTo(Host::Package::PersistentFolder() + "/GameLogs/" + *log);

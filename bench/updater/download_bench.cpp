@@ -77,7 +77,8 @@ std::string Ending(const std::string& output) {
 /// A release on nginx, a package that has none of its files, and a version service on the same nginx that names the
 /// release. Ours is the updater's program, run from an empty data folder; the reference is a shell command run in an
 /// empty folder beside "list" (for aria2c: each file's address and MD5), "config" (for curl: each file's address and
-/// name) and "sums" (for md5sum -c).
+/// name), "sums" (for md5sum -c), "tee" (a script that fetches each file with curl, writing it and hashing it as it
+/// comes, and checks the MD5) and "served" (the paths of the files that nginx serves, for md5sum alone).
 class Downloads {
  public:
   Downloads(const Load& load, bool segmented, std::string reference)
@@ -104,15 +105,22 @@ class Downloads {
     std::string list;
     std::string config;
     std::string sums;
+    std::string tee;
+    std::string served;
     for (const auto& [name, content] : release.resources) {
-      const std::string url = m_nginx.Url("/" + ReplaceAll(RemoteName("resource", name, content), "#", "%23"));
+      const std::string remoteName = RemoteName("resource", name, content);
+      const std::string url = m_nginx.Url("/" + ReplaceAll(remoteName, "#", "%23"));
       list += Format("{0}\n checksum=md5={1}\n out={2}\n", url, Md5Of(content), name);
       config += Format("url = \"{0}\"\noutput = \"{1}\"\n", url, name);
       sums += Format("{0}  {1}\n", Md5Of(content), name);
+      tee += Format("test \"$(curl -sf --noproxy '*' '{0}' | tee '{1}' | md5sum)\" = '{2}  -'\n", url, name, Md5Of(content));
+      served += m_nginx.Root() + "/" + remoteName + "\n";
     }
     WriteFile(m_work / "list", list);
     WriteFile(m_work / "config", config);
     WriteFile(m_work / "sums", sums);
+    WriteFile(m_work / "tee", "set -e\n" + tee);
+    WriteFile(m_work / "served", served);
   }
 
   Bench::Run RunOurs() const {
@@ -164,11 +172,19 @@ bool Pair(const std::string& name, Load load, bool segmented, std::string refere
 const std::string kAria2 =
     "aria2c -q -j16 --auto-save-interval=0 --summary-interval=0 --file-allocation=none --no-proxy=127.0.0.1 -i ../list";
 const std::string kCurl = "curl -sf --noproxy '*' -K ../config && md5sum -c --quiet ../sums";
+const std::string kCurlTee = "sh ../tee";
+// Only hashes the bytes, which the page cache holds: the least that checking them can take.
+const std::string kMd5Only = "tr '\\n' '\\0' < ../served | xargs -0 md5sum > /dev/null";
 
 const bool kSmall = Pair("segmented: 2,000 x 32 KiB against aria2c -j16", kManySmall, true, kAria2);
+const bool kSmallCurl = Pair("segmented: 2,000 x 32 KiB against curl and md5sum", kManySmall, true, kCurl);
 const bool kSmallSingle = Pair("resumable: 100 x 32 KiB against curl and md5sum", kFewSmall, false, kCurl);
 const bool kLarge = Pair("segmented: 512 MiB against curl and md5sum", kOneLarge, true, kCurl);
+const bool kLargeTee = Pair("segmented: 512 MiB against curl, tee and md5sum", kOneLarge, true, kCurlTee);
+const bool kLargeFloor = Pair("segmented: 512 MiB against md5sum alone", kOneLarge, true, kMd5Only);
 const bool kLargeSingle = Pair("resumable: 512 MiB against curl and md5sum", kOneLarge, false, kCurl);
+const bool kLargeSingleTee = Pair("resumable: 512 MiB against curl, tee and md5sum", kOneLarge, false, kCurlTee);
+const bool kLargeSingleFloor = Pair("resumable: 512 MiB against md5sum alone", kOneLarge, false, kMd5Only);
 const bool kIdle = Pair("segmented: throttled server", {1, 1 << 20, 60'000}, true);
 const bool kIdleSingle = Pair("resumable: throttled server", {1, 1 << 20, 500'000}, false);
 

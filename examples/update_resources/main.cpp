@@ -29,41 +29,61 @@ struct Options {
   bool frames = false;
 };
 
+using Clock = std::chrono::steady_clock;
+
 struct Frame {
-  double startSeconds = 0;  ///< Since the first frame began.
-  double milliseconds = 0;  ///< The frame's own work, without the wait for the next one.
+  double startSeconds = 0;  ///< Since the program began.
+  double milliseconds = 0;
+  double workMilliseconds = 0;  ///< Of the application's step alone, which tells a late start from a long step.
 };
 
-// Steps the application at 60 frames a second, as its own loop does, timing each frame's work.
-std::vector<Frame> RunTimed(Host::Application& application) {
-  using Clock = std::chrono::steady_clock;
+/// Times the frames as a player sees them: each from the end of the one before, with the wait for it, and the first
+/// from the program's start, so that no work of the main thread, inside a frame or between two, goes uncounted.
+class FrameMeter {
+ public:
+  explicit FrameMeter(Clock::time_point start) : m_start(start), m_last(start) {}
+
+  void FrameEnded(Clock::time_point stepStarted) {
+    const Clock::time_point now = Clock::now();
+    m_frames.push_back({Seconds(m_last - m_start), Milliseconds(now - m_last), Milliseconds(now - stepStarted)});
+    m_last = now;
+  }
+
+  /// Prints the longest frames, and the time from the last frame's end to the program's.
+  void Report() const {
+    if (m_frames.empty()) return;
+    std::vector<Frame> frames = m_frames;
+    std::ranges::sort(frames, std::greater(), &Frame::milliseconds);
+    std::cout << Format("Frames: {0}, last {1:.1f} ms\nLongest:", frames.size(), m_frames.back().milliseconds);
+    for (size_t i = 0; i < std::min<size_t>(frames.size(), 8); ++i) {
+      std::cout << Format(" {0:.1f} ms at {1:.2f} s, {2:.1f} ms in the step;", frames[i].milliseconds,
+                          frames[i].startSeconds, frames[i].workMilliseconds);
+    }
+    const auto later = std::ranges::find_if(frames, [](const Frame& frame) { return frame.startSeconds >= 1; });
+    if (later != frames.end()) std::cout << Format("\nLongest after the first second: {0:.1f} ms", later->milliseconds);
+    std::cout << Format("\nExit after the last frame: {0:.1f} ms", Milliseconds(Clock::now() - m_last)) << std::endl;
+  }
+
+ private:
+  static double Seconds(Clock::duration time) { return std::chrono::duration<double>(time).count(); }
+  static double Milliseconds(Clock::duration time) { return std::chrono::duration<double, std::milli>(time).count(); }
+
+  Clock::time_point m_start;
+  Clock::time_point m_last;
+  std::vector<Frame> m_frames;
+};
+
+// Steps the application at 60 frames a second, as its own loop does.
+void RunTimed(Host::Application& application, FrameMeter& meter) {
   constexpr std::chrono::nanoseconds kFrame(1'000'000'000 / 60);
-  std::vector<Frame> frames;
-  const Clock::time_point first = Clock::now();
-  Clock::time_point due = first;
+  Clock::time_point due = Clock::now();
   while (!Host::Lifecycle::QuitRequested()) {
     std::this_thread::sleep_until(due);
-    const Clock::time_point start = Clock::now();
+    const Clock::time_point stepStarted = Clock::now();
     application.Run(1);
-    const Clock::time_point end = Clock::now();
-    frames.push_back({std::chrono::duration<double>(start - first).count(),
-                      std::chrono::duration<double, std::milli>(end - start).count()});
-    due = std::max(due + kFrame, end);
+    meter.FrameEnded(stepStarted);
+    due = std::max(due + kFrame, Clock::now());
   }
-  return frames;
-}
-
-void ReportFrames(std::vector<Frame> frames) {
-  if (frames.empty()) return;
-  const Frame last = frames.back();
-  std::ranges::sort(frames, std::greater(), &Frame::milliseconds);
-  std::cout << Format("Frames: {0}, last {1:.1f} ms\nLongest:", frames.size(), last.milliseconds);
-  for (size_t i = 0; i < std::min<size_t>(frames.size(), 8); ++i) {
-    std::cout << Format(" {0:.1f} ms at {1:.2f} s;", frames[i].milliseconds, frames[i].startSeconds);
-  }
-  const auto later = std::ranges::find_if(frames, [](const Frame& frame) { return frame.startSeconds >= 1; });
-  if (later != frames.end()) std::cout << Format("\nLongest after the first second: {0:.1f} ms", later->milliseconds);
-  std::cout << std::endl;
 }
 
 /// The terminal's last line, which the progress bar redraws and a warning or error replaces. Any thread.
@@ -136,34 +156,43 @@ void StartUpdater(bool segmented) {
   AppUpdaterManager::AppUpdaterSetForceUpdateCallback([](const auto&) { Finish(1, "A newer application is needed"); });
 }
 
-int Update(const Options& options) {
-  Host::Application application(options.package, options.data);
-  Host::Console::SetPrinting(false);
-  StartLogging();
-  WireletHelper::RegisterTypes();
-  StartUpdater(options.segmented);
-  Host::StartDetached(ShowProgress());
-  if (options.frames) {
-    ReportFrames(RunTimed(application));
-  } else {
-    application.Run();
+int Update(const Options& options, Clock::time_point started) {
+  FrameMeter meter(started);
+  bool succeeded = false;
+  {
+    Host::Application application(options.package, options.data);
+    Host::Console::SetPrinting(false);
+    StartLogging();
+    WireletHelper::RegisterTypes();
+    StartUpdater(options.segmented);
+    Host::StartDetached(ShowProgress());
+    if (options.frames) {
+      RunTimed(application, meter);
+    } else {
+      application.Run();
+    }
+    succeeded = AppUpdaterManager::AppUpdaterIsSucceed();
   }
-  return AppUpdaterManager::AppUpdaterIsSucceed() ? 0 : 1;
+  // After the application's end, which waits for the saves and the threads.
+  if (options.frames) meter.Report();
+  return succeeded ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const Clock::time_point started = Clock::now();
   Host::FatalSignal::Install();
   Options options;
   CLI::App commandLine("Brings a package's resources up to date.", "update_resources");
   commandLine.add_option("--package", options.package, "The folder that holds settings.json")->required();
   commandLine.add_option("--data", options.data, "The folder for downloads")->required();
   commandLine.add_flag("--segmented", options.segmented, "Fetch several files, and parts of each, at once");
-  commandLine.add_flag("--frames", options.frames, "At the end, report the longest frames and the last one");
+  commandLine.add_flag("--frames", options.frames,
+                       "At the end, report the longest frames, the last one and the time to exit");
   try {
     commandLine.parse(argc, argv);
-    return Update(options);
+    return Update(options, started);
   } catch (const CLI::ParseError& error) {
     return commandLine.exit(error) == 0 ? 0 : 2;
   } catch (const std::exception& error) {

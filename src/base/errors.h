@@ -15,7 +15,14 @@ class Error : public std::runtime_error {
 
 class ArgumentError : public Error {
  public:
-  using Error::Error;
+  /// `paramName` names the argument at fault, where there is one; the message stays as it is given.
+  explicit ArgumentError(const std::string& message, std::string paramName = {})
+      : Error(message), m_paramName(std::move(paramName)) {}
+
+  const std::string& ParamName() const { return m_paramName; }
+
+ private:
+  std::string m_paramName;
 };
 
 class ArgumentNullError : public ArgumentError {

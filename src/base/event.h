@@ -8,6 +8,9 @@
 
 namespace Tessaroc {
 
+/// What an event that carries nothing passes beside its sender.
+struct EventArgs {};
+
 /// An ordered list of listeners, which may hold the same one twice. Not thread-safe, but a copy is a cheap snapshot.
 ///
 /// Raising calls the listeners that were there when it began, so they may add and remove listeners, or destroy the

@@ -339,7 +339,8 @@ std::string FolderOf(std::string_view path) {
 }
 
 bool StaysInsideFolder(std::string_view name) {
-  return name.find('\0') == name.npos && std::ranges::count(Split(name, '/'), "..") == 0;
+  // Asked of every entry of a manifest, so it allocates nothing.
+  return name.find('\0') == name.npos && EveryPiece(name, '/', [](std::string_view piece) { return piece != ".."; });
 }
 
 void SetFileSeam(FileSeam seam) {

@@ -42,10 +42,10 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
   std::vector<std::string_view> pieces;
-  for (size_t at; (at = text.find(separator)) != text.npos; text.remove_prefix(at + 1)) {
-    pieces.push_back(text.substr(0, at));
-  }
-  pieces.push_back(text);
+  EveryPiece(text, separator, [&](std::string_view piece) {
+    pieces.push_back(piece);
+    return true;
+  });
   return pieces;
 }
 

@@ -22,6 +22,16 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 
 /// Keeps empty pieces, so the result is never empty. The pieces point into `text`.
 std::vector<std::string_view> Split(std::string_view text, char separator);
+
+/// Calls `each` with the pieces that Split gives, in order, without allocating, as long as it returns true. Returns
+/// whether it returned true for every piece.
+template <class Each>
+bool EveryPiece(std::string_view text, char separator, Each each) {
+  for (size_t at; (at = text.find(separator)) != text.npos; text.remove_prefix(at + 1)) {
+    if (!each(text.substr(0, at))) return false;
+  }
+  return each(text);
+}
 std::string Join(std::span<const std::string> pieces, std::string_view separator);
 
 /// Two lower-case digits for each byte.

@@ -22,13 +22,14 @@ const std::string& AssetsFileSystem::PersistentDataPath() { return Host::Package
 std::string AssetsFileSystem::StreamingAssetsUrl() { return Host::Package::BuiltInFolder() + "/"; }
 
 std::string AssetsFileSystem::GetWritePath(std::string_view path, bool createFolder, std::string_view ext) {
+  if (path.empty()) return {};
+  MakeFolders(RootFolder());
   return GetPathUnder(RootFolder(), path, createFolder, ext);
 }
 
 std::string AssetsFileSystem::GetPathUnder(std::string root, std::string_view path, bool createFolder,
                                            std::string_view ext) {
   if (path.empty()) return {};
-  MakeFolders(root);
   std::vector<std::string_view> pieces;
   if (createFolder) std::erase(pieces = Split(path, '/'), "");
   if (pieces.size() < 2) return root.append("/").append(path).append(ext);

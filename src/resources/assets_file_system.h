@@ -35,7 +35,7 @@ class AssetsFileSystem {
   /// Empty for an empty `path`. Throws IoError.
   static std::string GetWritePath(std::string_view path, bool createFolder = false, std::string_view ext = {});
 
-  /// The same under any root.
+  /// The same under any root, which it does not make.
   static std::string GetPathUnder(std::string root, std::string_view path, bool createFolder, std::string_view ext);
 
   /// The place of `path` among the package's files. `loadAB` changes nothing.

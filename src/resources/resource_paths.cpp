@@ -40,12 +40,17 @@ std::string ResourcePaths::GetUpdateFileLocalPath(const FileDesc& desc) {
 }
 
 bool ResourcePaths::IsOwnFile(std::string_view relativePath) {
-  // The place that the path names: empty and "." pieces lead nowhere else.
-  std::string place;
-  for (const std::string_view piece : Split(relativePath, '/')) {
-    if (piece.empty() || piece == ".") continue;
-    place.append(place.empty() ? "" : "/").append(piece);
+  // The place that the path names: empty and "." pieces lead nowhere else. Asked of every entry of a manifest, so a
+  // plain path, the most common, is taken as it stands.
+  const auto plain = [](std::string_view piece) { return !piece.empty() && piece != "."; };
+  std::string named;
+  if (!EveryPiece(relativePath, '/', plain)) {
+    EveryPiece(relativePath, '/', [&](std::string_view piece) {
+      if (plain(piece)) named.append(named.empty() ? "" : "/").append(piece);
+      return true;
+    });
   }
+  const std::string_view place = named.empty() ? relativePath : named;
   const std::string_view caches = AssetsFileSystem::DownloadCacheFolderName;
   if (place.starts_with(caches) && (place.size() == caches.size() || place[caches.size()] == '/')) return true;
   std::string_view name = place;

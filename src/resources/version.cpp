@@ -1,27 +1,19 @@
 #include "resources/version.h"
 
-#include <optional>
-
 #include "base/text.h"
 #include "resources/version_exceptions.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
 namespace {
 
-std::optional<int> NumberOf(const std::string& part) {
-  if (part.empty() || part.find_first_not_of("0123456789") != part.npos) return std::nullopt;
-  return ParseNumber<int>(part);
+bool IsDigits(std::string_view part) {
+  return !part.empty() && part.find_first_not_of("0123456789") == part.npos;
 }
 
 int NumberOf(const std::string& part, const char* propertyName) {
-  if (const auto number = NumberOf(part)) return *number;
-  throw Exceptions::InvalidVersionNumGetOperationException(propertyName);
-}
-
-void CheckValid(const Version& version, const char* opMethod) {
-  if (!NumberOf(version.Major) || !NumberOf(version.Minor) || !NumberOf(version.Patch)) {
-    throw Exceptions::InvalidOperationForVersionException(opMethod);
-  }
+  if (!IsDigits(part)) throw FormatError(Format("the version's {0} \"{1}\" is no number", propertyName, part));
+  if (const auto number = ParseNumber<int>(part)) return *number;
+  throw OverflowError(Format("the version's {0} {1} is too large", propertyName, part));
 }
 
 }  // namespace
@@ -45,20 +37,8 @@ int Version::MajorNum() const { return NumberOf(Major, "Major"); }
 int Version::MinorNum() const { return NumberOf(Minor, "Minor"); }
 int Version::PatchNum() const { return NumberOf(Patch, "Patch"); }
 
-void Version::IncrementOneForPatch() {
-  CheckValid(*this, "IncrementOneForPatch");
-  Patch = std::to_string(PatchNum() + 1);
-}
-
-Version Version::Clone() const {
-  CheckValid(*this, "Clone");
-  return *this;
-}
-
-std::string Version::GetVersionString() const {
-  CheckValid(*this, "GetVersionString");
-  return Major + "." + Minor + "." + Patch;
-}
+// Counted in 64 bits, since a patch set by hand may be the largest int.
+void Version::IncrementOneForPatch() { Patch = std::to_string(int64_t{PatchNum()} + 1); }
 
 Version::VersionCompareResult Version::CompareTo(const Version& other) const {
   using enum VersionCompareResult;
@@ -71,6 +51,11 @@ Version::VersionCompareResult Version::CompareTo(const Version& other) const {
 std::string WithRevision(std::string_view version, std::string revision) {
   Version changed(version);
   changed.Patch = std::move(revision);
+  // A stored version that is not three numbers of at most four digits would fail every later start.
+  const auto stored = [](const std::string& part) { return IsDigits(part) && Version::IsPart(part); };
+  if (!stored(changed.Major) || !stored(changed.Minor) || !stored(changed.Patch)) {
+    throw Exceptions::InvalidOperationForVersionException("WithRevision");
+  }
   return changed.GetVersionString();
 }
 

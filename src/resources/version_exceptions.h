@@ -4,23 +4,51 @@
 
 namespace Tessaroc::AppUpdaterLib::Runtime::Exceptions {
 
-class InvalidOperationForVersionException : public Error {
+namespace Detail {
+
+// The three errors of a version. The updater and the bundle manager each declare them as types of their own, by
+// deriving from these with their own type as `Self`, so that a caller can catch either library's apart.
+
+template <class Self>
+class InvalidOperationForVersion : public Error {
  public:
-  explicit InvalidOperationForVersionException(std::string_view opMethod)
+  explicit InvalidOperationForVersion(std::string_view opMethod)
       : Error(Format("Invalid method call ! method name : {0}!", opMethod)) {}
 };
 
-class InvalidVersionNumGetOperationException : public Error {
+template <class Self>
+class InvalidVersionNumGetOperation : public Error {
  public:
-  explicit InvalidVersionNumGetOperationException(std::string_view propertyName)
+  explicit InvalidVersionNumGetOperation(std::string_view propertyName)
       : Error(Format("Get versoin property failure , property name : {0}!", propertyName)) {}
 };
 
-class InvalidVersionStringException : public Error {
+template <class Self>
+class InvalidVersionString : public Error {
  public:
-  InvalidVersionStringException() : Error("Invalid version null number !") {}
-  explicit InvalidVersionStringException(std::string_view versionStsr)
+  InvalidVersionString() : Error("Invalid version null number !") {}
+  explicit InvalidVersionString(std::string_view versionStsr)
       : Error(Format("Invalid version number : {0} !", versionStsr)) {}
+};
+
+}  // namespace Detail
+
+class InvalidOperationForVersionException final
+    : public Detail::InvalidOperationForVersion<InvalidOperationForVersionException> {
+ public:
+  using InvalidOperationForVersion::InvalidOperationForVersion;
+};
+
+/// Nothing throws it: every Version is valid.
+class InvalidVersionNumGetOperationException final
+    : public Detail::InvalidVersionNumGetOperation<InvalidVersionNumGetOperationException> {
+ public:
+  using InvalidVersionNumGetOperation::InvalidVersionNumGetOperation;
+};
+
+class InvalidVersionStringException final : public Detail::InvalidVersionString<InvalidVersionStringException> {
+ public:
+  using InvalidVersionString::InvalidVersionString;
 };
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime::Exceptions

@@ -41,7 +41,8 @@ void AppUpdaterService::OnUpdate() {
 
 void AppUpdaterService::OnApplicationFocus(bool hasFocus) {
   const auto owner = m_owner;
-  Core::FSM::RoutedEventArgs<bool> message(static_cast<int>(AppUpdaterInnerEventType::OnApplicationFocus), hasFocus);
+  Core::FSM::RoutedMessage message = std::make_unique<Core::FSM::RoutedEventArgs<bool>>(
+      static_cast<int>(AppUpdaterInnerEventType::OnApplicationFocus), hasFocus);
   owner->HandleMessage(message);
 }
 

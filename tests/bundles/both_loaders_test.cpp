@@ -69,6 +69,20 @@ TEST_P(BothLoadersTest, ADamagedFileGivesOneError) {
   }
 }
 
+TEST_P(BothLoadersTest, TheStoredManifestIsReadBeforeTheBuiltInOneIsAskedFor) {
+  Install({});
+  const std::string stored = app.PersistentFolder() + "/assets/res_android.json";
+  WriteFile(stored, "{}");
+  if (GetParam()) Host::SceneObject::Create("Legacy")->AddComponent<Bundles::ABMgr>();
+  std::string report;
+  (GetParam() ? Legacy::Init : Loader::Initialize)([&] { report = "ready"; },
+                                                   [&](auto error) { report = ToText(error); });
+  app.StepFrames(GetParam() ? 1 : 0);
+  WriteFile(stored, "{");
+  app.StepFrames(30);
+  EXPECT_EQ(report, "ready");
+}
+
 /// Loads, releases and frames at random, also from inside callbacks, against a count of what is held.
 class RandomGame {
  public:

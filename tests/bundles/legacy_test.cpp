@@ -1,5 +1,8 @@
+#include <filesystem>
+
 #include "base/file.h"
 #include "bundles/common/ab_help.h"
+#include "bundles/common/version_exceptions.h"
 #include "bundles_fixture.h"
 #include "host/system/clock.h"
 
@@ -117,6 +120,44 @@ TEST_F(LegacyTest, PathsAndSizes) {
   EXPECT_EQ(Legacy::GetTableLoadPath("Item", exist, true, ".json"), BuiltIn("Data/item.json"));
   EXPECT_EQ(AbHelp::GetSizeStr(1048576) + AbHelp::GetSizeStr(0x1p51), "1024.00KB2048.00TB");
   EXPECT_EQ(AbHelp::GetTriStr(10000) + AbHelp::GetTriStr(12345) + AbHelp::GetTriStr(1000), "10.00K1.23W1000.00");
+
+  // Only the first call makes the root.
+  const std::string root = app.PersistentFolder() + "/Assets";
+  EXPECT_EQ(AbHelp::GetWritePath(""), "");
+  EXPECT_FALSE(std::filesystem::exists(root));
+  EXPECT_EQ(AbHelp::GetWritePath("a//b", false, ".x"), root + "/a//b.x");
+  EXPECT_TRUE(std::filesystem::is_directory(root));
+  Tessaroc::RemoveFolder(root);
+  EXPECT_EQ(AbHelp::GetWritePath("c/d", true), root + "/c/d");
+  EXPECT_TRUE(std::filesystem::is_directory(root + "/c"));
+  Tessaroc::RemoveFolder(root);
+  AbHelp::GetWritePath("e");
+  EXPECT_FALSE(std::filesystem::exists(root));
+}
+
+TEST(VersionErrorsTest, TheBundleManagersOwnAreApartFromTheUpdatersWithTheSameTexts) {
+  namespace Updater = Tessaroc::AppUpdaterLib::Runtime::Exceptions;
+  namespace Builder = Tessaroc::AppBuilder::Runtime::Exceptions;
+  const auto caught = [](const auto& thrown) {
+    try {
+      throw thrown;
+    } catch (const Updater::InvalidOperationForVersionException& error) {
+      return std::string("updater: ") + error.what();
+    } catch (const Updater::InvalidVersionNumGetOperationException& error) {
+      return std::string("updater: ") + error.what();
+    } catch (const Updater::InvalidVersionStringException& error) {
+      return std::string("updater: ") + error.what();
+    } catch (const Tessaroc::Error& error) {
+      return std::string("apart: ") + error.what();
+    }
+  };
+  EXPECT_EQ(caught(Updater::InvalidVersionStringException("1.2")), "updater: Invalid version number : 1.2 !");
+  EXPECT_EQ(caught(Builder::InvalidVersionStringException("1.2")), "apart: Invalid version number : 1.2 !");
+  EXPECT_EQ(caught(Builder::InvalidVersionStringException()), "apart: Invalid version null number !");
+  EXPECT_EQ(caught(Builder::InvalidOperationForVersionException("Clone")),
+            "apart: Invalid method call ! method name : Clone!");
+  EXPECT_EQ(caught(Builder::InvalidVersionNumGetOperationException("Patch")),
+            "apart: Get versoin property failure , property name : Patch!");
 }
 
 }  // namespace

@@ -97,11 +97,14 @@ TEST(ChaCha20Cipher, MatchesRfc7539InPiecesOfAnySize) {
 }
 
 TEST(ChaCha20Cipher, RefusesAWrongKeyFirstAndALengthBeyondTheData) {
+  const auto refusal = [](const char* message, const char* paramName) {
+    return testing::Throws<ArgumentError>(testing::AllOf(testing::Property(&ArgumentError::what, testing::StrEq(message)),
+                                                         testing::Property(&ArgumentError::ParamName, paramName)));
+  };
   EXPECT_THAT([] { ChaCha20(Bytes(31), 0, Bytes(11)); },
-              testing::ThrowsMessage<ArgumentError>(testing::StrEq("ChaCha20 keys must be 32 bytes (256 bits) long.")));
-  EXPECT_THAT(
-      [] { ChaCha20(Bytes(32), 0, Bytes(13)); },
-      testing::ThrowsMessage<ArgumentError>(testing::StrEq("ChaCha20 nonces must be 12 bytes (96 bits) long.")));
+              refusal("ChaCha20 keys must be 32 bytes (256 bits) long.", "Key"));
+  EXPECT_THAT([] { ChaCha20(Bytes(32), 0, Bytes(13)); },
+              refusal("ChaCha20 nonces must be 12 bytes (96 bits) long.", "Nonce"));
   ChaCha20 cipher(Bytes(32), 0, Bytes(12));
   Bytes data(2);
   cipher.EncryptOrDecrypt(data, 0);

@@ -6,6 +6,7 @@
 #include "core/logging/appender.h"
 #include "core/logging/console_log_hooker.h"
 #include "core/logging/logger_provider.h"
+#include "core/register_types.h"
 #include "support/test_app.h"
 
 namespace Tessaroc::Log4NetForMorva::Runtime {
@@ -36,8 +37,10 @@ class Recorder final : public LoggerModule::Runtime::ILoggerProvider {
 
 class Logging : public testing::Test {
  protected:
+  /// The library's types bring the configuration's start-up hook, however often they are registered.
   void Start() {
-    app.App().AddStartupHook(&Log4Net::Morva::RuntimeInitializer::InitLog4Net);
+    Core::RegisterTypes();
+    Core::RegisterTypes();
     app.App().Start();
     LoggerManager::SetCurrentLoggerProvider(std::make_shared<Log4NetLoggerProvider>());
   }
@@ -68,18 +71,22 @@ TEST_F(Logging, TheManagerKeepsItsProviderUntilAnotherReplacesIt) {
   EXPECT_EQ(std::pair(first->shutdowns, second->shutdowns), std::pair(0, 2));
 }
 
-TEST_F(Logging, TheDefaultSendsEveryLevelToTheConsoleButAnEarlyLoggerStaysSilent) {
+TEST_F(Logging, TheDefaultSendsEveryLevelToTheConsoleButALoggerFetchedWithoutAProviderStaysSilent) {
   constexpr LazyLogger<"Early"> kEarly;
   constexpr LazyLogger<"Late"> kLate;
   kEarly->Info("lost");
+  LoggerManager::SetCurrentLoggerProvider(std::make_shared<Log4NetLoggerProvider>());
+  const std::shared_ptr<ILogger> unconfigured = LoggerManager::GetLogger("Late");
+  unconfigured->Info("before the configuration");
+  EXPECT_THAT(app.Entries(), testing::IsEmpty());
   Start();
-  EXPECT_TRUE(app.Logged("use default xmlconfig contents."));
+  EXPECT_THAT(app.Lines(Kind::Warning), ElementsAre(testing::EndsWith("use default xmlconfig contents.")));
   app.ClearEntries();
 
   kEarly->Info("lost");
   kLate->Debug("a {0}");
   kLate->WarnFormat("b {0}", 1);
-  kLate->Fatal("c", IoError("d"));
+  unconfigured->Fatal("c", IoError("d"));
   EXPECT_THAT(app.Entries(),
               ElementsAre(Entry{Kind::Plain, "[DEBUG][Late] a {0}"}, Entry{Kind::Warning, "[WARN][Late] b 1"},
                           Entry{Kind::Error, "[FATAL][Late] c\nIoError: d"}));

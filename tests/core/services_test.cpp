@@ -4,6 +4,7 @@
 
 #include "base/type_registry.h"
 #include "core/lua/lua_access_manager.h"
+#include "core/pools/fast_stack.h"
 #include "core/pools/resource_pool.h"
 #include "core/services/service_container.h"
 #include "core/singletons/toolkit_mono_singleton.h"
@@ -35,18 +36,32 @@ TEST_F(Toolkit, APoolHandsAnObjectOutOnceHoweverOftenItCameBack) {
   EXPECT_EQ(*item, 22);
   EXPECT_NE(pool.Obtain(), item);
   EXPECT_THAT(app.Errors(), ElementsAre(HasSubstr("already in the resource pool"), HasSubstr("called with null")));
+
+  struct BoatPool : ResourcePool<int> {
+    BoatPool() : ResourcePool<int>([] { return std::make_shared<int>(); }) {}
+  };
+  EXPECT_EQ(BoatPool().ToString(), "BoatPool cache count : 0");
 }
 
 TEST_F(Toolkit, SwitchingPoolingOffEmptiesEveryPool) {
   ResourcePool<int> pool([] { return std::make_shared<int>(); });
   int clearings = 0;
-  ResourcePool<>::AddClearingAll([&] { ++clearings; });
+  const void* sender = &clearings;
+  const Delegate<void(const void*, const EventArgs&)> count = [&](const void* from, const EventArgs&) {
+    ++clearings;
+    sender = from;
+  };
+  ResourcePool<>::ClearingAll().Add(count);
   const auto item = pool.Obtain();
   pool.Recycle(item);
   ResourcePool<>::SetEnabled(false);
   ResourcePool<>::SetEnabled(false);
   pool.Recycle(item);
   EXPECT_EQ(item.use_count(), 1);
+  EXPECT_EQ(clearings, 1);
+  EXPECT_EQ(sender, nullptr);
+  ResourcePool<>::ClearingAll().Remove(count);
+  ResourcePool<>::SetEnabled(true);
   EXPECT_EQ(clearings, 1);
 }
 
@@ -125,12 +140,35 @@ TEST_F(Toolkit, ABehaviourSingletonTakesTheOneInTheScene) {
 
 TEST_F(Toolkit, AClearingHandlerMayWaitForAThreadThatAddsOne) {
   int late = 0;
-  const Action addLate = [&] { ++late; };
-  ResourcePool<>::AddClearingAll([&] { std::thread([&] { ResourcePool<>::AddClearingAll(addLate); }).join(); });
+  const Delegate<void(const void*, const EventArgs&)> addLate = [&](const void*, const EventArgs&) { ++late; };
+  ResourcePool<>::ClearingAll().Add([&](const void*, const EventArgs&) {
+    std::thread([&] { ResourcePool<>::ClearingAll().Add(addLate); }).join();
+  });
   ResourcePool<>::ClearAll();
   EXPECT_EQ(late, 0);
   ResourcePool<>::ClearAll();
   EXPECT_EQ(late, 1);
+}
+
+TEST(FastStackTest, EnumeratesFromTheBottomToAnEndThatHoldsAndCanStartAgain) {
+  using Stack = Core::Collections::FastStack<std::shared_ptr<int>>;
+  Stack stack(1);
+  for (int n = 1; n <= 5; ++n) stack.Push(std::make_shared<int>(n));
+  EXPECT_EQ(*stack.Pop(), 5);
+  const auto walk = [](Stack::FastStackEnumator& items) {
+    std::string seen;
+    while (items.MoveNext()) seen += std::to_string(*items.Current());
+    return seen + (items.Current() ? "?" : ".");
+  };
+  Stack::FastStackEnumator items = stack.GetEnumerator();
+  EXPECT_EQ(walk(items), "1234.");
+  EXPECT_FALSE(items.MoveNext());
+  items.Reset();
+  EXPECT_EQ(walk(items), "1234.");
+  stack.Clear();
+  EXPECT_EQ(stack.Pop(), nullptr);
+  EXPECT_EQ(stack.Count(), 0);
+  EXPECT_EQ(walk(items = stack.GetEnumerator()), ".");
 }
 
 namespace Lua = LuaModule::Runtime::Interfaces;

@@ -22,9 +22,11 @@ struct Step : State<Owner> {
     owner.onExecute();
     owner.story += Format("{0}{1} ", Letter, ++runs);
   }
-  bool OnMessage(Owner& owner, IRoutedEventArgs& message) override {
-    owner.story += Format("?{0} ", Letter);
-    return message.EventType() == Letter;
+  /// Takes the message of its letter, and passes one for 'r' on as one for 'a'.
+  bool OnMessage(Owner& owner, RoutedMessage& message) override {
+    owner.story += Format("?{0}{1} ", Letter, static_cast<char>(message->EventType()));
+    if (message->EventType() == 'r') message = std::make_unique<RoutedEventArgs<int>>('a', 7);
+    return message->EventType() == Letter;
   }
   void Reset() override { runs = 0; }
 
@@ -42,10 +44,16 @@ TEST_F(Machine, TheGlobalStateComesFirst) {
   machine.SetCurrentState<Step<'a'>>();
   machine.SetGlobalState<Step<'g'>>();
   machine.Update();
-  RoutedEventArgs<> forGlobal('g'), forNobody('x');
+  RoutedMessage forGlobal = std::make_unique<RoutedEventArgs<>>('g');
+  RoutedMessage forNobody = std::make_unique<RoutedEventArgs<>>('x');
+  RoutedMessage replaced = std::make_unique<RoutedEventArgs<>>('r');
   EXPECT_TRUE(machine.HandleMessage(forGlobal));
   EXPECT_FALSE(machine.HandleMessage(forNobody));
-  EXPECT_EQ(owner.story, "+a0 +g0 g1 a1 ?g ?g ?a ");
+  EXPECT_TRUE(machine.HandleMessage(replaced));
+  EXPECT_EQ(owner.story, "+a0 +g0 g1 a1 ?gg ?gx ?ax ?gr ?aa ");
+  const auto* reply = dynamic_cast<RoutedEventArgs<int>*>(replaced.get());
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->arg, 7);
 }
 
 TEST_F(Machine, RevertingKeepsTheFieldsWhileThePoolResetsThem) {
@@ -53,7 +61,9 @@ TEST_F(Machine, RevertingKeepsTheFieldsWhileThePoolResetsThem) {
   const auto first = machine.CurrentState();
   machine.Update();
   machine.ChangeState<Step<'b'>>({1, 2});
+  EXPECT_EQ(first->internalCode, StateInternalCode::NOT_IN_USEING);
   machine.RevertToPreviousState();
+  EXPECT_EQ(first->internalCode, StateInternalCode::IN_USEING);
   machine.Update();
   EXPECT_NE(FSMStatesFactory<Owner>::CreateState<Step<'a'>>(), first);
 

@@ -51,16 +51,31 @@ TEST(VersionTest, ComparesByNumberAndRefusesOtherForms) {
     return std::string("nothing thrown");
   };
   EXPECT_EQ(message([] { Version{"1.2"}; }), "Invalid version number : 1.2 !");
-  // The pattern lets a part be empty, and such a version takes part in nothing.
+  EXPECT_EQ(message([] { Version{""}; }), "Invalid version null number !");
+
+  // The pattern lets a part be empty. Such a version is written as it stands, and fails only where a number is asked.
   const Version gap("1..3");
-  EXPECT_EQ(message([&] { gap.MinorNum(); }), "Get versoin property failure , property name : Minor!");
-  EXPECT_EQ(message([&] { Version().MajorNum(); }), "Get versoin property failure , property name : Major!");
-  EXPECT_EQ(message([&] { gap.GetVersionString(); }), "Invalid method call ! method name : GetVersionString!");
-  EXPECT_EQ(message([&] { gap.Clone(); }), "Invalid method call ! method name : Clone!");
-  EXPECT_EQ(message([&] { Version("..7").IncrementOneForPatch(); }),
-            "Invalid method call ! method name : IncrementOneForPatch!");
-  EXPECT_EQ(message([&] { gap.CompareTo(Version("1.2.3")); }), "Get versoin property failure , property name : Minor!");
+  EXPECT_EQ(gap.GetVersionString(), "1..3");
+  EXPECT_EQ(Version().ToString(), "Version : ..1");
+  EXPECT_EQ(Version().Clone().GetVersionString(), "..1");
+  EXPECT_THROW(gap.MinorNum(), FormatError);
+  EXPECT_THROW(Version().MajorNum(), FormatError);
+  EXPECT_THROW(gap.CompareTo(Version("1.2.3")), FormatError);
+  EXPECT_THROW(Version("1.2.").IncrementOneForPatch(), FormatError);
+  Version next("1.2.9");
+  next.IncrementOneForPatch();
+  EXPECT_EQ(next.ToString(), "Version : 1.2.10");
+  next.Patch = "2147483647";
+  next.IncrementOneForPatch();
+  EXPECT_EQ(next.Patch, "2147483648");
+
+  // What goes into app_info.x is three numbers, or nothing.
   EXPECT_EQ(WithRevision("1.4.12", "57"), "1.4.57");
+  for (const auto& [version, revision] :
+       {std::pair("1..12", "57"), std::pair("1.4.12", ""), std::pair("1.4.12", "x"), std::pair("1.4.12", "12345")}) {
+    EXPECT_EQ(message([&] { WithRevision(version, revision); }), "Invalid method call ! method name : WithRevision!")
+        << version << " " << revision;
+  }
 }
 
 TEST_F(ResourcesTest, ABadHintValueChangesNothingButTheStoreHint) {

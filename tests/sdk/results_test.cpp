@@ -43,12 +43,16 @@ TEST_F(SdkTest, EachCallbackRaisesItsEventInTheNextFrame) {
       {"QevSurveyWrapper", "OnSurveySubmitSuccess", "'message': 'm'", "10('m')"},
       {"QevSurveyWrapper", "OnSurveySubmitFail", error, "11(E5x)"},
       {kAdjust, "OnBuildShortLinkCallback", "'shortLink': 's'", "12('s')"},
-      {kAdjust, "OnBuildShortLinkCallback", error, "13('', E5x)"},
+      {kAdjust, "OnBuildShortLinkCallback", error, "13(none, E5x)"},
+      {kAdjust, "OnBuildShortLinkCallback", "'shortLink': '', " + error, "13('', E5x)"},
       {kAdjust, "OnShareToMessengerCallback", "", "14"},
       {kAdjust, "OnShareToMessengerCallback", error, "15(E5x)"},
-      {kAdjust, "OnRequestPayloadCallback", "", "16('')"},
+      {kAdjust, "OnRequestPayloadCallback", "", "16(none)"},
+      {kAdjust, "OnRequestPayloadCallback", "'payload': null", "16(none)"},
+      {kAdjust, "OnRequestPayloadCallback", "'payload': ''", "16('')"},
       {kAdjust, "OnRequestPayloadCallback", "'payload': 'p', " + error, "17('p', E5x)"},
       {kAds, "onAdvertisingInited", "'ad_platform': 'p'", "28('p')"},
+      {kAds, "onAdvertisingInited", "'ad_platform': null", "28(none)"},
       {kAds, "onAdvertisingFail", "", "29(none)"},
       {kAds, "onAdLoaded", "'ad_duty': 1", "30(InterstitialAd, none)"},
       {kAds, "onAdFailedToLoad", unit + error, "31(RewardAd, 'u', E5x)"},
@@ -82,6 +86,10 @@ TEST_F(SdkTest, EachCallbackRaisesItsEventInTheNextFrame) {
     EXPECT_EQ(Events(), events) << callback << " " << members;
   }
   EXPECT_THAT(app.Lines(Host::Console::Kind::Exception), testing::IsEmpty());
+  // An absent, a null and an empty payload.
+  EXPECT_EQ(std::ranges::count(app.Lines(Host::Console::Kind::Plain),
+                               "[qz] Adjust deeplink OnRequestPayloadCallback OK!!!! payload = empty payload"),
+            3);
 }
 
 TEST_F(SdkTest, ASessionOutlivesASignOutAndNoSecretIsLogged) {

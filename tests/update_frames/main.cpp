@@ -1,8 +1,9 @@
 // Times the frames of update runs at real sizes: it packs releases of many files, serves them with nginx and runs
 // update_resources on each in turn, printing the program's frame report. Optionally it dirties the disk just before a
-// run, or kills a run in its end-of-run sweep and checks that the next run leaves what an uninterrupted one does. Or
-// it runs the update to the last release over a full disk, at each size of free space in turn up to one that the run
-// fits in, and checks that the run after it, with room again, leaves what an uninterrupted one does.
+// run, keeps the disk busy with synced writes throughout, or kills a run in its end-of-run sweep and checks that the
+// next run leaves what an uninterrupted one does. Or it runs the update to the last release over a full disk, at each
+// size of free space in turn up to one that the run fits in, and checks that the run after it, with room again,
+// leaves what an uninterrupted one does.
 
 #include <google/protobuf/util/json_util.h>
 
@@ -11,6 +12,7 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <iostream>
+#include <thread>
 
 #include "base/file.h"
 #include "base/format.h"
@@ -36,6 +38,7 @@ struct Options {
   int revisions = 2;
   bool segmented = false;
   int dirtyMiB = 0;
+  int busyMiB = 0;
   bool killInSweep = false;
   std::string fullDisk;  ///< The folder of a small file system, which the data goes to.
   int stepKiB = 8;
@@ -43,6 +46,28 @@ struct Options {
 };
 
 using FileSet = std::set<std::string>;
+
+/// A run takes about five frames a file with the single-file downloader: twice that, and the bound of any program.
+std::chrono::milliseconds BoundOf(const Options& options) {
+  return kProgramBound + std::chrono::milliseconds(options.files * 10 * 1000 / 60);
+}
+
+/// Writes `mebibytes` again and again, each time synced to the disk, as another program on the device might, until
+/// it is destroyed; the write in hand ends first.
+class BusyDisk {
+ public:
+  BusyDisk(const std::string& path, int mebibytes)
+      : m_thread([path, mebibytes](std::stop_token stop) {
+          while (!stop.stop_requested()) {
+            RunTool({"dd", "if=/dev/zero", "of=" + path, "bs=1M", Format("count={0}", mebibytes), "conv=fsync",
+                     "status=none"});
+          }
+          fs::remove(path);
+        }) {}
+
+ private:
+  std::jthread m_thread;
+};
 
 FileSet StoredFiles(const std::string& folder) {
   FileSet files;
@@ -104,7 +129,9 @@ class Releases {
       // Unsynced, so that the run's own syncs have to write it out.
       RunTool({"dd", "if=/dev/urandom", "of=" + dirt, "bs=1M", Format("count={0}", m_options.dirtyMiB)});
     }
-    const Outcome outcome = RunProgram(UpdateCommand());
+    std::optional<BusyDisk> busy;
+    if (m_options.busyMiB > 0) busy.emplace(m_work / "busy", m_options.busyMiB);
+    const Outcome outcome = RunProgram(UpdateCommand(), BoundOf(m_options));
     fs::remove(dirt);
     return outcome.output + Format("exit {0}\n", outcome.exitCode);
   }
@@ -242,6 +269,7 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   commandLine.add_flag("--segmented", options.segmented, "Run the segmented downloader");
   commandLine.add_option("--dirty", options.dirtyMiB, "MiB written, without a sync, just before each run");
+  commandLine.add_option("--busy-disk", options.busyMiB, "MiB written and synced again and again alongside each run");
   commandLine.add_flag("--kill-in-sweep", options.killInSweep,
                        "Also run the last release killed in its sweep, and compare with an uninterrupted run");
   commandLine.add_option("--full-disk", options.fullDisk,

@@ -306,6 +306,30 @@ TEST_F(DownloadTest, AFailedMoveKeepsTheInstalledCopy) {
   EXPECT_EQ(ReadTextFile(rig.Stored("cfg.json")), "old");
 }
 
+TEST_F(DownloadTest, NeitherDownloaderWritesMovesOrDeletesOnTheMainThread) {
+  const std::thread::id mainThread = std::this_thread::get_id();
+  std::mutex mutex;
+  std::vector<std::string> onMainThread;
+  SetFileSeam([&](FileOperation operation, const std::string& path) {
+    const std::lock_guard lock(mutex);
+    if (std::this_thread::get_id() == mainThread && (Contains(path, "fresh") || Contains(path, "resumed"))) {
+      onMainThread.push_back(Format("{0} {1}", static_cast<int>(operation), path));
+    }
+    return 0;
+  });
+  for (const bool inSegments : {false, true}) {
+    // A fresh file, one that resumes a temporary file and drops a wrong one, and one that is present already.
+    const FileDesc file = Serve(Format("fresh{0}.x", inSegments), content);
+    EXPECT_TRUE(Fetch(file, inSegments) == content);
+    const FileDesc resumed = Serve(Format("resumed{0}.x", inSegments), content);
+    cdn.Script("/" + resumed.RN, {{Fault::EarlyClose, 1000}, {Fault::IgnoreRange}});
+    EXPECT_TRUE(Fetch(resumed, inSegments) == content);
+    EXPECT_TRUE(Fetch(file, inSegments) == content);
+  }
+  SetFileSeam(nullptr);
+  EXPECT_THAT(onMainThread, IsEmpty());
+}
+
 TEST_F(DownloadTest, FilesOfEqualContentDoNotSpoilEachOther) {
   std::vector<FileDesc> twins;
   for (int i = 0; i < 12; ++i) twins.push_back(Serve(Format("{0}/a.txt", i), content));

@@ -1,5 +1,6 @@
 #include "game_origin.h"
 
+#include "core/logging/logger_provider.h"
 #include "shell/assets/ui_loading_ctrl.h"
 #include "shell/assets/xscene_manager.h"
 #include "shell/views/ui_manager.h"
@@ -27,6 +28,9 @@ void GameOrigin::GoToLogin() { GoTo<UILoginCtrl>("Login.morva"); }
 void GameOrigin::GoToGame() { GoTo<UIHudCtrl>("Game.morva"); }
 
 void GameOrigin::OnCreate() {
+  // The game has no launcher, which would do this: the libraries log from the hand-over on, before the game connects.
+  Tessaroc::LoggerManager::SetCurrentLoggerProvider(
+      std::make_shared<Tessaroc::Log4NetForMorva::Runtime::Log4NetLoggerProvider>());
   Owner().KeepAcrossScenes();
   AOTEventManager::AddListener(AOTEventType::Loading_Scene_Progress, {this, &GameOrigin::OnSceneProgress});
 }

@@ -1,6 +1,7 @@
 #include "bundles/common/ab_help.h"
 
 #include "base/file.h"
+#include "base/format.h"
 #include "resources/assets_file_system.h"
 
 namespace Tessaroc::AssetBundleManager::Runtime {
@@ -13,6 +14,7 @@ struct Settings {
   std::string assetVer;
   bool isFirstRun = false;
   Host::Ref<Host::Component> coroutineHandle;
+  bool rootMade = false;
 };
 
 }  // namespace
@@ -28,7 +30,13 @@ std::string AbHelp::GetPlatformNameNoSlash() { return Utility::GetPlatformName()
 const std::string& AbHelp::PersistentDataPath() { return AssetsFileSystem::PersistentDataPath(); }
 
 std::string AbHelp::GetWritePath(std::string_view path, bool createFolder, std::string_view ext) {
-  return AssetsFileSystem::GetPathUnder(PersistentDataPath() + "/" + RootFolder, path, createFolder, ext);
+  if (path.empty()) return {};
+  const std::string root = PersistentDataPath() + "/" + RootFolder;
+  if (bool& made = Global<Settings>().rootMade; !made) {
+    MakeFolders(root);
+    made = true;
+  }
+  return AssetsFileSystem::GetPathUnder(root, path, createFolder, ext);
 }
 
 void AbHelp::DeleteRootFolder() { RemoveFolder(GetWritePath(RootFolder)); }

@@ -3,11 +3,6 @@
 #include "bundles/common/res_manifest.h"
 #include "host/scene/component.h"
 #include "resources/update_res_map.h"
-#include "resources/version_exceptions.h"
-
-namespace Tessaroc::AppBuilder::Runtime {
-namespace Exceptions = AppUpdaterLib::Runtime::Exceptions;
-}
 
 namespace Tessaroc::AssetBundleManager::Runtime {
 
@@ -33,7 +28,7 @@ class AbHelp {
   static std::string GetPlatformNameNoSlash();
   static const std::string& PersistentDataPath();
 
-  /// As AssetsFileSystem's, under RootFolder.
+  /// As AssetsFileSystem's, under RootFolder, which only the first call of the process makes.
   static std::string GetWritePath(std::string_view path, bool createFolder = false, std::string_view ext = {});
   /// Deletes the folder called RootFolder inside RootFolder.
   static void DeleteRootFolder();

@@ -22,20 +22,25 @@ std::string CatalogueReader::ManifestName() const {
 
 void CatalogueReader::ReadManifests(Phase phase) {
   m_phase = phase;
+  const bool tables = m_phase == Phase::DataManifest;
+  const auto readLocal = [&] {
+    (tables ? m_manifests.LocalDataManifest : m_manifests.LocalResManifest) =
+        VersionManifestParser::LoadLocal(ManifestName());
+  };
+  // A broken stored copy is reported with the built-in copy's answer, so that the owner hears of it only in Update.
+  m_localBroken = !Attempt(readLocal);
   m_request.Load(AssetsFileSystem::GetStreamingAssetsPath(ManifestName()),
                  {this, &CatalogueReader::OnReadBuiltinManifest});
 }
 
 void CatalogueReader::OnReadBuiltinManifest(const Answer& bytes) {
-  if (!bytes || bytes->empty()) return Fail();
+  if (m_localBroken || !bytes || bytes->empty()) return Fail();
   const bool tables = m_phase == Phase::DataManifest;
   const auto parse = [&] {
     (tables ? m_manifests.BuiltInDataManifest : m_manifests.BuiltInResManifest) =
         VersionManifestParser::Parse(AsText(*bytes));
-    (tables ? m_manifests.LocalDataManifest : m_manifests.LocalResManifest) =
-        VersionManifestParser::LoadLocal(ManifestName());
   };
-  if (!Attempt(parse)) return;
+  if (!Attempt(parse)) return Fail();
   tables ? ReadFileList() : ReadManifests(Phase::DataManifest);
 }
 
@@ -49,7 +54,7 @@ void CatalogueReader::ReadFileList() {
     m_client.log->InfoFormat("Load file list path:{0}", path);
     updated = ReadFile(path);
   };
-  if (!Attempt(readUpdated)) return;
+  if (!Attempt(readUpdated)) return Fail();
   if (updated) return OnReadFileList(updated);
 
   const std::string path = AssetsFileSystem::GetStreamingAssetsPath(AssetsFileSystem::MorvaABFileName);
@@ -64,7 +69,7 @@ void CatalogueReader::OnReadFileList(const Answer& bytes) {
     m_client.take(catalogue);
     AbHelp::AbConfig() = catalogue;
   };
-  if (Attempt(parse)) m_client.done();
+  Attempt(parse) ? m_client.done() : Fail();
 }
 
 bool CatalogueReader::Attempt(const Action& read) {
@@ -75,7 +80,6 @@ bool CatalogueReader::Attempt(const Action& read) {
     m_client.log->ErrorFormat("Cannot read {0} : {1}",
                               m_phase == Phase::FileList ? AssetsFileSystem::MorvaABFileName : ManifestName(), error);
   }
-  Fail();
   return false;
 }
 

@@ -7,8 +7,9 @@
 
 namespace Tessaroc::AssetBundleManager::Runtime {
 
-/// The start-up of either loader: reads the manifests, the map of updated resources and then the catalogue, the updated
-/// copy if there is one. Its owner calls Update once a frame, and hears from it only there.
+/// The start-up of either loader: reads each manifest, the stored copy at once and then the built-in one, the map of
+/// updated resources and then the catalogue, the updated copy if there is one. Its owner calls Update once a frame, and
+/// hears from it only there.
 class CatalogueReader {
  public:
   enum class Phase { ResManifest, DataManifest, FileList };
@@ -37,13 +38,14 @@ class CatalogueReader {
   void OnReadFileList(const Answer& bytes);
   std::string ManifestName() const;
 
-  /// False once it has reported that `read` threw.
+  /// False once it has logged that `read` threw.
   bool Attempt(const Action& read);
   void Fail();
 
   HttpRequest m_request;
   Client m_client{};
   Phase m_phase = Phase::ResManifest;
+  bool m_localBroken = false;  ///< The stored copy of the current phase's manifest did not parse.
   AppUpdaterLib::Runtime::InstalledManifests m_manifests;
 };
 

@@ -22,16 +22,16 @@ void ABConfigHandle::Load(std::shared_ptr<const ResManifest> conf) {
   if (!conf) return;
   const std::vector<ABTableItem>& entries = m_catalogues.emplace_back(std::move(conf))->Tables;
   const ABItemCallBack addToList{this, &ABConfigHandle::addUpdateList};
-  m_itemsByName.clear();
-  m_itemsByName.reserve(entries.size());
-  for (const ABTableItem& entry : entries) m_itemsByName[ToLower(entry.Name)] = &m_items.emplace_back(entry, addToList);
+  ABItemList.clear();
+  ABItemList.reserve(entries.size());
+  for (const ABTableItem& entry : entries) ABItemList[ToLower(entry.Name)] = &m_items.emplace_back(entry, addToList);
   const Delegate<ABItem*(const std::string&)> find{this, &ABConfigHandle::GetItem};
-  for (const auto& [name, item] : m_itemsByName) item->UpdateDependencies(find);
+  for (const auto& [name, item] : ABItemList) item->UpdateDependencies(find);
 }
 
 ABItem* ABConfigHandle::GetItem(std::string_view pathName) const {
-  const auto found = m_itemsByName.find(ToLower(pathName));
-  return found == m_itemsByName.end() ? nullptr : found->second;
+  const auto found = ABItemList.find(ToLower(pathName));
+  return found == ABItemList.end() ? nullptr : found->second;
 }
 
 ABRequest* ABConfigHandle::GetRequestFormLoaded(std::string_view pathName) {
@@ -48,19 +48,19 @@ ABRequest* ABConfigHandle::GetRequest(const std::string& pathName, bool isScene)
 }
 
 void ABConfigHandle::UpdateItem() {
-  UpdateWhileInFlight(m_updateList);
+  UpdateWhileInFlight(updateList);
   RunActions();
-  UpdateWhileInFlight(m_asyncRequests);
+  UpdateWhileInFlight(asyncReqList);
 }
 
 void ABConfigHandle::RunActions() {
-  if (m_actions.empty()) return;
+  if (itemActionList.empty()) return;
   const Host::Clock::Duration start = Host::Clock::Monotonic();
   do {
-    const ABItemAsyncAction action = std::move(m_actions.front());
-    m_actions.pop_front();
+    const ABItemAsyncAction action = std::move(itemActionList.front());
+    itemActionList.pop_front();
     action();
-  } while (!m_actions.empty() && Host::Clock::Monotonic() - start <= kActionBudget);
+  } while (!itemActionList.empty() && Host::Clock::Monotonic() - start <= kActionBudget);
 }
 
 }  // namespace Tessaroc::AssetBundleManager::Runtime

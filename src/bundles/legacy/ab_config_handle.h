@@ -25,23 +25,23 @@ class ABConfigHandle {
   bool RequestExist(std::string_view pathName) { return GetRequestFormLoaded(pathName) != nullptr; }
 
   /// Queues work for the frames to come, of which each spends about 5 ms on it.
-  void addUploadListList(ABItemAsyncAction action) { m_actions.push_back(std::move(action)); }
+  void addUploadListList(ABItemAsyncAction action) { itemActionList.push_back(std::move(action)); }
 
   /// Once a frame.
   void UpdateItem();
 
  private:
-  void addUpdateList(ABItem* item) { m_updateList.push_back(item); }
-  void addAsyncRequest(ABRequest* req) { m_asyncRequests.push_back(req); }
+  void addUpdateList(ABItem* item) { updateList.push_back(item); }
+  void addAsyncRequest(ABRequest* req) { asyncReqList.push_back(req); }
   void RunActions();
 
   std::vector<std::shared_ptr<const ResManifest>> m_catalogues;
   std::deque<ABItem> m_items;
-  std::unordered_map<std::string, ABItem*> m_itemsByName;
+  std::unordered_map<std::string, ABItem*> ABItemList;
   std::unordered_map<std::string, ABRequest> m_cache;
-  std::list<ABItem*> m_updateList;
-  std::list<ABRequest*> m_asyncRequests;
-  std::deque<ABItemAsyncAction> m_actions;
+  std::list<ABItem*> updateList;
+  std::list<ABRequest*> asyncReqList;
+  std::deque<ABItemAsyncAction> itemActionList;
 };
 
 }  // namespace Tessaroc::AssetBundleManager::Runtime

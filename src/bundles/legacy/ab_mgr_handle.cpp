@@ -12,10 +12,10 @@ namespace {
 constexpr LazyLogger<"ABMgrHandle"> kLog;
 
 struct Shared {
-  Host::Ref<ABMgrHandle> instance;
-  Action onCompleted;
-  Delegate<void(ResourceLoadInitError)> onInitError;
-  std::string sceneFolderName = "abscene";
+  Host::Ref<ABMgrHandle> mInstance;
+  Action onCompletedEvent;
+  Delegate<void(ResourceLoadInitError)> onInitErrorEvent;
+  std::string m_sSceneFolderName = "abscene";
   std::list<ABConfigHandle> catalogues;  // The last is in force; the game may still hold requests of earlier ones.
 };
 
@@ -33,15 +33,15 @@ void LogSceneEvents() {
 
 void ABMgrHandle::OnCreate() {
   Owner().KeepAcrossScenes();
-  Global<Shared>().instance = this;
+  Global<Shared>().mInstance = this;
 }
 
 void ABMgrHandle::Init(Action onInitCompleted, Delegate<void(ResourceLoadInitError)> onInitError) {
   Shared& shared = Global<Shared>();
-  if (!shared.instance) throw NullReferenceError("there is no ABMgrHandle component");
-  shared.onCompleted = std::move(onInitCompleted);
-  shared.onInitError = std::move(onInitError);
-  if (shared.instance->m_state == InitialState::UnKnow) shared.instance->m_state = InitialState::StartInit;
+  if (!shared.mInstance) throw NullReferenceError("there is no ABMgrHandle component");
+  shared.onCompletedEvent = std::move(onInitCompleted);
+  shared.onInitErrorEvent = std::move(onInitError);
+  if (shared.mInstance->m_state == InitialState::UnKnow) shared.mInstance->m_state = InitialState::StartInit;
   LogSceneEvents();
 }
 
@@ -58,7 +58,7 @@ void ABMgrHandle::OnUpdate() {
   if (m_state == InitialState::BeforeInitialized) {
     shared.catalogues.emplace_back(AbHelp::AbConfig());
     m_state = InitialState::Initialized;
-    Host::Console::Guard(std::exchange(shared.onCompleted, nullptr));
+    Host::Console::Guard(std::exchange(shared.onCompletedEvent, nullptr));
   } else if (m_state == InitialState::StartInit) {
     StartReading();
   }
@@ -71,7 +71,7 @@ void ABMgrHandle::StartReading() {
   m_reader.Start({.log = &OrSilent(kLog.Get()),
                   .builtInLine = "load buildin file list path :",
                   .done = [this] { m_state = InitialState::BeforeInitialized; },
-                  .failed = [](ResourceLoadInitError error) { Global<Shared>().onInitError(error); }});
+                  .failed = [](ResourceLoadInitError error) { Global<Shared>().onInitErrorEvent(error); }});
 }
 
 ABConfigHandle& ABMgrHandle::ABConfigOperate() {
@@ -80,7 +80,7 @@ ABConfigHandle& ABMgrHandle::ABConfigOperate() {
   return catalogues.back();
 }
 
-std::string& ABMgrHandle::sceneFolderName() { return Global<Shared>().sceneFolderName; }
+std::string& ABMgrHandle::sceneFolderName() { return Global<Shared>().m_sSceneFolderName; }
 
 std::string ABMgrHandle::GetTableLoadPath(std::string_view tableName, bool& fileReadable, bool lowerName,
                                           std::string_view ext) {

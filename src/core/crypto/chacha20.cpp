@@ -19,8 +19,8 @@ void QuarterRound(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d) {
 }  // namespace
 
 void ChaCha20::Reset(ByteView key, uint32_t blockCounter, ByteView nonce) {
-  if (key.size() != kKeySize) throw ArgumentError("ChaCha20 keys must be 32 bytes (256 bits) long.");
-  if (nonce.size() != kNonceSize) throw ArgumentError("ChaCha20 nonces must be 12 bytes (96 bits) long.");
+  if (key.size() != kKeySize) throw ArgumentError("ChaCha20 keys must be 32 bytes (256 bits) long.", "Key");
+  if (nonce.size() != kNonceSize) throw ArgumentError("ChaCha20 nonces must be 12 bytes (96 bits) long.", "Nonce");
   m_input = {0x61707865, 0x3320646E, 0x79622D32, 0x6B206574};
   std::memcpy(&m_input[kKeyWord], key.data(), key.size());
   m_input[kCounterWord] = blockCounter;

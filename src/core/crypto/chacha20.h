@@ -17,7 +17,7 @@ class ChaCha20 {
 
   ChaCha20(ByteView key, uint32_t blockCounter, ByteView nonce) { Reset(key, blockCounter, nonce); }
 
-  /// A wrong key or nonce length throws ArgumentError and changes nothing.
+  /// A wrong key or nonce length throws ArgumentError, whose ParamName is "Key" or "Nonce", and changes nothing.
   void Reset(ByteView key, uint32_t blockCounter, ByteView nonce);
 
   /// Goes on at the start of the next block.

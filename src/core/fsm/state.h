@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "base/type_name.h"
 #include "base/value.h"
 #include "core/logging/logger.h"
@@ -33,18 +35,19 @@ struct RoutedEventArgs<void> : IRoutedEventArgs {
   using IRoutedEventArgs::IRoutedEventArgs;
 };
 
+/// How a message travels through a machine: a state may read it, change it, or put another message in its place, which
+/// the states after it then see. The sender builds it, and reads what is left of it afterwards.
+using RoutedMessage = std::unique_ptr<IRoutedEventArgs>;
+
 /// A state of a machine whose owner is a T. Objects are pooled: Reset brings a reused one back to its initial values.
 template <class T>
 class State {
  public:
   virtual ~State() = default;
 
-  StateInternalCode InternalCode() const { return m_internalCode; }
-  void SetInternalCode(StateInternalCode code) { m_internalCode = code; }
-
   /// The owner of the machine that entered this state last.
-  T* Target() const { return m_target; }
-  void SetTarget(T* target) { m_target = target; }
+  T* Target() const { return mTarget; }
+  void SetTarget(T* target) { mTarget = target; }
 
   /// May be null.
   virtual ILogger* Logger() = 0;
@@ -53,16 +56,18 @@ class State {
   virtual void Execute(T& /*entity*/) {}
   virtual void Exit(T& /*entity*/) { Trace("State : {0} is exit!"); }
   /// True when it has handled the message.
-  virtual bool OnMessage(T& /*entity*/, IRoutedEventArgs& /*eventArgs*/) { return false; }
+  virtual bool OnMessage(T& /*entity*/, RoutedMessage& /*eventArgs*/) { return false; }
   virtual void Reset() {}
+
+  /// Where the factory stands with this object: set by the factory, read by anyone.
+  StateInternalCode internalCode = StateInternalCode::UN_KNOW;
 
  private:
   void Trace(std::string_view format) {
     if (ILogger* logger = Logger()) logger->DebugFormat(format, SimpleTypeName(typeid(*this)));
   }
 
-  StateInternalCode m_internalCode = StateInternalCode::UN_KNOW;
-  T* m_target = nullptr;
+  T* mTarget = nullptr;
 };
 
 }  // namespace Tessaroc::Core::FSM

@@ -24,29 +24,29 @@ class StateMachine {
  public:
   using StatePtr = std::shared_ptr<State<T>>;
 
-  explicit StateMachine(T& owner) : m_owner(owner) {
+  explicit StateMachine(T& owner) : m_pOwner(owner) {
     // Here rather than as a constraint, since an owner names its machine's type before it is complete.
     static_assert(std::derived_from<T, IFSMOwner<>> && std::constructible_from<T>,
                   "an owner is marked as one and has a parameterless constructor");
   }
 
-  StatePtr& CurrentState() { return m_current; }
-  StatePtr& PreviousState() { return m_previous; }
-  StatePtr& GlobalState() { return m_global; }
+  StatePtr& CurrentState() { return m_pCurrentState; }
+  StatePtr& PreviousState() { return m_pPreviousState; }
+  StatePtr& GlobalState() { return m_pGlobalState; }
 
   /// Enters a state without leaving the old one. An absent type changes nothing.
-  void SetCurrentState(StatePtr state) { Enter(m_current, std::move(state), {}); }
-  void SetCurrentState(StateType<T> type) {
-    if (type) SetCurrentState(States::CreateState(type));
+  void SetCurrentState(StatePtr state) { Enter(m_pCurrentState, std::move(state), {}); }
+  void SetCurrentState(StateType<T> stateType) {
+    if (stateType) SetCurrentState(States::CreateState(stateType));
   }
   template <class V>
   void SetCurrentState() {
     SetCurrentState(StateType<T>::template Of<V>());
   }
 
-  void SetGlobalState(StatePtr state) { Enter(m_global, std::move(state), {}); }
-  void SetGlobalState(StateType<T> type) {
-    if (type) SetGlobalState(States::CreateState(type));
+  void SetGlobalState(StatePtr state) { Enter(m_pGlobalState, std::move(state), {}); }
+  void SetGlobalState(StateType<T> stateType) {
+    if (stateType) SetGlobalState(States::CreateState(stateType));
   }
   template <class V>
   void SetGlobalState() {
@@ -54,13 +54,13 @@ class StateMachine {
   }
 
   /// The state that is left goes back to the factory before its Exit.
-  void ChangeState(StatePtr newState, const ValueList& args = {}) {
-    const StatePtr left = m_current;
+  void ChangeState(StatePtr pNewState, const ValueList& args = {}) {
+    const StatePtr left = m_pCurrentState;
     States::ReturnState(left);
-    m_previous = left;
+    m_pPreviousState = left;
     if (!left) throw NullReferenceError("the machine has no current state to leave");
-    left->Exit(m_owner);
-    Enter(m_current, std::move(newState), args);
+    left->Exit(m_pOwner);
+    Enter(m_pCurrentState, std::move(pNewState), args);
   }
   void ChangeState(StateType<T> type, const ValueList& args = {}) { ChangeState(States::CreateState(type), args); }
   template <class V>
@@ -70,22 +70,23 @@ class StateMachine {
 
   /// Enters the very object that was left last, without a Reset. Throws when another machine has taken it meanwhile.
   void RevertToPreviousState() {
-    if (m_previous && m_previous != m_current && m_previous->InternalCode() == StateInternalCode::IN_USEING) {
+    const StatePtr& previous = m_pPreviousState;
+    if (previous && previous != m_pCurrentState && previous->internalCode == StateInternalCode::IN_USEING) {
       throw InvalidOperationError("the previous state is in use elsewhere");
     }
-    ChangeState(m_previous);
+    ChangeState(previous);
   }
 
   void Update() {
-    if (const StatePtr global = m_global) global->Execute(m_owner);
-    if (const StatePtr current = m_current) current->Execute(m_owner);
+    if (const StatePtr global = m_pGlobalState) global->Execute(m_pOwner);
+    if (const StatePtr current = m_pCurrentState) current->Execute(m_pOwner);
   }
 
-  /// The current state sees only what the global one has not handled.
-  bool HandleMessage(IRoutedEventArgs& msg) {
-    if (const StatePtr global = m_global; global && global->OnMessage(m_owner, msg)) return true;
-    const StatePtr current = m_current;
-    return current && current->OnMessage(m_owner, msg);
+  /// The current state sees only what the global one has not handled, in the form that the global one left it.
+  bool HandleMessage(RoutedMessage& msg) {
+    if (const StatePtr global = m_pGlobalState; global && global->OnMessage(m_pOwner, msg)) return true;
+    const StatePtr current = m_pCurrentState;
+    return current && current->OnMessage(m_pOwner, msg);
   }
 
  private:
@@ -95,14 +96,14 @@ class StateMachine {
     slot = state;
     if (!state) throw NullReferenceError("the state to enter is absent");
     States::Claim(state);
-    state->SetTarget(&m_owner);
-    state->Enter(m_owner, args);
+    state->SetTarget(&m_pOwner);
+    state->Enter(m_pOwner, args);
   }
 
-  T& m_owner;
-  StatePtr m_current;
-  StatePtr m_previous;
-  StatePtr m_global;
+  T& m_pOwner;
+  StatePtr m_pCurrentState;
+  StatePtr m_pPreviousState;
+  StatePtr m_pGlobalState;
 };
 
 /// An owner that exposes its machine.
@@ -115,7 +116,7 @@ class IFSMOwner : public IFSMOwner<> {
   /// Sets the first current and global states.
   virtual void InitializeFSM() = 0;
   virtual void Update() = 0;
-  virtual bool HandleMessage(IRoutedEventArgs& msg) = 0;
+  virtual bool HandleMessage(RoutedMessage& msg) = 0;
 };
 
 }  // namespace Tessaroc::Core::FSM

@@ -50,22 +50,22 @@ class FSMStatesFactory {
     if (!state) return;
     Claim(state);
     Queues()[typeid(*state)].push_back(state);
-    state->SetInternalCode(StateInternalCode::NOT_IN_USEING);
+    state->internalCode = StateInternalCode::NOT_IN_USEING;
   }
 
   /// Marks a state as in use and takes it out of its queue, so that nobody else is handed it.
   static void Claim(const StatePtr& state) {
     std::erase(Queues()[typeid(*state)], state);
-    state->SetInternalCode(StateInternalCode::IN_USEING);
+    state->internalCode = StateInternalCode::IN_USEING;
   }
 
   static void Clear() { Queues().clear(); }
 
  private:
   struct Pool {
-    std::unordered_map<std::type_index, std::deque<StatePtr>> queues;
+    std::unordered_map<std::type_index, std::deque<StatePtr>> mDic;
   };
-  static auto& Queues() { return Global<Pool>().queues; }
+  static auto& Queues() { return Global<Pool>().mDic; }
 };
 
 }  // namespace Tessaroc::Core::FSM

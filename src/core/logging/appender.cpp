@@ -32,20 +32,20 @@ MorvaDefaultLogFileAppender::MorvaDefaultLogFileAppender() {
   Global<LastLog>().name = name;
   const std::string path = Host::Package::PersistentFolder() + "/GameLogs/" + name;
   MakeFolders(FolderOf(path));
-  m_file.emplace(path, File::Mode::Truncate).Write(AsBytes(HeaderLine()));
+  mWriter.emplace(path, File::Mode::Truncate).Write(AsBytes(HeaderLine()));
 }
 
 std::optional<std::string> MorvaDefaultLogFileAppender::CurrentLogName() { return Global<LastLog>().name; }
 
 void MorvaDefaultLogFileAppender::Append(Level, std::string_view line) {
   const std::string text = std::string(line) + '\n';
-  const std::lock_guard lock(m_mutex);
-  if (m_file) m_file->Write(AsBytes(text));
+  const std::lock_guard lock(mLockObj);
+  if (mWriter) mWriter->Write(AsBytes(text));
 }
 
 void MorvaDefaultLogFileAppender::OnClose() {
-  const std::lock_guard lock(m_mutex);
-  m_file.reset();
+  const std::lock_guard lock(mLockObj);
+  mWriter.reset();
 }
 
 }  // namespace Tessaroc::Log4NetForMorva::Runtime

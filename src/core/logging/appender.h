@@ -39,8 +39,8 @@ class MorvaDefaultLogFileAppender final : public Appender {
   void OnClose() override;
 
  private:
-  std::mutex m_mutex;
-  std::optional<File> m_file;
+  std::mutex mLockObj;  // Guards mWriter.
+  std::optional<File> mWriter;
 };
 
 }  // namespace Tessaroc::Log4NetForMorva::Runtime

@@ -9,14 +9,14 @@ namespace {
 
 namespace Console = Host::Console;
 
-constexpr LazyLogger<"Exception"> kExceptionLog;
-constexpr LazyLogger<"Assert"> kAssertLog;
+constexpr LazyLogger<"Exception"> s_mExceptionLogger;
+constexpr LazyLogger<"Assert"> s_mAssertLogger;
 
 std::string TimePrefix() { return Host::Clock::DateText(Host::Clock::Local(), "[%Y-%m-%d %H:%M:%S]"); }
 
 void LogHandler(const Console::Entry& entry) {
-  if (entry.kind == Console::Kind::Exception) kExceptionLog->ErrorFormat("{0}{1}\n", TimePrefix(), entry.text);
-  if (entry.kind == Console::Kind::Assertion) kAssertLog->ErrorFormat("{0}{1}", TimePrefix(), entry.text);
+  if (entry.kind == Console::Kind::Exception) s_mExceptionLogger->ErrorFormat("{0}{1}\n", TimePrefix(), entry.text);
+  if (entry.kind == Console::Kind::Assertion) s_mAssertLogger->ErrorFormat("{0}{1}", TimePrefix(), entry.text);
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/sink.h>
 
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+
 #include "base/type_registry.h"
 #include "core/logging/appender.h"
 #include "core/logging/log_configuration.h"
@@ -82,26 +87,49 @@ class AppenderSink final : public spdlog::sinks::sink {
   std::atomic<bool> m_closed = false;
 };
 
+/// The library's one logger of a name. A configuration replaces what it writes to while wrappers hold it.
+class NamedLogger {
+ public:
+  std::shared_ptr<spdlog::logger> Current() const { return m_current.load(std::memory_order_acquire); }
+  void Replace(std::shared_ptr<spdlog::logger> logger) { m_current.store(std::move(logger), std::memory_order_release); }
+
+ private:
+  std::atomic<std::shared_ptr<spdlog::logger>> m_current;
+};
+
 class Log4NetLoggerWrap final : public ILogger {
  public:
-  explicit Log4NetLoggerWrap(spdlog::logger inner) : m_inner(std::move(inner)) {}
+  explicit Log4NetLoggerWrap(std::shared_ptr<const NamedLogger> innerLogger) : _mInnerLogger(std::move(innerLogger)) {}
 
   bool IsEnabled(Level level) const override {
-    return !m_inner.sinks().empty() && m_inner.should_log(ToLibrary(level));
+    const auto inner = _mInnerLogger->Current();
+    return !inner->sinks().empty() && inner->should_log(ToLibrary(level));
   }
   void Write(Level level, std::string_view message) override {
-    m_inner.log(Host::Clock::Utc(), {}, ToLibrary(level), message);
+    _mInnerLogger->Current()->log(Host::Clock::Utc(), {}, ToLibrary(level), message);
   }
 
  private:
-  spdlog::logger m_inner;
+  std::shared_ptr<const NamedLogger> _mInnerLogger;
 };
 
-/// Written once at the start, before any other thread logs.
 struct Repository {
+  std::mutex mutex;  // Guards the rest; lines are written without it, and nothing logs while it is held.
   LogConfiguration configuration;
   std::map<std::string, std::shared_ptr<AppenderSink>> sinks;
+  std::map<std::string, std::shared_ptr<NamedLogger>, std::less<>> loggers;
 };
+
+/// What the configuration in force says for a name. The caller holds the repository's lock.
+std::shared_ptr<spdlog::logger> Build(const Repository& repository, const std::string& name) {
+  const LogConfiguration::LoggerRow row = repository.configuration.Resolve(name);
+  auto logger = std::make_shared<spdlog::logger>(name);
+  logger->set_level(ToLibrary(*row.level));
+  for (const std::string& appender : row.appenders) {
+    if (repository.sinks.contains(appender)) logger->sinks().push_back(repository.sinks.at(appender));
+  }
+  return logger;
+}
 
 std::shared_ptr<AppenderSink> MakeSink(const LogConfiguration& configuration, const std::string& name) {
   const auto row = configuration.appenders.find(name);
@@ -114,13 +142,19 @@ std::shared_ptr<AppenderSink> MakeSink(const LogConfiguration& configuration, co
 void Configure(LogConfiguration configuration) {
   TypeRegistry::Register<MorvaDefaultLogAppender, Appender>();
   TypeRegistry::Register<MorvaDefaultLogFileAppender, Appender>();
-  Repository& repository = Global<Repository>() = {std::move(configuration)};
-  for (const auto& [loggerName, logger] : repository.configuration.loggers) {
+  // The appenders are made outside the lock, since making one may log.
+  std::map<std::string, std::shared_ptr<AppenderSink>> sinks;
+  for (const auto& [loggerName, logger] : configuration.loggers) {
     for (const std::string& name : logger.appenders) {
-      if (repository.sinks.contains(name)) continue;
-      Host::Console::Guard([&] { repository.sinks.emplace(name, MakeSink(repository.configuration, name)); });
+      if (sinks.contains(name)) continue;
+      Host::Console::Guard([&] { sinks.emplace(name, MakeSink(configuration, name)); });
     }
   }
+  Repository& repository = Global<Repository>();
+  const std::lock_guard lock(repository.mutex);
+  repository.configuration = std::move(configuration);
+  repository.sinks = std::move(sinks);
+  for (const auto& [name, logger] : repository.loggers) logger->Replace(Build(repository, name));
 }
 
 std::string ConfigurationText() {
@@ -140,18 +174,23 @@ std::string ConfigurationText() {
 }  // namespace
 
 std::shared_ptr<ILogger> Log4NetLoggerProvider::GetLogger(const std::string& name) {
-  const Repository& repository = Global<Repository>();
-  const LogConfiguration::LoggerRow row = repository.configuration.Resolve(name);
-  spdlog::logger logger(name);
-  logger.set_level(ToLibrary(*row.level));
-  for (const std::string& appender : row.appenders) {
-    if (repository.sinks.contains(appender)) logger.sinks().push_back(repository.sinks.at(appender));
+  Repository& repository = Global<Repository>();
+  const std::lock_guard lock(repository.mutex);
+  std::shared_ptr<NamedLogger>& logger = repository.loggers[name];
+  if (!logger) {
+    logger = std::make_shared<NamedLogger>();
+    logger->Replace(Build(repository, name));
   }
-  return std::make_shared<Log4NetLoggerWrap>(std::move(logger));
+  return std::make_shared<Log4NetLoggerWrap>(logger);
 }
 
 void Log4NetLoggerProvider::Shutdown() {
-  for (const auto& [name, sink] : Global<Repository>().sinks) sink->Close();
+  Repository& repository = Global<Repository>();
+  const auto sinks = [&] {
+    const std::lock_guard lock(repository.mutex);
+    return repository.sinks;
+  }();
+  for (const auto& [name, sink] : sinks) sink->Close();
 }
 
 }  // namespace Tessaroc::Log4NetForMorva::Runtime

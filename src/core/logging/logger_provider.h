@@ -24,7 +24,8 @@ inline constexpr std::string_view DefaultConfig =
     "</log4net>\r\n";
 }  // namespace Const
 
-/// Hands out the loggers that InitLog4Net configured. Those fetched before it write nothing.
+/// Hands out the loggers that InitLog4Net configures. Every logger of one name writes through the same library logger,
+/// which follows the configuration: one fetched before InitLog4Net writes once it has run.
 class Log4NetLoggerProvider final : public LoggerModule::Runtime::ILoggerProvider {
  public:
   std::string Name() const override { return "Log4NetForMorva"; }
@@ -40,8 +41,8 @@ namespace Log4Net::Morva {
 
 class RuntimeInitializer {
  public:
-  /// A start-up hook. Takes "log4net.xml" of the persistent folder, else the built-in resource "log4net", else the
-  /// default. When that is malformed it throws, and nothing is written from then on.
+  /// A start-up hook, which RegisterTypes registers. Takes "log4net.xml" of the persistent folder, else the built-in
+  /// resource "log4net", else the default. When that is malformed it throws, and nothing is written from then on.
   static void InitLog4Net();
 };
 

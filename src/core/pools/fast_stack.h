@@ -5,38 +5,66 @@
 
 namespace Tessaroc::Core::Collections {
 
-/// A stack that keeps its memory, and iterates from the bottom up.
+/// A stack that keeps its memory. Not thread-safe.
 template <class T>
 class FastStack {
  public:
   static constexpr int DefaultCapacity = 4;
   static constexpr int ResizingFactor = 2;
 
-  explicit FastStack(int capacity = DefaultCapacity) { m_items.reserve(std::max(capacity, 1)); }
+  /// Walks the objects from the bottom (the oldest) up, not in the order of Pop. It does not notice changes of the
+  /// stack while it walks.
+  class FastStackEnumator {
+   public:
+    explicit FastStackEnumator(const FastStack& stack) : stack(&stack) {}
 
-  int Count() const { return static_cast<int>(m_items.size()); }
-  bool Contains(const T& item) const { return std::ranges::find(m_items, item) != m_items.end(); }
+    /// False once past the top; Current is then a default T.
+    bool MoveNext() {
+      if (index < stack->Count()) {
+        current = stack->_buffer[index++];
+        return true;
+      }
+      index = stack->Count() + 1;
+      current = T();
+      return false;
+    }
+    const T& Current() const { return current; }
+    /// Starts again from the bottom.
+    void Reset() {
+      index = 0;
+      current = T();
+    }
+
+   private:
+    const FastStack* stack;
+    int index = 0;
+    T current{};
+  };
+
+  explicit FastStack(int capacity = DefaultCapacity) { _buffer.reserve(std::max(capacity, 1)); }
+
+  int Count() const { return static_cast<int>(_buffer.size()); }
+  bool Contains(const T& item) const { return std::ranges::find(_buffer, item) != _buffer.end(); }
 
   void Push(T item) {
-    if (m_items.size() == m_items.capacity()) m_items.reserve(m_items.size() * ResizingFactor);
-    m_items.push_back(std::move(item));
+    if (_buffer.size() == _buffer.capacity()) _buffer.reserve(_buffer.size() * ResizingFactor);
+    _buffer.push_back(std::move(item));
   }
 
   /// An empty stack gives a default T.
   T Pop() {
-    if (m_items.empty()) return T();
-    T top = std::move(m_items.back());
-    m_items.pop_back();
+    if (_buffer.empty()) return T();
+    T top = std::move(_buffer.back());
+    _buffer.pop_back();
     return top;
   }
 
-  void Clear() { m_items.clear(); }
+  void Clear() { _buffer.clear(); }
 
-  auto begin() const { return m_items.begin(); }
-  auto end() const { return m_items.end(); }
+  FastStackEnumator GetEnumerator() const { return FastStackEnumator(*this); }
 
  private:
-  std::vector<T> m_items;
+  std::vector<T> _buffer;
 };
 
 }  // namespace Tessaroc::Core::Collections

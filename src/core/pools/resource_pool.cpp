@@ -4,66 +4,52 @@
 #include <boost/unordered/unordered_flat_set.hpp>
 #include <mutex>
 
-#include "base/event.h"
 #include "core/pools/fast_stack.h"
 
 namespace Tessaroc::Core::ResourcePools {
 namespace {
 
 struct Registry {
-  std::atomic<bool> enabled = true;
-  std::recursive_mutex mutex;  // Guards pools; a handler may make a pool.
-  std::vector<ResourcePool<>*> pools;
-  // Guards only the list, so that adding a handler never waits for a ClearAll that is running.
-  std::mutex handlersMutex;
-  Event<void()> clearingAll;
+  std::atomic<bool> _enabled = true;
+  std::recursive_mutex mutex;  // Guards PoolsInternal; a ClearingAll handler may make a pool.
+  std::vector<ResourcePool<>*> PoolsInternal;
+  // Locks only its own list, so that adding a handler never waits for a ClearAll that is running.
+  SharedEvent<void(const void*, const EventArgs&)> _ClearingAllEvent;
 };
 
 Registry& TheRegistry() { return Global<Registry>(); }
 
 }  // namespace
 
-bool ResourcePool<>::Enabled() { return TheRegistry().enabled; }
+bool ResourcePool<>::Enabled() { return TheRegistry()._enabled; }
 
 void ResourcePool<>::SetEnabled(bool enabled) {
   if (Enabled() == enabled) return;
   ClearAll();
-  TheRegistry().enabled = enabled;
+  TheRegistry()._enabled = enabled;
 }
 
 void ResourcePool<>::ClearAll() {
   Registry& registry = TheRegistry();
   const std::lock_guard lock(registry.mutex);
-  const Event<void()> handlers = [&] {
-    const std::lock_guard handlersLock(registry.handlersMutex);
-    return registry.clearingAll;
-  }();
-  handlers();
-  for (size_t i = 0; i < registry.pools.size(); ++i) registry.pools[i]->Clear();
+  registry._ClearingAllEvent(nullptr, EventArgs{});
+  for (size_t i = 0; i < registry.PoolsInternal.size(); ++i) registry.PoolsInternal[i]->Clear();
 }
 
-void ResourcePool<>::AddClearingAll(Action handler) {
-  Registry& registry = TheRegistry();
-  const std::lock_guard lock(registry.handlersMutex);
-  registry.clearingAll.Add(std::move(handler));
-}
-
-void ResourcePool<>::RemoveClearingAll(const Action& handler) {
-  Registry& registry = TheRegistry();
-  const std::lock_guard lock(registry.handlersMutex);
-  registry.clearingAll.Remove(handler);
+SharedEvent<void(const void*, const EventArgs&)>& ResourcePool<>::ClearingAll() {
+  return TheRegistry()._ClearingAllEvent;
 }
 
 void ResourcePool<>::Register(ResourcePool& pool) {
   const std::lock_guard lock(TheRegistry().mutex);
-  TheRegistry().pools.push_back(&pool);
+  TheRegistry().PoolsInternal.push_back(&pool);
 }
 
 void ResourcePool<>::UnRegister(ResourcePool& pool) {
   Registry& registry = TheRegistry();
   const std::lock_guard lock(registry.mutex);
-  const auto found = std::ranges::find(registry.pools, &pool);
-  if (found != registry.pools.end()) registry.pools.erase(found);
+  const auto found = std::ranges::find(registry.PoolsInternal, &pool);
+  if (found != registry.PoolsInternal.end()) registry.PoolsInternal.erase(found);
 }
 
 struct PooledObjects::Storage {

@@ -4,8 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "base/delegate.h"
 #include "base/errors.h"
+#include "base/shared_event.h"
+#include "base/type_name.h"
 #include "core/logging/logger.h"
 
 namespace Tessaroc::Core::ResourcePools {
@@ -33,11 +34,12 @@ class ResourcePool<void> {
   static bool Enabled();
   static void SetEnabled(bool enabled);
 
-  /// Calls the handlers, then clears every registered pool. Handlers added meanwhile are called from the next one;
-  /// adding or removing one never waits for a ClearAll.
+  /// Raised by ClearAll before it clears, with no sender. Any thread: a handler added meanwhile is called from the next
+  /// ClearAll on, and adding or removing one never waits for a ClearAll.
+  static SharedEvent<void(const void* sender, const EventArgs& args)>& ClearingAll();
+
+  /// Raises ClearingAll, then clears every registered pool.
   static void ClearAll();
-  static void AddClearingAll(Action handler);
-  static void RemoveClearingAll(const Action& handler);
 
   static void Register(ResourcePool& pool);
   static void UnRegister(ResourcePool& pool);
@@ -63,43 +65,47 @@ class PooledObjects {
 
 /// Hands out objects and takes them back for reuse. Any thread; the three functions run outside the lock.
 template <class T>
-class ResourcePool final : public ResourcePool<> {
+class ResourcePool : public ResourcePool<> {
  public:
   using Item = std::shared_ptr<T>;
 
   explicit ResourcePool(std::function<Item()> create, std::function<void(T&)> initialize = {},
                         std::function<void(T&)> uninitialize = {})
-      : m_create(std::move(create)), m_initialize(std::move(initialize)), m_uninitialize(std::move(uninitialize)) {
-    if (!m_create) throw ArgumentNullError("create");
+      : _create(std::move(create)), _initialize(std::move(initialize)), _uninitialize(std::move(uninitialize)) {
+    if (!_create) throw ArgumentNullError("create");
     Register(*this);
   }
   ~ResourcePool() override { UnRegister(*this); }
 
   Item Obtain() {
-    Item item = Enabled() ? std::static_pointer_cast<T>(m_stack.Pop()) : nullptr;
-    if (!item) item = m_create();
-    if (item && m_initialize) m_initialize(*item);
+    Item item = Enabled() ? std::static_pointer_cast<T>(_stack.Pop()) : nullptr;
+    if (!item) item = _create();
+    if (item && _initialize) _initialize(*item);
     return item;
   }
 
   void Recycle(Item item) {
-    if (!item) return kLog->Error("ResourcePool.Recycle(item) should not be called with null.");
-    if (m_uninitialize) m_uninitialize(*item);
-    if (Enabled() && !m_stack.Push(std::move(item))) {
-      kLog->Error("Cannot recycle item. Item is already in the resource pool.");
+    if (!item) return s_mLogger->Error("ResourcePool.Recycle(item) should not be called with null.");
+    if (_uninitialize) _uninitialize(*item);
+    if (Enabled() && !_stack.Push(std::move(item))) {
+      s_mLogger->Error("Cannot recycle item. Item is already in the resource pool.");
     }
   }
 
-  void Clear() override { m_stack.Clear(); }
-  std::string ToString() const { return Format("{0} cache count : {1}", "ResourcePool`1", m_stack.Count()); }
+  void Clear() override { _stack.Clear(); }
+  /// Names a derived pool by its own class.
+  std::string ToString() const {
+    const bool plain = typeid(*this) == typeid(ResourcePool);
+    return Format("{0} cache count : {1}", plain ? "ResourcePool`1" : SimpleTypeName(typeid(*this)), _stack.Count());
+  }
 
  private:
-  static constexpr LazyLogger<"ResourcePool", T> kLog{};
+  static constexpr LazyLogger<"ResourcePool", T> s_mLogger{};
 
-  std::function<Item()> m_create;
-  std::function<void(T&)> m_initialize;
-  std::function<void(T&)> m_uninitialize;
-  PooledObjects m_stack;
+  std::function<Item()> _create;
+  std::function<void(T&)> _initialize;
+  std::function<void(T&)> _uninitialize;
+  PooledObjects _stack;
 };
 
 }  // namespace Tessaroc::Core::ResourcePools

@@ -69,6 +69,7 @@ Application::~Application() {
 }
 
 void Application::Start() {
+  Lifecycle::RunStartupHooks();
   for (const Tessaroc::Action& hook : std::exchange(m_startupHooks, {})) Console::Guard(hook);
   Graphics::ApplyBuiltInSettings();
 

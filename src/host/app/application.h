@@ -20,7 +20,7 @@ class Application {
   /// Tells the components to quit, destroys them, joins the threads, and then destroys the globals.
   ~Application();
 
-  /// Runs once, in Start, before the first scene is read.
+  /// Runs once, in Start, after the hooks that the libraries registered and before the first scene is read.
   void AddStartupHook(Tessaroc::Action hook) { m_startupHooks.push_back(std::move(hook)); }
 
   /// Loads the first scene; throws when that is missing or bad.

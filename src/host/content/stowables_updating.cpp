@@ -252,7 +252,8 @@ Handle<CataloguePtr> UpdateCatalogue(std::string hash) {
       return CataloguePtr();
     }
     Store(file);
-    return TheSource().catalogue = catalogue;
+    // A catalogue taken up here is the device's own, so a package's catalogue set aside before no longer counts.
+    return TakeUp(catalogue, true);
   });
 }
 

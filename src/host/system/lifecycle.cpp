@@ -1,7 +1,9 @@
 #include "host/system/lifecycle.h"
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/global.h"
@@ -14,6 +16,11 @@ struct Ending {
   std::mutex mutex;
   std::optional<int> exitCode;
   std::vector<Tessaroc::Action> actions;
+};
+
+struct Beginning {
+  std::mutex mutex;  // Guards hooks.
+  std::vector<Tessaroc::Action> hooks;
 };
 
 Ending& TheEnding() { return Tessaroc::Global<Ending>(); }
@@ -41,6 +48,21 @@ void RequestQuit(int exitCode) {
 
 bool QuitRequested() { return RequestedCode().has_value(); }
 int ExitCode() { return RequestedCode().value_or(0); }
+
+void AtStartup(Tessaroc::Action hook) {
+  Beginning& beginning = Tessaroc::Global<Beginning>();
+  const std::lock_guard lock(beginning.mutex);
+  if (std::ranges::find(beginning.hooks, hook) == beginning.hooks.end()) beginning.hooks.push_back(std::move(hook));
+}
+
+void RunStartupHooks() {
+  Beginning& beginning = Tessaroc::Global<Beginning>();
+  const std::vector<Tessaroc::Action> hooks = [&] {
+    const std::lock_guard lock(beginning.mutex);
+    return std::exchange(beginning.hooks, {});
+  }();
+  for (const Tessaroc::Action& hook : hooks) Console::Guard(hook);
+}
 
 void AtShutdown(Tessaroc::Action stop) {
   const std::lock_guard lock(TheEnding().mutex);

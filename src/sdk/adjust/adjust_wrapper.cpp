@@ -7,10 +7,8 @@ namespace {
 void Dispatch(IAdjustDelegate& to, const Message& message) {
   const QevFailure error = FindErrorOf(message);
   const std::string name = message.Name();
-  if (name == "OnBuildShortLinkCallback")
-    return to.OnBuildShortLinkCallback(message.FindText("shortLink").value_or(""), error);
-  if (name == "OnRequestPayloadCallback")
-    return to.OnRequestPayloadCallback(message.FindText("payload").value_or(""), error);
+  if (name == "OnBuildShortLinkCallback") return to.OnBuildShortLinkCallback(message.FindText("shortLink"), error);
+  if (name == "OnRequestPayloadCallback") return to.OnRequestPayloadCallback(message.FindText("payload"), error);
   if (name == "OnShareToMessengerCallback") return to.OnShareToMessengerCallback(error);
 }
 

@@ -1,17 +1,20 @@
 #pragma once
 
+#include <optional>
+
 #include "sdk/adjust/short_link_bean.h"
 #include "sdk/bridge/java_module.h"
 
 namespace Tessaroc {
 
-/// Hears the results of the attribution operations. No error means success.
+/// Hears the results of the attribution operations. No error means success; a link or payload that the message lacks,
+/// or holds as null, is absent.
 class IAdjustDelegate {
  public:
   virtual ~IAdjustDelegate() = default;
 
-  virtual void OnBuildShortLinkCallback(const std::string& shortLink, const QevFailure& error) = 0;
-  virtual void OnRequestPayloadCallback(const std::string& payload, const QevFailure& error) = 0;
+  virtual void OnBuildShortLinkCallback(const std::optional<std::string>& shortLink, const QevFailure& error) = 0;
+  virtual void OnRequestPayloadCallback(const std::optional<std::string>& payload, const QevFailure& error) = 0;
   virtual void OnShareToMessengerCallback(const QevFailure& error) = 0;
 };
 

@@ -31,6 +31,10 @@ std::optional<std::string> Message::FindText(std::string_view key) const {
   return value && !value->IsNone() ? std::optional(As<std::string>(key)) : std::nullopt;
 }
 
+std::optional<std::string> Message::TextOrNull(std::string_view key) const {
+  return (*this)[key].IsNone() ? std::nullopt : std::optional(As<std::string>(key));
+}
+
 void Message::Fail(std::string_view key, std::string_view problem) {
   throw FormatError(Format("\"{0}\" of the message {1}", key, problem));
 }

@@ -34,6 +34,8 @@ class Message {
 
   /// Nothing for a key that is missing or null.
   std::optional<std::string> FindText(std::string_view key) const;
+  /// Nothing for null; a missing key throws as Text does.
+  std::optional<std::string> TextOrNull(std::string_view key) const;
   int64_t NumberOr(std::string_view key, int64_t fallback) const { return Has(key) ? Number(key) : fallback; }
 
  private:

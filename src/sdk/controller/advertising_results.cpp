@@ -48,7 +48,7 @@ QevAdvertisingDuty ReadDuty(const Message& message) {
 }
 
 void OnAdvertisingInited(const AdResult& ad) {
-  const std::string platform = ad.message.Text("ad_platform");
+  const std::optional<std::string> platform = ad.message.TextOrNull("ad_platform");
   Log("[qz] Advertising OnAdvertisingInited adPlatformName = {0}", platform);
   Raise(Ids::SDK_Advertising_Inited_Success, platform);
 }

@@ -29,7 +29,7 @@ void SDKController::RequestPayload() {
   QevAdjust::Instance().requestPayload();
 }
 
-void SDKController::OnBuildShortLinkCallback(const std::string& shortLink, const QevFailure& error) {
+void SDKController::OnBuildShortLinkCallback(const std::optional<std::string>& shortLink, const QevFailure& error) {
   if (error) {
     Log("[qz] Adjust deeplink OnBuildShortLinkCallback Fail!!!! shortLink = {0}, errorCode = {1}", shortLink,
         Code(error));
@@ -39,8 +39,8 @@ void SDKController::OnBuildShortLinkCallback(const std::string& shortLink, const
   Raise(Ids::SDK_AdjustDeeplink_BuildShortLink_Success, shortLink);
 }
 
-void SDKController::OnRequestPayloadCallback(const std::string& payload, const QevFailure& error) {
-  const std::string shown = payload.empty() ? "empty payload" : payload;
+void SDKController::OnRequestPayloadCallback(const std::optional<std::string>& payload, const QevFailure& error) {
+  const std::string shown = payload.value_or("").empty() ? "empty payload" : *payload;
   if (error) {
     Log("[qz] Adjust deeplink OnRequestPayloadCallback Fail!!!! payload = {0}, errorCode = {1}", shown, Code(error));
     return Raise(Ids::SDK_AdjustDeeplink_RequestPayload_Fail, payload, error);

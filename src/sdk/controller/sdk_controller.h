@@ -250,8 +250,8 @@ class SDKController final : public Framework::Utils::MonoSingleton<SDKController
   void vrnDidReceiveUnreadMessagesCount(int count) override;
   void OnSurveySubmitSuccess(const std::string& msg) override;
   void OnSurveySubmitFail(const QevFailure& error) override;
-  void OnBuildShortLinkCallback(const std::string& shortLink, const QevFailure& error) override;
-  void OnRequestPayloadCallback(const std::string& payload, const QevFailure& error) override;
+  void OnBuildShortLinkCallback(const std::optional<std::string>& shortLink, const QevFailure& error) override;
+  void OnRequestPayloadCallback(const std::optional<std::string>& payload, const QevFailure& error) override;
   void OnShareToMessengerCallback(const QevFailure& error) override;
   void OnAdvertisingCommon(const std::string& result) override;
   std::optional<AdIncommeData> OnAdIncomeNotice(AdIncommeData data, const std::string&, QevAdvertisingDuty) override {

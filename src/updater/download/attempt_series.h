@@ -13,6 +13,10 @@ namespace Tessaroc::AppUpdaterLib::Runtime::Download {
 /// A request fails when no byte has come for this long, the first included.
 inline constexpr std::chrono::seconds kSilenceLimit = FetchLimit::kFirstByte;
 
+/// How long a frame waits for disk work that it has handed to a thread, so that on a quick disk a download takes the
+/// frames that it would take without the thread; on a busy one the download steps on in a later frame.
+inline constexpr std::chrono::milliseconds kDiskMoment{2};
+
 std::string NameWithoutExtension(std::string_view path);
 
 /// Where a download of this name gathers its bytes.

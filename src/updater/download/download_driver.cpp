@@ -37,12 +37,15 @@ void DownloadDriver::Prepare(const FileDesc& file, std::string cdnUrl, std::stri
   } else if (!IsStorable(localName) || !IsStorable(m_temporaryName) || m_localPath.size() >= PATH_MAX) {
     m_log.ErrorFormat("The file that name is \"{0}\" is too long to be stored.", file.N);
     m_state = InnerState::DownloadFailure;
-  } else if (Md5OfFile(m_localPath) == file.H) {
-    m_log.InfoFormat("The file that path is \"{0}\" is already downloaded.", m_localPath);
-    m_state = InnerState::DownloadSuccess;
   } else {
     m_state = InnerState::StartDownloadFromCDN;
   }
+}
+
+bool DownloadDriver::IsPresent() const {
+  if (Md5OfFile(m_localPath) != m_file.H) return false;
+  m_log.InfoFormat("The file that path is \"{0}\" is already downloaded.", m_localPath);
+  return true;
 }
 
 void DownloadDriver::Advance() {

@@ -32,8 +32,13 @@ class DownloadDriver {
   explicit DownloadDriver(ILogger& log) : m_log(log) {}
 
   /// Main thread only. Ends in failure at once for a file that would lie outside the persistent root, with its local
-  /// name or with its temporary one, which is its local one without folder and extension, and then `suffix`.
+  /// name or with its temporary one, which is its local one without folder and extension, and then `suffix`. Leaves
+  /// the look at the disk to IsPresent.
   void Prepare(const FileDesc& file, std::string cdnUrl, std::string ossUrl, std::string_view suffix);
+
+  /// Whether the prepared file is in place with its digest already, which is then logged. Any thread: it hashes the
+  /// file, so the main thread leaves it to another.
+  bool IsPresent() const;
 
   /// Starts the series that is due, if any.
   void Advance();

@@ -9,9 +9,7 @@ using Host::Http::Transfer;
 
 constexpr LazyLogger<"HttpDownloadComponent"> kLog;
 
-/// Few enough bytes to hash in a fraction of a frame.
-constexpr uint64_t kHashedWhileWaiting = 1 << 20;
-/// The most that waits for the digest.
+/// The most that waits to be written.
 constexpr uint64_t kMostPending = 32 << 20;
 /// An error status's page that goes past this is taken for one without end.
 constexpr uint64_t kLargestErrorPage = 1 << 20;
@@ -80,11 +78,11 @@ Host::Routine HttpDownloadComponent::DownloadInternal() {
 }
 
 Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
-  PrepareTemporaryFile();
-  File file(m_temporaryPath, File::Mode::Append);
-  BackgroundDigest digest(m_temporaryPath, file.Size() <= totalLength ? file.Size() : 0);
-  Host::Http::Request request = ResumingRequest(file.Size(), totalLength);
-  if (file.Size() < totalLength) {
+  BackgroundFile file(m_temporaryPath, totalLength, [this] { PrepareTemporaryFile(); });
+  std::optional<uint64_t> fileLength;
+  while (!(fileLength = file.OpenedLength(kDiskMoment))) co_await Host::NextFrame();
+  Host::Http::Request request = ResumingRequest(*fileLength, totalLength);
+  if (*fileLength < totalLength) {
     const uint64_t expected = m_size.value_or(totalLength);
     Transfer get(std::move(request), Transfer::Body::Pieces);
     uint64_t errorPage = 0;
@@ -92,8 +90,8 @@ Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
       co_await Host::NextFrame();
       // A server that drips a byte now and then never stalls.
       if (IsOutOfTime()) co_return GiveUp();
-      // A digest that falls behind holds the bytes back, and the transfer waits while they lie untaken.
-      if (digest.Pending() > kMostPending) continue;
+      // A disk that falls behind holds the bytes back, and the transfer waits while they lie untaken.
+      if (file.Pending() > kMostPending) continue;
       done = get.IsDone();
       // The bytes first: once there are any, the status is known.
       Bytes bytes = get.TakeBytes();
@@ -102,13 +100,14 @@ Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
       if (get.Status() >= 400 && ErrorPageEnds(errorPage += bytes.size(), get.Status())) co_return EndAttempt(false);
       if (get.Status() >= 400) continue;
       // A server that sends more than the file holds may never stop.
-      if (const uint64_t reached = file.Size() + bytes.size(); reached > expected) {
-        file.Close();
-        DropWrongSizedFile(reached, expected);
-        co_return EndAttempt(false);
+      if (const uint64_t reached = *fileLength + bytes.size(); reached > expected) {
+        co_return co_await Conclude(file, [this, reached, expected](const auto&) {
+          DropWrongSizedFile(reached, expected);
+          return false;
+        });
       }
-      Store(file, bytes, totalLength);
-      digest.Add(std::move(bytes));
+      CountStored(bytes.size(), *fileLength += bytes.size(), totalLength);
+      file.Add(std::move(bytes));
     }
     if (const Host::Http::Response& response = get.Result(); response.IsError()) {
       kLog->FatalFormat("Network error , error message : {0} . ResponseCode : {1}", response.error, response.status);
@@ -116,10 +115,16 @@ Host::Routine HttpDownloadComponent::Fetch(uint64_t totalLength) {
       co_return EndAttempt(false);
     }
   }
-  file.Close();
-  // The little that may be left is hashed while the check waits.
-  while (digest.Pending() > kHashedWhileWaiting) co_await Host::NextFrame();
-  EndAttempt(CheckAndInstall(digest, totalLength));
+  if (!m_md5.empty()) m_state = DownloadState::DownloadFileCheck;
+  co_await Conclude(file, [this, totalLength](const auto& digest) { return CheckAndInstall(digest, totalLength); });
+}
+
+Host::Routine HttpDownloadComponent::Conclude(BackgroundFile& file, BackgroundFile::Check check) {
+  file.Finish(std::move(check));
+  std::optional<bool> result;
+  while (!(result = file.Result(kDiskMoment))) co_await Host::NextFrame();
+  if (*result) m_progress = 1;
+  EndAttempt(*result);
 }
 
 Host::Http::Request HttpDownloadComponent::ResumingRequest(uint64_t fileLength, uint64_t totalLength) const {
@@ -131,22 +136,18 @@ Host::Http::Request HttpDownloadComponent::ResumingRequest(uint64_t fileLength, 
   return request;
 }
 
-void HttpDownloadComponent::Store(File& file, ByteView bytes, uint64_t totalLength) {
-  file.Write(bytes);
-  const uint64_t fileLength = file.Size();
-  m_progressData->AddSpeedSize(bytes.size());
+void HttpDownloadComponent::CountStored(uint64_t bytes, uint64_t fileLength, uint64_t totalLength) {
+  m_progressData->AddSpeedSize(bytes);
   m_progressData->CurrentRealTimeFileDownloadSize = fileLength;
   m_progress = static_cast<float>(fileLength) / static_cast<float>(totalLength);
 }
 
-bool HttpDownloadComponent::CheckAndInstall(BackgroundDigest& digest, uint64_t totalLength) {
+bool HttpDownloadComponent::CheckAndInstall(const std::function<std::string()>& digest, uint64_t totalLength) const {
   if (const auto fileLength = FileSize(m_temporaryPath); fileLength != totalLength) {
     DropWrongSizedFile(fileLength, totalLength);
     return false;
   }
-  if (!m_md5.empty()) m_state = DownloadState::DownloadFileCheck;
-  if (!VerifyAndInstall([&] { return digest.Finish(); })) return false;
-  m_progress = 1;
+  if (!VerifyAndInstall(digest)) return false;
   kLog->DebugFormat("Save file to local. Path is \"{0}\" .", m_filePath);
   return true;
 }

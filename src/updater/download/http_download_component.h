@@ -6,7 +6,7 @@
 #include "host/net/http.h"
 #include "host/scene/component.h"
 #include "updater/download/attempt_series.h"
-#include "updater/download/background_digest.h"
+#include "updater/download/background_file.h"
 #include "updater/records/app_updater_progress_data.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime::Download {
@@ -16,9 +16,10 @@ namespace Tessaroc::AppUpdaterLib::Runtime::Download {
 BOOST_DEFINE_ENUM_CLASS(HttpDownloadState, Idle, StartDownload, Downloading, DownloadAgain, WaitToRetry,
                         DownloadFileCheck, DownloadSuccess, DownloadFailure)
 
-/// Fetches one file from one address on the main thread: HEAD for its size, then a GET that resumes the temporary file,
-/// also one of an earlier process. The file's digest is taken on a thread of its own as the bytes are written. A
-/// server that has had its time under kFetchLimit fails the series at once, with an error that names it.
+/// Fetches one file from one address, stepped on the main thread: HEAD for its size, then a GET that resumes the
+/// temporary file, also one of an earlier process. The file is written, hashed, checked and installed on a thread of
+/// its own, and the attempt steps on once that is done, in the same frame when the disk is quick. A server that has
+/// had its time under kFetchLimit fails the series at once, with an error that names it.
 class HttpDownloadComponent final : public Host::Component, public AttemptSeries<HttpDownloadState> {
  public:
   using DownloadState = HttpDownloadState;
@@ -43,9 +44,12 @@ class HttpDownloadComponent final : public Host::Component, public AttemptSeries
 
   Host::Routine DownloadInternal();
   Host::Routine Fetch(uint64_t totalLength);
+  /// Ends the attempt once `file` has run `check`.
+  Host::Routine Conclude(BackgroundFile& file, BackgroundFile::Check check);
   Host::Http::Request ResumingRequest(uint64_t fileLength, uint64_t totalLength) const;
-  void Store(File& file, ByteView bytes, uint64_t totalLength);
-  bool CheckAndInstall(BackgroundDigest& digest, uint64_t totalLength);
+  void CountStored(uint64_t bytes, uint64_t fileLength, uint64_t totalLength);
+  /// On the file's thread.
+  bool CheckAndInstall(const std::function<std::string()>& digest, uint64_t totalLength) const;
   void DropWrongSizedFile(std::optional<uint64_t> fileLength, uint64_t totalLength) const;
 
   float m_progress = 0;

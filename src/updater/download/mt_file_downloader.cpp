@@ -19,6 +19,7 @@ void MTFileDownloader::PreDownload(const FileDesc& fileDesc, std::string cdnUrl,
 }
 
 void MTFileDownloader::Download() {
+  if (m_state == InnerState::StartDownloadFromCDN && IsPresent()) m_state = InnerState::DownloadSuccess;
   while (IsWorking() && !m_reported) Update();
 }
 

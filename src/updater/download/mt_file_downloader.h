@@ -7,7 +7,8 @@
 
 namespace Tessaroc::AppUpdaterLib::Runtime::MTDownload {
 
-/// Serves one file: PreDownload on the main thread, then Download on a worker.
+/// Serves one file: PreDownload on the main thread, then Download on a worker, which looks for the file on the disk
+/// first.
 class MTFileDownloader final : public Runtime::Download::DownloadDriver {
  public:
   /// Main thread. The first one reads the updater's configuration.

@@ -10,15 +10,27 @@ FileDownloader::FileDownloader(Host::Ref<HttpDownloadComponent> downloadCore)
     : DownloadDriver(OrSilent(kLog.Get())), m_core(std::move(downloadCore)) {}
 
 void FileDownloader::Download(const FileDesc& fileDesc, std::string cdnUrl, std::string ossUrl) {
-  if (!IsWorking()) Prepare(fileDesc, std::move(cdnUrl), std::move(ossUrl), "");
+  if (IsWorking()) return;
+  Prepare(fileDesc, std::move(cdnUrl), std::move(ossUrl), "");
+  if (m_state != InnerState::StartDownloadFromCDN) return;
+  m_presence = std::async(std::launch::async, [this] { return IsPresent(); });
+  TakePresence(kDiskMoment);
+}
+
+void FileDownloader::TakePresence(std::chrono::microseconds wait) {
+  if (!m_presence.valid() || m_presence.wait_for(wait) != std::future_status::ready) return;
+  if (m_presence.get()) m_state = InnerState::DownloadSuccess;
 }
 
 void FileDownloader::Abandon() {
   if (m_core) m_core->Abandon();
+  m_presence = {};
   m_state = InnerState::Idle;
 }
 
 void FileDownloader::Update() {
+  if (m_presence.valid()) TakePresence(kDiskMoment);
+  if (m_presence.valid()) return;
   if (!IsDone()) return Advance();
   const LifeToken life = Life();
   const FileDownloadCallBack callback = m_callback;

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <future>
+
 #include "updater/download/download_driver.h"
 #include "updater/download/download_services.h"
 #include "updater/download/http_download_component.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime::Download {
 
-/// Fetches one file after another on the main thread. Its owner calls Update once a frame.
+/// Fetches one file after another, stepped on the main thread; the disk is read and written on other threads. Its
+/// owner calls Update once a frame.
 class FileDownloader final : public DownloadDriver, public Trackable {
  public:
   explicit FileDownloader(Host::Ref<HttpDownloadComponent> downloadCore);
@@ -22,9 +25,12 @@ class FileDownloader final : public DownloadDriver, public Trackable {
 
  private:
   void StartSeries(const std::string& url) override;
+  /// Takes the result of the look for the file on the disk once it is there, waiting `wait` at most.
+  void TakePresence(std::chrono::microseconds wait);
 
   Host::Ref<HttpDownloadComponent> m_core;
   FileDownloadCallBack m_callback;
+  std::future<bool> m_presence;
 };
 
 class RemoteFileDownloadService final : public Host::Component, public IRemoteFileDownloadService {

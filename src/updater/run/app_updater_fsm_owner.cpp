@@ -56,13 +56,13 @@ void AppUpdaterFsmOwner::Update() {
   if (const auto machine = m_machine) Guarded([&] { machine->Update(); });
 }
 
-bool AppUpdaterFsmOwner::HandleMessage(Core::FSM::IRoutedEventArgs& msg) {
+bool AppUpdaterFsmOwner::HandleMessage(Core::FSM::RoutedMessage& msg) {
   const auto machine = m_machine;
   return FSM().HandleMessage(msg);
 }
 
 void AppUpdaterFsmOwner::Send(AppUpdaterInnerEventType message) {
-  Core::FSM::RoutedEventArgs<> args(static_cast<int>(message));
+  Core::FSM::RoutedMessage args = std::make_unique<Core::FSM::RoutedEventArgs<>>(static_cast<int>(message));
   HandleMessage(args);
 }
 

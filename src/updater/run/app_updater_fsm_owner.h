@@ -40,7 +40,7 @@ class AppUpdaterFsmOwner final : public Core::FSM::IFSMOwner<> {
   /// Steps the loader, then the machine when there is one.
   void Update();
 
-  bool HandleMessage(Core::FSM::IRoutedEventArgs& msg);
+  bool HandleMessage(Core::FSM::RoutedMessage& msg);
   void Send(AppUpdaterInnerEventType message);
 
   template <class T>

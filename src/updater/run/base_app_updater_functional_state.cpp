@@ -33,12 +33,21 @@ void Base::Enter(AppUpdaterFsmOwner& owner, const ValueList& args) {
 
 void Base::Execute(AppUpdaterFsmOwner& owner) {
   if (HasFailed()) return owner.ChangeState<AppUpdateFailureState>();
+  if (m_reading) return TakeReading();
   Step();
 }
 
 void Base::Exit(AppUpdaterFsmOwner& owner) {
   State::Exit(owner);
   m_visit.reset();
+  m_reading.reset();
+}
+
+void Base::TakeReading() {
+  if (m_reading->taken.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  std::optional<Reading> reading = std::exchange(m_reading, std::nullopt);
+  const Action take = OrFail(reading->error, [&] { return reading->taken.get(); });
+  if (take) take();
 }
 
 void Base::Fail(AppUpdaterErrorType error, std::string cause) const {
@@ -74,23 +83,33 @@ AppUpdaterErrorType Base::BuiltInFailureOf(UpdateResourceType type) {
   return type == UpdateResourceType::TableData ? LoadBuiltinDataManifestFailure : LoadBuiltinResManifestFailure;
 }
 
-void Base::LoadManifests(UpdateResourceType type, const VersionManifest* sharing, Action then) {
+void Base::LoadManifests(UpdateResourceType type, VersionManifestPtr sharing, Action then) {
   const bool tables = type == UpdateResourceType::TableData;
   VersionManifestPtr& local = tables ? Context().LocalDataManifest : Context().LocalResManifest;
   VersionManifestPtr& builtIn = tables ? Context().BuiltInDataManifest : Context().BuiltInResManifest;
   const std::string name = ResourcePaths::GetResManifestName("", type, false);
-
-  if (AppVersionManager::IsLocalResManifestExist(name)) {
-    local = OrFail(ParseLocalResManifestFailure,
-                   [&] { return AppVersionManager::LoadLocalResManifest(name, local ? local.get() : sharing); });
-    if (!local) return;
-  }
-  LoadBuiltIn(name, [this, type, then, &local, &builtIn, sharing](const Answer& bytes) {
-    if (!bytes) return Fail(BuiltInFailureOf(type));
-    const VersionManifest* like = local ? local.get() : builtIn ? builtIn.get() : sharing;
-    builtIn = OrFail(BuiltInFailureOf(type), [&] { return AppVersionManager::ParseResManifest(*bytes, like); });
-    if (builtIn) then();
-  });
+  const auto loadBuiltIn = [this, type, name, sharing, then, &local, &builtIn] {
+    LoadBuiltIn(name, [this, type, sharing, then, &local, &builtIn](const Answer& bytes) {
+      if (!bytes) return Fail(BuiltInFailureOf(type));
+      ReadAside<VersionManifestPtr>(
+          BuiltInFailureOf(type),
+          [bytes = *bytes, like = local ? local : builtIn ? builtIn : sharing] {
+            return AppVersionManager::ParseResManifest(bytes, like.get());
+          },
+          [then, &builtIn](VersionManifestPtr parsed) {
+            builtIn = std::move(parsed);
+            then();
+          });
+    });
+  };
+  if (!AppVersionManager::IsLocalResManifestExist(name)) return loadBuiltIn();
+  ReadAside<VersionManifestPtr>(
+      ParseLocalResManifestFailure,
+      [name, like = local ? local : sharing] { return AppVersionManager::LoadLocalResManifest(name, like.get()); },
+      [&local, loadBuiltIn](VersionManifestPtr parsed) {
+        if (parsed) local = std::move(parsed);  // Unless the file went meanwhile.
+        loadBuiltIn();
+      });
 }
 
 void Base::LoadBuiltInFilter(const std::string& name, FilterManifestType slot, Action then) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <future>
+
 #include "resources/app_updater_hints.h"
 #include "resources/filter_version_manifest.h"
 #include "updater/run/app_updater_fsm_owner.h"
@@ -39,7 +42,11 @@ class BaseAppUpdaterFunctionalState : public Core::FSM::State<AppUpdaterFsmOwner
   AppUpdaterFsmOwner& Owner() const { return *Target(); }
   AppUpdaterContext& Context() const { return Owner().Context; }
   static const AppUpdaterHints& Hints() { return AppUpdaterHints::Instance(); }
-  static Message TypeOf(const Core::FSM::IRoutedEventArgs& args) { return static_cast<Message>(args.EventType()); }
+  /// Throws NullReferenceError for a message that a state before has taken away.
+  static Message TypeOf(const Core::FSM::RoutedMessage& args) {
+    if (!args) throw NullReferenceError("the message has been taken away");
+    return static_cast<Message>(args->EventType());
+  }
   ILogger& Log() { return OrSilent(Logger()); }
 
   /// `cause` tells the game why, beside the error's own text. A later failure replaces both.
@@ -70,10 +77,16 @@ class BaseAppUpdaterFunctionalState : public Core::FSM::State<AppUpdaterFsmOwner
   /// From `server`, and then, when `otherLeft`, from the other one.
   void Fetch(const RemoteFile& file, FileServerType server, bool otherLeft);
 
-  /// Reads the local and the built-in manifest of a kind into the context.
-  /// The manifests read share their entries with `sharing` (the round's remote manifest of that kind, or null) or with
-  /// those that they replace.
-  void LoadManifests(UpdateResourceType type, const VersionManifest* sharing, Action then);
+  /// Runs `read` on a thread of its own, so that no frame waits for the disk or a long parse. In a later frame its
+  /// result goes to `take`, or its exception fails the run with `error`; the state takes no step meanwhile. One read
+  /// at a time.
+  template <class Result>
+  void ReadAside(AppUpdaterErrorType error, std::function<Result()> read, std::function<void(Result)> take);
+
+  /// Reads the local and the built-in manifest of a kind into the context, aside; `then` follows in a later frame.
+  /// The manifests read share their entries with those that they replace, or else with `sharing` (the round's remote
+  /// manifest of that kind, or null); none of them changes while the parse runs.
+  void LoadManifests(UpdateResourceType type, VersionManifestPtr sharing, Action then);
   static AppUpdaterErrorType BuiltInFailureOf(UpdateResourceType type);
 
   /// Reads a built-in filter into its slot. One that is missing or bad is only logged.
@@ -89,8 +102,27 @@ class BaseAppUpdaterFunctionalState : public Core::FSM::State<AppUpdaterFsmOwner
  private:
   struct VisitMark : Trackable {};
 
+  /// A read on a worker thread, and what the state does with its result once it is done.
+  struct Reading {
+    std::future<Action> taken;
+    AppUpdaterErrorType error;
+  };
+
+  void TakeReading();
+
   std::shared_ptr<ILogger> m_logger;
   std::optional<VisitMark> m_visit;
+  std::optional<Reading> m_reading;
 };
+
+template <class Result>
+void BaseAppUpdaterFunctionalState::ReadAside(AppUpdaterErrorType error, std::function<Result()> read,
+                                              std::function<void(Result)> take) {
+  // Moved all the way, so that a large text is not held twice.
+  auto work = [read = std::move(read), take = std::move(take)]() mutable -> Action {
+    return [result = std::make_shared<Result>(read()), take = std::move(take)] { take(std::move(*result)); };
+  };
+  m_reading.emplace(Reading{std::async(std::launch::async, std::move(work)), error});
+}
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime

@@ -8,7 +8,7 @@
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
 
-bool AppUpdateInitState::OnMessage(AppUpdaterFsmOwner&, Core::FSM::IRoutedEventArgs& eventArgs) {
+bool AppUpdateInitState::OnMessage(AppUpdaterFsmOwner&, Core::FSM::RoutedMessage& eventArgs) {
   if (TypeOf(eventArgs) != Message::PerformAppUpdate) return false;
   PerformAppUpdate();
   return true;
@@ -24,7 +24,7 @@ void AppUpdateInitState::PerformAppUpdate() {
   Owner().ChangeState<AppUpdateGetWendrilConfigState>();
 }
 
-bool AppUpdaterGlobalState::OnMessage(AppUpdaterFsmOwner&, Core::FSM::IRoutedEventArgs& eventArgs) {
+bool AppUpdaterGlobalState::OnMessage(AppUpdaterFsmOwner&, Core::FSM::RoutedMessage& eventArgs) {
   Log().DebugFormat("AppUpdater receive msg , type : {0}", TypeOf(eventArgs));
   switch (TypeOf(eventArgs)) {
     case Message::StartPerformResUpdateOperation:
@@ -70,7 +70,6 @@ void AppUpdatePartialDataDownloadState::StartUpdateRes() {
 
 void AppUpdateCompletedState::Enter(AppUpdaterFsmOwner& owner, const ValueList& args) {
   BaseAppUpdaterFunctionalState::Enter(owner, args);
-  m_reading.reset();
   m_map.reset();
   m_sweep.reset();
   m_step = InnerState::StartLoadResManifest;
@@ -79,9 +78,9 @@ void AppUpdateCompletedState::Enter(AppUpdaterFsmOwner& owner, const ValueList& 
 void AppUpdateCompletedState::Step() {
   switch (std::exchange(m_step, InnerState::Waiting)) {
     case InnerState::StartLoadResManifest:
-      return LoadManifestsAside(UpdateResourceType::NormalResource, InnerState::StartLoadDataManifest);
+      return LoadManifests(UpdateResourceType::NormalResource, nullptr, [this] { m_step = InnerState::StartLoadDataManifest; });
     case InnerState::StartLoadDataManifest:
-      return LoadManifestsAside(UpdateResourceType::TableData, InnerState::SaveRevision);
+      return LoadManifests(UpdateResourceType::TableData, nullptr, [this] { m_step = InnerState::SaveRevision; });
     case InnerState::SaveRevision:
       return SaveRevision();
     case InnerState::MapTables:
@@ -99,60 +98,9 @@ void AppUpdateCompletedState::Step() {
             UpdateResMapParser::UseUpdateResMap(std::move(stored), Context());
             OnAppUpdateCompleted();
           });
-    case InnerState::Reading:
-      return TakeReading();
     case InnerState::Waiting:
       return;
   }
-}
-
-void AppUpdateCompletedState::LoadManifestsAside(UpdateResourceType type, InnerState next) {
-  const bool tables = type == UpdateResourceType::TableData;
-  VersionManifestPtr& local = tables ? Context().LocalDataManifest : Context().LocalResManifest;
-  VersionManifestPtr& builtIn = tables ? Context().BuiltInDataManifest : Context().BuiltInResManifest;
-  const std::string name = ResourcePaths::GetResManifestName("", type, false);
-  // A parse shares entries with the manifest that it replaces, which stays unchanged while it runs.
-  const auto loadBuiltIn = [this, type, next, name, &local, &builtIn] {
-    LoadBuiltIn(name, [this, type, next, &local, &builtIn](const Answer& bytes) {
-      if (!bytes) return Fail(BuiltInFailureOf(type));
-      ReadAside<VersionManifestPtr>(
-          BuiltInFailureOf(type),
-          [bytes = *bytes, like = local ? local : builtIn] {
-            return AppVersionManager::ParseResManifest(bytes, like.get());
-          },
-          [this, next, &builtIn](VersionManifestPtr parsed) {
-            builtIn = std::move(parsed);
-            m_step = next;
-          });
-    });
-  };
-  if (!AppVersionManager::IsLocalResManifestExist(name)) return loadBuiltIn();
-  ReadAside<VersionManifestPtr>(
-      ParseLocalResManifestFailure,
-      [name, like = local] { return AppVersionManager::LoadLocalResManifest(name, like.get()); },
-      [&local, loadBuiltIn](VersionManifestPtr parsed) {
-        if (parsed) local = std::move(parsed);  // Unless the file went meanwhile.
-        loadBuiltIn();
-      });
-}
-
-template <class Result>
-void AppUpdateCompletedState::ReadAside(AppUpdaterErrorType error, std::function<Result()> read,
-                                        std::function<void(Result)> take) {
-  const auto work = [read = std::move(read), take = std::move(take)]() -> std::function<void()> {
-    return [result = std::make_shared<Result>(read()), take] { take(std::move(*result)); };
-  };
-  m_reading.emplace(Reading{std::async(std::launch::async, work), error});
-  m_step = InnerState::Reading;
-}
-
-void AppUpdateCompletedState::TakeReading() {
-  m_step = InnerState::Reading;
-  if (m_reading->taken.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-  std::optional<Reading> reading = std::exchange(m_reading, std::nullopt);
-  m_step = InnerState::Waiting;
-  const std::function<void()> take = OrFail(reading->error, [&] { return reading->taken.get(); });
-  if (take) take();
 }
 
 void AppUpdateCompletedState::SaveRevision() {

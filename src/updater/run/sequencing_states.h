@@ -1,8 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <future>
-
 #include "resources/update_res_map.h"
 #include "updater/run/base_app_updater_functional_state.h"
 #include "updater/run/stale_downloads.h"
@@ -13,7 +10,7 @@ namespace Tessaroc::AppUpdaterLib::Runtime {
 /// Waits for the next frame or, in the manual mode, for the message to begin.
 class AppUpdateInitState final : public BaseAppUpdaterFunctionalState {
  public:
-  bool OnMessage(AppUpdaterFsmOwner& owner, Core::FSM::IRoutedEventArgs& eventArgs) override;
+  bool OnMessage(AppUpdaterFsmOwner& owner, Core::FSM::RoutedMessage& eventArgs) override;
 
  private:
   void Step() override;
@@ -24,7 +21,7 @@ class AppUpdateInitState final : public BaseAppUpdaterFunctionalState {
 class AppUpdaterGlobalState final : public BaseAppUpdaterFunctionalState {
  public:
   void Execute(AppUpdaterFsmOwner&) override {}
-  bool OnMessage(AppUpdaterFsmOwner& owner, Core::FSM::IRoutedEventArgs& eventArgs) override;
+  bool OnMessage(AppUpdaterFsmOwner& owner, Core::FSM::RoutedMessage& eventArgs) override;
 
  private:
   void CheckResUpdateWasDone();
@@ -57,30 +54,16 @@ class AppUpdateCompletedState final : public BaseAppUpdaterFunctionalState {
     StoreMap,
     Sweep,
     UpdateCompleted,
-    Reading,
     Waiting
   };
 
-  /// A read on a worker thread, and what the state does with its result once it is done.
-  struct Reading {
-    std::future<std::function<void()>> taken;
-    AppUpdaterErrorType error;
-  };
-
   void Step() override;
-  /// Reads the local manifest of a kind, then the built-in one, into the context; `next` follows.
-  void LoadManifestsAside(UpdateResourceType type, InnerState next);
-  /// Runs `read` on a worker; in a later frame its result goes to `take`, or its exception fails the run with `error`.
-  template <class Result>
-  void ReadAside(AppUpdaterErrorType error, std::function<Result()> read, std::function<void(Result)> take);
-  void TakeReading();
   void SaveRevision();
   void StoreMap();
   void Sweep();
   void OnAppUpdateCompleted();
 
   InnerState m_step = InnerState::Waiting;
-  std::optional<Reading> m_reading;
   std::optional<UpdateResMap> m_map;
   std::optional<StaleDownloadSweep> m_sweep;
 };

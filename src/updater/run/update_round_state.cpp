@@ -18,7 +18,7 @@ FileDescPtr GetFilterResInfo(const VersionManifest& manifest) {
 
 }  // namespace
 
-bool UpdateRoundState::OnMessage(AppUpdaterFsmOwner&, Core::FSM::IRoutedEventArgs& eventArgs) {
+bool UpdateRoundState::OnMessage(AppUpdaterFsmOwner&, Core::FSM::RoutedMessage& eventArgs) {
   switch (TypeOf(eventArgs)) {
     case Message::PerformResUpdateOperation:
       StartRound();
@@ -27,7 +27,7 @@ bool UpdateRoundState::OnMessage(AppUpdaterFsmOwner&, Core::FSM::IRoutedEventArg
       m_step = InnerState::StartCalculateResDiff;
       return true;
     case Message::OnApplicationFocus: {
-      const auto* focus = dynamic_cast<Core::FSM::RoutedEventArgs<bool>*>(&eventArgs);
+      const auto* focus = dynamic_cast<Core::FSM::RoutedEventArgs<bool>*>(eventArgs.get());
       if (!focus) throw InvalidCastError("the focus message carries no flag");
       if (!focus->arg) SaveDownloadProgress();
       return true;
@@ -105,8 +105,8 @@ const VersionManifestPtr& UpdateRoundState::InstalledLocal() const {
   return IsEngineRound() ? Context().LocalResManifest : Context().LocalDataManifest;
 }
 
-const VersionManifest* UpdateRoundState::RemoteOfKind(UpdateResourceType type) const {
-  return Context().GetCurrentUpdateType() == type ? m_remoteManifest.get() : nullptr;
+VersionManifestPtr UpdateRoundState::RemoteOfKind(UpdateResourceType type) const {
+  return Context().GetCurrentUpdateType() == type ? m_remoteManifest : nullptr;
 }
 
 const BaseResManifestParser& UpdateRoundState::Parser() const {
@@ -115,29 +115,44 @@ const BaseResManifestParser& UpdateRoundState::Parser() const {
 
 void UpdateRoundState::RequestResManifest() {
   const std::string name = Context().GetCurrentRemoteVersionFileName();
-  const std::string cached = AssetsFileSystem::GetWritePath(name, true);
-  if (const auto md5 = Md5OfFile(cached); md5 && Contains(name, *md5)) {
-    return OnResponseResManifestCallback(ReadFile(cached));
-  }
-  Fetch({.kind = "resource",
-         .urlOn = [this](FileServerType server) { return Context().GetCurrentVerisonFileUrl(server); },
-         .failure = RequestResManifestFailure,
-         .md5 = Context().GetCurrentRemoteMd5(),
-         .then = {this, &UpdateRoundState::OnResponseResManifestCallback}});
+  // A copy that an earlier round cached serves when it has the digest that its name holds.
+  const auto readCached = [name, cached = AssetsFileSystem::GetWritePath(name, true)]() -> std::optional<Bytes> {
+    try {
+      const auto md5 = Md5OfFile(cached);
+      return md5 && Contains(name, *md5) ? std::optional(ReadFile(cached)) : std::nullopt;
+    } catch (const IoError&) {
+      return std::nullopt;  // Fetched instead.
+    }
+  };
+  ReadAside<std::optional<Bytes>>(RequestResManifestFailure, readCached, [this](std::optional<Bytes> cached) {
+    if (cached) return OnResponseResManifestCallback(*cached);
+    Fetch({.kind = "resource",
+           .urlOn = [this](FileServerType server) { return Context().GetCurrentVerisonFileUrl(server); },
+           .failure = RequestResManifestFailure,
+           .md5 = Context().GetCurrentRemoteMd5(),
+           .then = {this, &UpdateRoundState::OnResponseResManifestCallback}});
+  });
 }
 
 void UpdateRoundState::OnResponseResManifestCallback(const Bytes& bytes) {
   Context().ProgressData->CurrentUpdateResourceType = Parser().GetUpdateResourceType();
   Log().InfoFormat("veriosn : {0} , parser : {1} .", Context().GetCurrentRemoteMd5(), SimpleTypeName(typeid(Parser())));
-  m_remoteManifest = OrFail(ParseRemoteResManifestFailure, [&] {
-    const VersionManifestPtr manifest = Parser().Parse(AsText(bytes), InstalledLocal().get());
-    const std::string cacheName = Context().GetCurrentRemoteVersionFileName();
-    if (!AppVersionManager::IsLocalResManifestExist(cacheName)) {
-      AppVersionManager::SaveToLocalDataResManifest(bytes, cacheName);
-    }
-    return manifest;
-  });
-  if (!m_remoteManifest) return;
+  // The bytes come back with the manifest, to be cached once it has parsed.
+  ReadAside<std::pair<VersionManifestPtr, Bytes>>(
+      ParseRemoteResManifestFailure,
+      [&parser = Parser(), bytes, like = InstalledLocal()]() mutable {
+        VersionManifestPtr manifest = parser.Parse(AsText(bytes), like.get());
+        return std::pair(std::move(manifest), std::move(bytes));
+      },
+      [this](std::pair<VersionManifestPtr, Bytes> parsed) { OnRemoteManifestParsed(std::move(parsed)); });
+}
+
+void UpdateRoundState::OnRemoteManifestParsed(std::pair<VersionManifestPtr, Bytes> parsed) {
+  m_remoteManifest = std::move(parsed.first);
+  const std::string cacheName = Context().GetCurrentRemoteVersionFileName();
+  if (!AppVersionManager::IsLocalResManifestExist(cacheName)) {
+    PendingSaves::Save(AssetsFileSystem::GetWritePath(cacheName, true), std::move(parsed.second));
+  }
   if (Hints().EnablePartialDownLoad) Context().FilterResInfo = GetFilterResInfo(*m_remoteManifest);
   Context().DownloadAddress = ResDownloadAddress::Of(*m_remoteManifest);
   if (IsEngineRound()) Context().EngineRoundAddress = Context().DownloadAddress;
@@ -156,21 +171,33 @@ void UpdateRoundState::OnManifestsLoaded() {
 void UpdateRoundState::ProcessCalculateResDifference() {
   Log().Debug("Start calculate resource difference !");
   m_step = InnerState::CalculatingResDiff;
-  const std::string name = Context().GetCurrentLocalVersionFileName();
-  m_localManifest = OrFail(ParseLocalResManifestFailure, [&] {
+  // Mostly the same entries as the installed manifest read from the same file a moment ago. The map of updated files
+  // comes along; one that does not parse is made anew on the main thread, from the context.
+  const auto read = [&parser = Parser(), name = Context().GetCurrentLocalVersionFileName(),
+                     sharing = InstalledLocal() ? InstalledLocal() : m_remoteManifest] {
     const std::optional<std::string> text = AppVersionManager::LoadLocalResManifestContents(name);
-    // Mostly the same entries as the installed manifest read from the same file a moment ago.
-    const VersionManifest* sharing = InstalledLocal() ? InstalledLocal().get() : m_remoteManifest.get();
-    return text ? Parser().Parse(*text, sharing) : throw FileNotFoundError(name);
-  });
-  if (!m_localManifest) return;
+    if (!text) throw FileNotFoundError(name);
+    LocalRead read{parser.Parse(*text, sharing.get()), std::nullopt};
+    try {
+      const auto map = AppVersionManager::LoadLocalResManifestContents(AssetsFileSystem::UpdateResMap);
+      read.oldFiles = map ? UpdateResMapParser::Parse(*map) : UpdateResMap();
+    } catch (const Error&) {
+    }
+    return read;
+  };
+  ReadAside<LocalRead>(ParseLocalResManifestFailure, read,
+                       [this](LocalRead read) { OnLocalManifestParsed(std::move(read)); });
+}
 
+void UpdateRoundState::OnLocalManifestParsed(LocalRead read) {
+  m_localManifest = std::move(read.manifest);
+  const std::string name = Context().GetCurrentLocalVersionFileName();
   const LifeToken visit = Visit();
   FileDescList difference = Difference();
   if (!visit) return;
   m_diff = std::move(difference);
   if (IsEngineRound() && !IsPackRound()) DeferredPacks::Instance().DropOutdated(*m_remoteManifest);
-  m_oldFiles = Context().LoadUpdateResMap();
+  m_oldFiles = read.oldFiles ? std::move(*read.oldFiles) : Context().LoadUpdateResMap();
   if (m_diff.empty()) {
     Log().InfoFormat("The current remote manifest file that name is {0} is the same as local .", name);
     m_step = InnerState::ResUpdateCompleted;

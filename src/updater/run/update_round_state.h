@@ -8,7 +8,7 @@ namespace Tessaroc::AppUpdaterLib::Runtime {
 /// recorded also on failure, loss of focus and quit; only the round's end moves the version. Subclasses download.
 class UpdateRoundState : public BaseAppUpdaterFunctionalState {
  public:
-  bool OnMessage(AppUpdaterFsmOwner& owner, Core::FSM::IRoutedEventArgs& eventArgs) override;
+  bool OnMessage(AppUpdaterFsmOwner& owner, Core::FSM::RoutedMessage& eventArgs) override;
   void Exit(AppUpdaterFsmOwner& owner) override;
   void Reset() override;
 
@@ -46,13 +46,21 @@ class UpdateRoundState : public BaseAppUpdaterFunctionalState {
   const BaseResManifestParser& Parser() const;
   /// The installed manifest of the round's kind, which the context holds; null before it is read.
   const VersionManifestPtr& InstalledLocal() const;
-  const VersionManifest* RemoteOfKind(UpdateResourceType type) const;
+  VersionManifestPtr RemoteOfKind(UpdateResourceType type) const;
 
   void RequestResManifest();
   void OnResponseResManifestCallback(const Bytes& bytes);
+  void OnRemoteManifestParsed(std::pair<VersionManifestPtr, Bytes> parsed);
   void OnManifestsLoaded();
 
+  /// The local manifest, and the map of updated files unless it did not parse.
+  struct LocalRead {
+    VersionManifestPtr manifest;
+    std::optional<UpdateResMap> oldFiles;
+  };
+
   void ProcessCalculateResDifference();
+  void OnLocalManifestParsed(LocalRead read);
   FileDescList Difference();
   void ConfirmDownload();
   void GiveupDownload();
