@@ -56,7 +56,8 @@ void UpdateResMap::Store() const {
     const std::string text = UpdateResMapParser::Serialize(*this);
     PendingSaves::Save(AssetsFileSystem::GetWritePath(AssetsFileSystem::UpdateResMap), Bytes(text.begin(), text.end()));
   } else if (FileExists(StoredPath())) {
-    PendingSaves::Finish();  // A queued save of the map must not bring it back.
+    // A queued save of the map must not bring it back. A failure stays queued for the run it belongs to.
+    PendingSaves::Wait();
     RemoveFile(StoredPath());
   }
 }

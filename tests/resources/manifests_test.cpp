@@ -267,6 +267,18 @@ TEST_F(ResourcesTest, TheMapIsRepairedFromTheManifestsAndGoesWhenEmpty) {
   };
   EXPECT_EQ(regenerated(nullptr), "a.json");
   EXPECT_EQ(regenerated(manifests.BuiltInResManifest), "a_3.json");
+
+  // The map's removal waits for the saves queued before it, but leaves their failure to whoever queued them.
+  const std::string other = AssetsFileSystem::GetWritePath("other.x");
+  WriteFile(file, "{}");
+  SetFileSeam([&](FileOperation operation, const std::string& path) {
+    return operation == FileOperation::Write && path.starts_with(other) ? ENOSPC : 0;
+  });
+  PendingSaves::Save(other, Bytes{1});
+  UpdateResMap().Store();
+  SetFileSeam(nullptr);
+  EXPECT_FALSE(FileExists(file));
+  EXPECT_THROW(PendingSaves::Settle(), IoError);
 }
 
 }  // namespace

@@ -361,6 +361,9 @@ TEST_F(UpdaterTest, AHostileManifestReachesNothingOutsideTheRoot) {
   rig.Detail().ResVersion = Md5Of(manifest);
   EXPECT_EQ(rig.Run(), "16");
   EXPECT_EQ(ReadTextFile(victim), "mine");
+  // The state whose step failed names itself.
+  EXPECT_THAT(rig.app.Lines(Host::Console::Kind::Error),
+              testing::Contains(testing::HasSubstr("[AppUpdateDataResState] Error stackTrace : ")));
 }
 
 TEST_F(UpdaterTest, AnEntryOnTheUpdatersOwnFilesIsRefusedBeforeAnyWriteAndTheInstallKeepsWorking) {
