@@ -200,19 +200,21 @@ class SaveWorker {
   }
 
   std::shared_ptr<const PendingSave> Push(std::string path, Bytes content, std::shared_ptr<SaveBarrier> barrier,
-                                          SaveBarrier::OnFailure onFailure) {
+                                          SaveBarrier::OnFailure onFailure, bool flushFirst) {
     Job job{std::shared_ptr<PendingSave>(new PendingSave(std::move(path))), std::move(content), std::move(barrier),
-            onFailure};
+            onFailure, flushFirst};
     const std::shared_ptr<const PendingSave> save = job.save;
     {
       std::unique_lock lock(m_mutex);
-      if (m_stopping) {  // Asked by a destructor that runs after this one began: nothing is left to overtake.
-        lock.unlock();
+      if (m_stopping && !m_running) {  // The queue is empty for good: save here, one at a time, in the order asked.
         Save(job);
         return save;
       }
       m_queue.push_back(std::move(job));
-      if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+      if (!m_thread.joinable()) {
+        m_running = true;
+        m_thread = std::thread([this] { Run(); });
+      }
     }
     m_wake.notify_one();
     return save;
@@ -224,13 +226,17 @@ class SaveWorker {
     Bytes content;
     std::shared_ptr<SaveBarrier> barrier;
     SaveBarrier::OnFailure onFailure;
+    bool flushFirst;
   };
 
   void Run() {
     for (;;) {
       std::unique_lock lock(m_mutex);
       m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-      if (m_queue.empty()) return;  // Stopping, with every save done.
+      if (m_queue.empty()) {  // Stopping, with every save done.
+        m_running = false;
+        return;
+      }
       Job job = std::move(m_queue.front());
       m_queue.pop_front();
       lock.unlock();
@@ -246,6 +252,7 @@ class SaveWorker {
     }
     std::optional<std::string> failure;
     try {
+      if (job.flushFirst) FlushFileSystem(std::filesystem::path(save.Path()).parent_path());
       ReplaceFile(save.Path(), job.content);
     } catch (const IoError& error) {
       failure = error.what();
@@ -254,17 +261,29 @@ class SaveWorker {
     save.Finish(std::move(failure));
   }
 
-  std::mutex m_mutex;  // Guards m_queue, m_stopping and the start of m_thread.
+  std::mutex m_mutex;  // Guards m_queue, m_stopping, m_running and the start of m_thread.
   std::condition_variable m_wake;
   std::deque<Job> m_queue;
   bool m_stopping = false;
+  bool m_running = false;  // Until Run returns: a save asked while it runs joins the queue, even when stopping.
   std::thread m_thread;
 };
 
 std::shared_ptr<const PendingSave> ReplaceFileLater(std::string path, Bytes content,
                                                     std::shared_ptr<SaveBarrier> barrier,
-                                                    SaveBarrier::OnFailure onFailure) {
-  return Global<SaveWorker>().Push(std::move(path), std::move(content), std::move(barrier), onFailure);
+                                                    SaveBarrier::OnFailure onFailure, bool flushFirst) {
+  return Global<SaveWorker>().Push(std::move(path), std::move(content), std::move(barrier), onFailure, flushFirst);
+}
+
+void FlushFileSystem(const std::string& folder) {
+  constexpr std::string_view kVerb = "flush the file system of";
+  PassSeam(FileOperation::Sync, kVerb, folder);
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) Fail(kVerb, folder, errno);
+  const int flushed = ::syncfs(descriptor);
+  const int error = errno;
+  ::close(descriptor);
+  if (flushed != 0) Fail(kVerb, folder, error);
 }
 
 void WriteNewFile(const std::string& path, ByteView content, unsigned permissions) {

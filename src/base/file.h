@@ -103,10 +103,16 @@ class SaveBarrier {
 /// Saves as ReplaceFile does, on the process's one save thread, so that the caller never waits for the disk. Saves run
 /// in the order in which they were asked, so a later save of a path is never overtaken by an earlier one. A save whose
 /// barrier an earlier save closed ends failed, naming that save's failure. The thread is joined, once it has done
-/// every save, when the globals are destroyed.
+/// every save, when the globals are destroyed. With `flushFirst`, the save first flushes the file system that holds
+/// its folder (FlushFileSystem), so that a record lands only after the files that it names; its failure is the save's.
 std::shared_ptr<const PendingSave> ReplaceFileLater(std::string path, Bytes content,
                                                     std::shared_ptr<SaveBarrier> barrier = nullptr,
-                                                    SaveBarrier::OnFailure onFailure = SaveBarrier::OnFailure::Close);
+                                                    SaveBarrier::OnFailure onFailure = SaveBarrier::OnFailure::Close,
+                                                    bool flushFirst = false);
+
+/// Writes to the disk whatever the file system that holds `folder` still keeps in memory, of every file: one call in
+/// place of a flush of each file written. Throws IoError, such as for a full disk found only now.
+void FlushFileSystem(const std::string& folder);
 
 /// Creates `path` with `content` in one step, where nothing is: see File::Mode::Create. A file that it created but
 /// could not fill is removed again.

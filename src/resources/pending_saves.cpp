@@ -20,6 +20,7 @@ struct Queued {
 struct Saves {
   std::deque<Queued> queued;  // Oldest first.
   int quietScopes = 0;
+  int flushingScopes = 0;
   std::shared_ptr<SaveBarrier> barrier = std::make_shared<SaveBarrier>();  // The present run's.
 };
 
@@ -29,11 +30,16 @@ void PendingSaves::Save(std::string path, Bytes content) {
   Saves& saves = Global<Saves>();
   const bool quiet = saves.quietScopes > 0;
   const auto onFailure = quiet ? SaveBarrier::OnFailure::LeaveOpen : SaveBarrier::OnFailure::Close;
-  saves.queued.push_back({ReplaceFileLater(std::move(path), std::move(content), saves.barrier, onFailure), quiet});
+  const bool flushFirst = saves.flushingScopes > 0;
+  saves.queued.push_back(
+      {ReplaceFileLater(std::move(path), std::move(content), saves.barrier, onFailure, flushFirst), quiet});
 }
 
 PendingSaves::Quietly::Quietly() { ++Global<Saves>().quietScopes; }
 PendingSaves::Quietly::~Quietly() { --Global<Saves>().quietScopes; }
+
+PendingSaves::NamingNewFiles::NamingNewFiles() { ++Global<Saves>().flushingScopes; }
+PendingSaves::NamingNewFiles::~NamingNewFiles() { --Global<Saves>().flushingScopes; }
 
 bool PendingSaves::Settle() {
   std::deque<Queued>& queued = Global<Saves>().queued;

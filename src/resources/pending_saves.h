@@ -25,6 +25,16 @@ class PendingSaves {
     Quietly& operator=(const Quietly&) = delete;
   };
 
+  /// While one lives, the saves queued are of records that name files written since the last such save: each first
+  /// flushes the file system that holds it, so that the files' data reaches the disk before the record does.
+  class NamingNewFiles {
+   public:
+    NamingNewFiles();
+    ~NamingNewFiles();
+    NamingNewFiles(const NamingNewFiles&) = delete;
+    NamingNewFiles& operator=(const NamingNewFiles&) = delete;
+  };
+
   /// Whether every queued save has ended. Throws the IoError of the oldest failed one, and forgets it.
   static bool Settle();
   /// Waits for every queued save.

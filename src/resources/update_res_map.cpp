@@ -55,7 +55,8 @@ void UpdateResMap::Store() const {
   if (!ResMap.empty()) {
     PendingSaves::Save(AssetsFileSystem::GetWritePath(AssetsFileSystem::UpdateResMap), UpdateResMapParser::Serialize(*this));
   } else if (FileExists(StoredPath())) {
-    PendingSaves::Finish();  // A queued save of the map must not bring it back.
+    // A queued save of the map must not bring it back. A failure stays queued for the run it belongs to.
+    PendingSaves::Wait();
     RemoveFile(StoredPath());
   }
 }

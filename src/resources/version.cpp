@@ -37,7 +37,8 @@ int Version::MajorNum() const { return NumberOf(Major, "Major"); }
 int Version::MinorNum() const { return NumberOf(Minor, "Minor"); }
 int Version::PatchNum() const { return NumberOf(Patch, "Patch"); }
 
-void Version::IncrementOneForPatch() { Patch = std::to_string(PatchNum() + 1); }
+// Counted in 64 bits, since a patch set by hand may be the largest int.
+void Version::IncrementOneForPatch() { Patch = std::to_string(int64_t{PatchNum()} + 1); }
 
 Version::VersionCompareResult Version::CompareTo(const Version& other) const {
   using enum VersionCompareResult;
@@ -50,8 +51,9 @@ Version::VersionCompareResult Version::CompareTo(const Version& other) const {
 std::string WithRevision(std::string_view version, std::string revision) {
   Version changed(version);
   changed.Patch = std::move(revision);
-  // A stored version with a part that is no number would fail every later start.
-  if (!IsDigits(changed.Major) || !IsDigits(changed.Minor) || !IsDigits(changed.Patch)) {
+  // A stored version that is not three numbers of at most four digits would fail every later start.
+  const auto stored = [](const std::string& part) { return IsDigits(part) && Version::IsPart(part); };
+  if (!stored(changed.Major) || !stored(changed.Minor) || !stored(changed.Patch)) {
     throw Exceptions::InvalidOperationForVersionException("WithRevision");
   }
   return changed.GetVersionString();

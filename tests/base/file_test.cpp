@@ -67,6 +67,32 @@ TEST_F(Files, LaterSavesLandInTheOrderAskedAndReportTheirFailure) {
   EXPECT_FALSE(FileExists(folder / "full" + std::string(kReplacingSuffix)));
 }
 
+TEST_F(Files, ASaveThatFlushesFirstLandsOnlyAfterTheFileSystemIsFlushed) {
+  std::vector<std::pair<FileOperation, std::string>> seen;  // Only the save thread writes it, under the seam's lock.
+  int failing = 0;
+  SetFileSeam([&](FileOperation operation, const std::string& target) {
+    seen.emplace_back(operation, target);
+    return operation == FileOperation::Sync && target == folder.Path() ? failing : 0;
+  });
+  const auto flushing = [&] { return ReplaceFileLater(path, Bytes{'n'}, nullptr, SaveBarrier::OnFailure::Close, true); };
+  flushing()->Wait();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), std::pair(FileOperation::Sync, folder.Path()));
+  EXPECT_EQ(ReadTextFile(path), "n");
+
+  failing = ENOSPC;
+  ReplaceFile(path, "old");
+  const auto failed = flushing();
+  failed->Wait();
+  EXPECT_EQ(ReadTextFile(path), "old");
+  try {
+    failed->Check();
+    ADD_FAILURE() << "the save went on";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.what(), "cannot flush the file system of " + folder.Path() + ": No space left on device");
+  }
+}
+
 TEST_F(Files, OnceASaveFailsNoLaterSaveOfItsBarrierTouchesTheDisk) {
   SetFileSeam([&](FileOperation operation, const std::string& target) {
     return operation == FileOperation::Write && target.starts_with(folder / "full") ? ENOSPC : 0;

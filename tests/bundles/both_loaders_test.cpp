@@ -66,6 +66,9 @@ TEST_P(BothLoadersTest, ADamagedFileGivesOneError) {
     ASSERT_EQ(StartUp(app, GetParam()), report) << path << ": " << content;
     if (report == std::string("ready")) continue;
     EXPECT_THROW(GetParam() ? void(Legacy::Load("a")) : Loader::Load("a", false, {}), NullReferenceError);
+    if (GetParam()) {
+      EXPECT_TRUE(!Legacy::ABConfigOperate() && !Legacy::GetItem("a") && !Legacy::ABExist("a"));
+    }
   }
 }
 
@@ -166,12 +169,12 @@ class RandomGame {
       --m_held[path];
       if (playing && Chance(2)) Act();
     };
-    Legacy::ABConfigOperate().GetRequest(path, false)->LoadAsset(onAnswer, Chance(2));
+    Legacy::ABConfigOperate()->GetRequest(path, false)->LoadAsset(onAnswer, Chance(2));
   }
 
   void Release() { Release(AnyPath()); }
   void Release(const std::string& path) {
-    const Bundles::ABRequest* request = m_legacy ? Legacy::ABConfigOperate().GetRequestFormLoaded(path) : nullptr;
+    const Bundles::ABRequest* request = m_legacy ? Legacy::ABConfigOperate()->GetRequestFormLoaded(path) : nullptr;
     if (m_held[path] > 0 && (!m_legacy || request->IsDone())) --m_held[path];
     m_legacy ? Legacy::Delete(path) : Loader::UnLoad(path);
   }

@@ -63,7 +63,7 @@ TEST_F(LegacyTest, ACallbackMayThrowOrStartTheNextLoad) {
 }
 
 TEST_F(LegacyTest, ABundleThatArrivesUnusedIsUnloaded) {
-  Bundles::ABRequest& request = *Legacy::ABConfigOperate().GetRequest("hero/a", false);
+  Bundles::ABRequest& request = *Legacy::ABConfigOperate()->GetRequest("hero/a", false);
   request.LoadAsset({}, true);
   request.LoadAsync(Note(), {});
   request.Delete();
@@ -104,7 +104,7 @@ TEST_F(LegacyTest, UnloadingASceneTwiceTakesNothingFromOthers) {
 TEST_F(LegacyTest, DeferredActionsShareFiveMillisecondsAFrame) {
   int done = 0;
   for (int i = 0; i < 3; ++i) {
-    Legacy::ABConfigOperate().addUploadListList([&] { ++done, Host::Clock::Advance(std::chrono::milliseconds(3)); });
+    Legacy::ABConfigOperate()->addUploadListList([&] { ++done, Host::Clock::Advance(std::chrono::milliseconds(3)); });
   }
   app.Step();
   EXPECT_EQ(done, 2);

@@ -36,6 +36,11 @@ TEST_F(Toolkit, APoolHandsAnObjectOutOnceHoweverOftenItCameBack) {
   EXPECT_EQ(*item, 22);
   EXPECT_NE(pool.Obtain(), item);
   EXPECT_THAT(app.Errors(), ElementsAre(HasSubstr("already in the resource pool"), HasSubstr("called with null")));
+
+  struct BoatPool : ResourcePool<int> {
+    BoatPool() : ResourcePool<int>([] { return std::make_shared<int>(); }) {}
+  };
+  EXPECT_EQ(BoatPool().ToString(), "BoatPool cache count : 0");
 }
 
 TEST_F(Toolkit, SwitchingPoolingOffEmptiesEveryPool) {

@@ -65,10 +65,14 @@ TEST(VersionTest, ComparesByNumberAndRefusesOtherForms) {
   Version next("1.2.9");
   next.IncrementOneForPatch();
   EXPECT_EQ(next.ToString(), "Version : 1.2.10");
+  next.Patch = "2147483647";
+  next.IncrementOneForPatch();
+  EXPECT_EQ(next.Patch, "2147483648");
 
   // What goes into app_info.x is three numbers, or nothing.
   EXPECT_EQ(WithRevision("1.4.12", "57"), "1.4.57");
-  for (const auto& [version, revision] : {std::pair("1..12", "57"), std::pair("1.4.12", ""), std::pair("1.4.12", "x")}) {
+  for (const auto& [version, revision] :
+       {std::pair("1..12", "57"), std::pair("1.4.12", ""), std::pair("1.4.12", "x"), std::pair("1.4.12", "12345")}) {
     EXPECT_EQ(message([&] { WithRevision(version, revision); }), "Invalid method call ! method name : WithRevision!")
         << version << " " << revision;
   }
@@ -263,6 +267,18 @@ TEST_F(ResourcesTest, TheMapIsRepairedFromTheManifestsAndGoesWhenEmpty) {
   };
   EXPECT_EQ(regenerated(nullptr), "a.json");
   EXPECT_EQ(regenerated(manifests.BuiltInResManifest), "a_3.json");
+
+  // The map's removal waits for the saves queued before it, but leaves their failure to whoever queued them.
+  const std::string other = AssetsFileSystem::GetWritePath("other.x");
+  WriteFile(file, "{}");
+  SetFileSeam([&](FileOperation operation, const std::string& path) {
+    return operation == FileOperation::Write && path.starts_with(other) ? ENOSPC : 0;
+  });
+  PendingSaves::Save(other, Bytes{1});
+  UpdateResMap().Store();
+  SetFileSeam(nullptr);
+  EXPECT_FALSE(FileExists(file));
+  EXPECT_THROW(PendingSaves::Settle(), IoError);
 }
 
 }  // namespace

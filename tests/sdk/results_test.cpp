@@ -62,7 +62,10 @@ TEST_F(SdkTest, EachCallbackRaisesItsEventInTheNextFrame) {
       {kAds, "onAdClicked", unit + "'ad_duty': null", "35(RewardAd, 'u')"},
       {kAds, "onRewarded", unit + "'amount': 2.5, 'name': 'gem'", "36('u', 2.5d, 'gem')"},
       {kAds, "onRewarded", unit + "'amount': 10, 'name': 'gem'", "36('u', 10d, 'gem')"},
+      {kAds, "onRewarded", unit + "'amount': 1, 'name': null", "36('u', 1d, none)"},
       {kAds, "onShouldShowGDPR", "'status': 1", "37(1)"},
+      {kAds, "onShouldShowGDPR", "'status': -2147483648", "37(-2147483648)"},
+      {kAds, "onShouldShowGDPR", "'status': 2147483647", "37(2147483647)"},
       {kAds, "onShowGDPRSuccess", "", "38"},
       {kAds, "onShowGDPRFailed", error, "39(E5x)"},
       {kRemoval, "OnRequestAccountRemovalStatusCallback", "", "44(none, QevAccountUnkown, -99)"},
@@ -90,6 +93,30 @@ TEST_F(SdkTest, EachCallbackRaisesItsEventInTheNextFrame) {
   EXPECT_EQ(std::ranges::count(app.Lines(Host::Console::Kind::Plain),
                                "[qz] Adjust deeplink OnRequestPayloadCallback OK!!!! payload = empty payload"),
             3);
+}
+
+TEST_F(SdkTest, AnAdMessageWithoutItsFieldsRaisesNothingAndTheNextIsHandled) {
+  const char* const cases[][2] = {
+      {"onAdvertisingInited", ""},
+      {"onRewarded", "'amount': 1"},
+      {"onRewarded", "'amount': '1', 'name': 'gem'"},
+      {"onRewarded", "'amount': 1, 'name': 2"},
+      {"onShouldShowGDPR", ""},
+      {"onShouldShowGDPR", "'status': 2147483648"},
+      {"onShouldShowGDPR", "'status': -2147483649"},
+      {"onShouldShowGDPR", "'status': 4294967297"},
+      {"onShouldShowGDPR", "'status': 1.5"},
+      {"onShouldShowGDPR", "'status': '1'"},
+  };
+  Install();
+  for (const auto& [callback, members] : cases) {
+    Send(kAds, callback, members);
+    app.Step();
+    EXPECT_EQ(Events(), "") << callback << " " << members;
+  }
+  Send(kAds, "onShouldShowGDPR", "'status': 3");
+  app.Step();
+  EXPECT_EQ(Events(), "37(3)");
 }
 
 TEST_F(SdkTest, ASessionOutlivesASignOutAndNoSecretIsLogged) {

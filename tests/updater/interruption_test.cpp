@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/data_node.h"
+#include "resources/pending_saves.h"
 #include "resources/resource_paths.h"
 #include "resources/version_manifest_parser.h"
 #include "support/nginx.h"
@@ -172,6 +173,12 @@ TEST_P(InterruptionTest, OneFailedOperationNamesItsCauseAndTheNextRunRepairsAll)
     if (*operations < failing) break;
     if (!shown.empty()) {
       EXPECT_THAT(shown, testing::EndsWith(": No space left on device)")) << outcome;
+    }
+    // A later request of the same process, such as a deferred pack's, saves the record that memory holds.
+    if (Updater::AppVersionManager::AppInfo()) {
+      Updater::PendingSaves::Detach();
+      Updater::AppVersionManager::SaveCurrentAppInfo();
+      Updater::PendingSaves::Finish();
     }
     EXPECT_THAT(FalseRecords(), testing::IsSubsetOf(falseBefore));
     ExpectRecovery();

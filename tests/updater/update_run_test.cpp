@@ -9,6 +9,7 @@
 #include "resources/version_manifest_parser.h"
 #include "updater/app_updater_debug_view.h"
 #include "updater/app_updater_service.h"
+#include "updater/download/mt_remote_file_download_service.h"
 #include "updater_fixture.h"
 
 namespace {
@@ -134,6 +135,53 @@ TEST_P(BothModesTest, TheMissingFileCheckRestoresBothKinds) {
   Manager::AppUpdaterSetDownloadMissingResCompleteCallback([&] { rig.outcomes.push_back("restored"); });
   ASSERT_TRUE(rig.StepUntil(&Manager::AppUpdaterIsSucceed));
   EXPECT_EQ(rig.Outcome(), "6B/3 restored current");
+  EXPECT_THAT(rig.Stale(Revision2()), IsEmpty());
+}
+
+// The game swaps its download service for one of its own while files are in flight.
+void RegisterAnotherService() {
+  UpdaterRig::Manager::AppUpdaterSetDownloadMode(false);
+  UpdaterRig::Manager::AppUpdaterSetDownloadService<AppUpdaterLib::Runtime::MTDownload::MTRemoteFileDownloadService>();
+}
+
+TEST_F(UpdaterTest, ARoundKeepsTheSegmentedServiceItStartedOn) {
+  const std::string paths[] = {Resource("ui/a.x", "a2"), Resource("cfg.json", "c2")};
+  for (const std::string& path : paths) cdn.Script(path, {{Fault::Stall, 0}});
+  rig.segmented = true;
+  rig.Boot();
+  ASSERT_TRUE(AwaitGets(paths[0]) && AwaitGets(paths[1]));
+  RegisterAnotherService();
+  cdn.Release();
+  EXPECT_EQ(rig.Outcome(), "updated");
+  EXPECT_THAT(rig.Stale(Revision2()), IsEmpty());
+  // Every file of the round was recorded.
+  EXPECT_EQ(rig.Run(), "current");
+}
+
+TEST_P(BothModesTest, TheMissingFileCheckKeepsTheServiceItStartedOn) {
+  ASSERT_EQ(rig.Run(), "updated");
+  const std::string paths[] = {Resource("ui/a.x", "a2"), Resource("cfg.json", "c2")};
+  RemoveFile(rig.Stored("ui/a_" + Md5Of("a2") + ".x"));
+  RemoveFile(rig.Stored("cfg.json"));
+  for (const std::string& path : paths) cdn.Script(path, {{Fault::Stall, 0}});
+  const auto gets = [&] {
+    return std::ranges::count(cdn.Requests(paths[0]), "GET", &FaultyServer::Request::method) +
+           std::ranges::count(cdn.Requests(paths[1]), "GET", &FaultyServer::Request::method);
+  };
+  const auto before = gets();
+  rig.hints = {Hint::ENABLE_CHECK_MISSING_RES};
+  rig.Boot();
+  Manager::AppUpdaterSetStartDownloadMissingResCallback(
+      [&](uint64_t size, uint64_t count) { rig.outcomes.push_back(Format("{0}B/{1}", size, count)); });
+  Manager::AppUpdaterSetDownloadMissingResCompleteCallback([&] { rig.outcomes.push_back("restored"); });
+  ASSERT_TRUE(rig.StepUntil([&] { return gets() > before; }));
+  RegisterAnotherService();
+  // One file after the other, or both at once.
+  cdn.Release();
+  ASSERT_TRUE(rig.StepUntil([&] { return gets() > before + 1; }));
+  cdn.Release();
+  ASSERT_TRUE(rig.StepUntil(&Manager::AppUpdaterIsSucceed));
+  EXPECT_EQ(rig.Outcome(), "4B/2 restored current");
   EXPECT_THAT(rig.Stale(Revision2()), IsEmpty());
 }
 
@@ -313,6 +361,9 @@ TEST_F(UpdaterTest, AHostileManifestReachesNothingOutsideTheRoot) {
   rig.Detail().ResVersion = Md5Of(manifest);
   EXPECT_EQ(rig.Run(), "16");
   EXPECT_EQ(ReadTextFile(victim), "mine");
+  // The state whose step failed names itself.
+  EXPECT_THAT(rig.app.Lines(Host::Console::Kind::Error),
+              testing::Contains(testing::HasSubstr("[AppUpdateDataResState] Error stackTrace : ")));
 }
 
 TEST_F(UpdaterTest, AnEntryOnTheUpdatersOwnFilesIsRefusedBeforeAnyWriteAndTheInstallKeepsWorking) {

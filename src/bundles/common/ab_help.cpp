@@ -21,9 +21,14 @@ struct Settings {
 
 std::shared_ptr<const ResManifest>& AbHelp::AbConfig() { return Global<Settings>().catalogue; }
 const std::optional<UpdateResMap>& AbHelp::ResLoadMap() { return UpdateResMapParser::ResLoadMap(); }
-std::string& AbHelp::AssetVer() { return Global<Settings>().assetVer; }
-bool& AbHelp::IsFirstRun() { return Global<Settings>().isFirstRun; }
-Host::Ref<Host::Component>& AbHelp::CoroutineHandle() { return Global<Settings>().coroutineHandle; }
+const std::string& AbHelp::AssetVer() { return Global<Settings>().assetVer; }
+void AbHelp::SetAssetVer(std::string version) { Global<Settings>().assetVer = std::move(version); }
+bool AbHelp::IsFirstRun() { return Global<Settings>().isFirstRun; }
+void AbHelp::SetIsFirstRun(bool firstRun) { Global<Settings>().isFirstRun = firstRun; }
+const Host::Ref<Host::Component>& AbHelp::CoroutineHandle() { return Global<Settings>().coroutineHandle; }
+void AbHelp::SetCoroutineHandle(Host::Ref<Host::Component> handle) {
+  Global<Settings>().coroutineHandle = std::move(handle);
+}
 
 std::string AbHelp::GetPlatformStr() { return AssetsFileSystem::GetPlatformStr(); }
 std::string AbHelp::GetPlatformNameNoSlash() { return Utility::GetPlatformName(); }

@@ -20,9 +20,12 @@ class AbHelp {
   static const std::optional<AppUpdaterLib::Runtime::UpdateResMap>& ResLoadMap();
 
   // For the game's own use.
-  static std::string& AssetVer();
-  static bool& IsFirstRun();
-  static Host::Ref<Host::Component>& CoroutineHandle();
+  static const std::string& AssetVer();
+  static void SetAssetVer(std::string version);
+  static bool IsFirstRun();
+  static void SetIsFirstRun(bool firstRun);
+  static const Host::Ref<Host::Component>& CoroutineHandle();
+  static void SetCoroutineHandle(Host::Ref<Host::Component> handle);
 
   static std::string GetPlatformStr();
   static std::string GetPlatformNameNoSlash();

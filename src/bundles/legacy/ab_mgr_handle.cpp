@@ -74,13 +74,23 @@ void ABMgrHandle::StartReading() {
                   .failed = [](ResourceLoadInitError error) { Global<Shared>().onInitErrorEvent(error); }});
 }
 
-ABConfigHandle& ABMgrHandle::ABConfigOperate() {
+ABConfigHandle* ABMgrHandle::ABConfigOperate() {
   std::list<ABConfigHandle>& catalogues = Global<Shared>().catalogues;
-  if (catalogues.empty()) throw NullReferenceError("ABMgrHandle has not completed its start-up");
-  return catalogues.back();
+  return catalogues.empty() ? nullptr : &catalogues.back();
 }
 
-std::string& ABMgrHandle::sceneFolderName() { return Global<Shared>().m_sSceneFolderName; }
+ABItem* ABMgrHandle::GetItem(std::string_view path) {
+  const ABConfigHandle* catalogue = ABConfigOperate();
+  return catalogue ? catalogue->GetItem(path) : nullptr;
+}
+
+bool ABMgrHandle::ABExist(std::string_view path) {
+  ABConfigHandle* catalogue = ABConfigOperate();
+  return catalogue && catalogue->RequestExist(path);
+}
+
+const std::string& ABMgrHandle::sceneFolderName() { return Global<Shared>().m_sSceneFolderName; }
+void ABMgrHandle::SetSceneFolderName(std::string folder) { Global<Shared>().m_sSceneFolderName = std::move(folder); }
 
 std::string ABMgrHandle::GetTableLoadPath(std::string_view tableName, bool& fileReadable, bool lowerName,
                                           std::string_view ext) {

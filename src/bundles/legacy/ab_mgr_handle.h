@@ -17,7 +17,8 @@ enum class InitialState {
 };
 
 /// The legacy bundle manager. The game adds this component to an object, calls Init, and uses the static operations
-/// once that has completed; before, they throw NullReferenceError. Main thread only.
+/// once that has completed; before, the loads and releases throw NullReferenceError, GetItem finds nothing and ABExist
+/// is false. Main thread only.
 ///
 /// Every load takes a use of its path, which Delete returns. A load whose bundle fails takes none.
 class ABMgrHandle : public Host::Component {
@@ -26,10 +27,11 @@ class ABMgrHandle : public Host::Component {
   static void Init(Action onInitCompleted, Delegate<void(ResourceLoadInitError)> onInitError);
   InitialState InitState() const;
 
-  static ABConfigHandle& ABConfigOperate();
-  static ABItem* GetItem(std::string_view path) { return ABConfigOperate().GetItem(path); }
+  /// The catalogue; null until the start-up has completed.
+  static ABConfigHandle* ABConfigOperate();
+  static ABItem* GetItem(std::string_view path);
   /// Whether the path has been asked for.
-  static bool ABExist(std::string_view path) { return ABConfigOperate().RequestExist(path); }
+  static bool ABExist(std::string_view path);
 
   /// The updated copy of a table, with `fileReadable` set, or else the built-in one.
   static std::string GetTableLoadPath(std::string_view tableName, bool& fileReadable, bool lowerName,
@@ -76,7 +78,8 @@ class ABMgrHandle : public Host::Component {
   static void Delete(const Host::Ref<Host::SceneObject>& obj) { ABRequest::DeleteObj(obj); }
 
   /// A scene's path is this folder and its name. Its bundle always loads at once.
-  static std::string& sceneFolderName();
+  static const std::string& sceneFolderName();
+  static void SetSceneFolderName(std::string folder);
   static void LoadScene(const std::string& sceneName, Host::LoadMode mode);
   static SceneOperation LoadSceneAsync(const std::string& sceneName, Host::LoadMode mode);
   static void UnLoadScene(const std::string& sceneName);

@@ -7,14 +7,19 @@ namespace {
 
 constexpr LazyLogger<"ABMgrHandle"> kLog;
 
+ABConfigHandle& Catalogue() {
+  if (ABConfigHandle* catalogue = ABMgrHandle::ABConfigOperate()) return *catalogue;
+  throw NullReferenceError("ABMgrHandle has not completed its start-up");
+}
+
 ABRequest* LoadAB(const std::string& path) {
-  ABRequest* request = ABMgrHandle::ABConfigOperate().GetRequest(path, false);
+  ABRequest* request = Catalogue().GetRequest(path, false);
   if (request) request->LoadAsset({}, false);
   return request;
 }
 
 void LoadABAsync(const std::string& path, const ABRequestCallBack& handler) {
-  if (ABRequest* request = ABMgrHandle::ABConfigOperate().GetRequest(path, false)) {
+  if (ABRequest* request = Catalogue().GetRequest(path, false)) {
     return request->LoadAsset(handler, true);
   }
   kLog->ErrorFormat("get ABRequest fail, path = {0}", path);
@@ -27,7 +32,7 @@ std::string ScenePathOf(const std::string& sceneName) {
 
 void LoadSceneBundle(const std::string& sceneName, Host::LoadMode mode) {
   const std::string path = ScenePathOf(sceneName);
-  if (ABRequest* request = ABMgrHandle::ABConfigOperate().GetRequest(path, true)) {
+  if (ABRequest* request = Catalogue().GetRequest(path, true)) {
     return request->LoadScene({}, false, mode);
   }
   kLog->ErrorFormat("loadSceneBase failure ! scenePath : \"{0}\" .", path);
@@ -35,7 +40,7 @@ void LoadSceneBundle(const std::string& sceneName, Host::LoadMode mode) {
 
 void ReleaseSceneBundle(const std::string& sceneName) {
   const std::string path = ScenePathOf(sceneName);
-  if (ABRequest* request = ABMgrHandle::ABConfigOperate().GetRequest(path, false)) return request->Delete();
+  if (ABRequest* request = Catalogue().GetRequest(path, false)) return request->Delete();
   kLog->ErrorFormat("unLoadSceneBase failure ! scenePath : \"{0}\" .", path);
 }
 
@@ -101,7 +106,7 @@ AssetRef ABMgrHandle::LoadFromResource(const std::string& path, const AssetType&
 }
 
 void ABMgrHandle::Delete(const std::string& path) {
-  ABRequest* request = ABConfigOperate().GetRequestFormLoaded(path);
+  ABRequest* request = Catalogue().GetRequestFormLoaded(path);
   if (request && request->IsDone()) request->Delete();
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/errors.h"
 #include "base/shared_event.h"
+#include "base/type_name.h"
 #include "core/logging/logger.h"
 
 namespace Tessaroc::Core::ResourcePools {
@@ -64,7 +65,7 @@ class PooledObjects {
 
 /// Hands out objects and takes them back for reuse. Any thread; the three functions run outside the lock.
 template <class T>
-class ResourcePool final : public ResourcePool<> {
+class ResourcePool : public ResourcePool<> {
  public:
   using Item = std::shared_ptr<T>;
 
@@ -92,7 +93,11 @@ class ResourcePool final : public ResourcePool<> {
   }
 
   void Clear() override { _stack.Clear(); }
-  std::string ToString() const { return Format("{0} cache count : {1}", "ResourcePool`1", _stack.Count()); }
+  /// Names a derived pool by its own class.
+  std::string ToString() const {
+    const bool plain = typeid(*this) == typeid(ResourcePool);
+    return Format("{0} cache count : {1}", plain ? "ResourcePool`1" : SimpleTypeName(typeid(*this)), _stack.Count());
+  }
 
  private:
   static constexpr LazyLogger<"ResourcePool", T> s_mLogger{};

@@ -1,5 +1,7 @@
 #include "sdk/bridge/message.h"
 
+#include <utility>
+
 #include "base/format.h"
 #include "base/json.h"
 
@@ -20,6 +22,12 @@ const Value& Message::operator[](std::string_view key) const {
 }
 
 std::string Message::Text(std::string_view key) const { return (*this)[key].IsNone() ? "" : As<std::string>(key); }
+
+int Message::Int(std::string_view key) const {
+  const int64_t number = Number(key);
+  if (!std::in_range<int>(number)) Fail(key, "has another type");
+  return static_cast<int>(number);
+}
 
 double Message::Real(std::string_view key) const {
   const auto* whole = (*this)[key].TryGet<int64_t>();

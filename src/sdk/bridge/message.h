@@ -26,7 +26,8 @@ class Message {
   /// Null reads as the empty text.
   std::string Text(std::string_view key) const;
   int64_t Number(std::string_view key) const { return As<int64_t>(key); }
-  int Int(std::string_view key) const { return static_cast<int>(Number(key)); }
+  /// A number outside the range of int has another type.
+  int Int(std::string_view key) const;
   bool Bool(std::string_view key) const { return As<bool>(key); }
   const ValueList& List(std::string_view key) const { return As<ValueList>(key); }
   /// Whole or not.

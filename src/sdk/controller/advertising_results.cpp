@@ -55,7 +55,7 @@ void OnAdvertisingInited(const AdResult& ad) {
 
 void OnRewarded(const AdResult& ad) {
   const double amount = ad.message.Real("amount");
-  const std::string currency = ad.message.Text("name");
+  const std::optional<std::string> currency = ad.message.TextOrNull("name");
   Log("[qz] Advertising OnRewarded adUnitId = {0}, currencyAmount = {1}, currencyName = {2}", ad.adUnitId, amount,
       currency);
   Raise(Ids::SDK_Advertising_Rewarded, ad.adUnitId, amount, currency);

@@ -68,6 +68,12 @@ void AppVersionManager::SaveCurrentAppInfo() {
                      Bytes(json.begin(), json.end()));
 }
 
+void AppVersionManager::ReloadAppInfo() {
+  PendingSaves::Wait();
+  if (Global<Known>().appInfoHeld || !AppInfo()) return;
+  if (std::optional<AppInfoManifest> stored = LoadLocalAppInfo()) AppInfo() = std::move(stored);
+}
+
 std::optional<AppInfoManifest> AppVersionManager::LoadLocalAppInfo() {
   const std::optional<std::string> text = LoadLocalResManifestContents(AssetsFileSystem::AppInfoFileName);
   return text ? std::optional(ParseAppInfo(*text)) : std::nullopt;

@@ -35,6 +35,9 @@ class AppVersionManager {
   /// Makes the record current in memory only: nothing saves it until the next MakeCurrentAppInfo.
   static void HoldAppInfo(AppInfoManifest appInfo);
   static void SaveCurrentAppInfo();
+  /// For after a failed save: waits for the queued saves, then makes AppInfo what app_info.x holds, so that no later
+  /// save writes a record naming what the failed one left off the disk. A held record, or one not on the disk, stays.
+  static void ReloadAppInfo();
   static std::optional<AppInfoManifest> LoadLocalAppInfo();
   static AppInfoManifest ParseAppInfo(std::string_view contents);
   static AppInfoManifest ParseAppInfo(ByteView bytes) { return ParseAppInfo(AsText(bytes)); }

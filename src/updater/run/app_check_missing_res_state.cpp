@@ -107,35 +107,35 @@ void AppCheckMissingResState::StartDownloadMissingFiles() {
   Context().ProgressData->CountPlanned(batch.files);
   Log().InfoFormat("Needed to download {0} missing {2} files , total size is {1}B .", batch.files.size(),
                    TotalSizeOf(batch.files), batch.Kind());
-  if (Context().DownloadMode == AppUpdateDownloadMode::SingleThread) return StartNextSingleFile();
+  if (Context().DownloadMode == AppUpdateDownloadMode::SingleThread) {
+    m_service = Download::RequireService<Download::IRemoteFileDownloadService>();
+    return StartNextSingleFile();
+  }
 
-  const auto service = Download::RequireService<Download::IMTRemoteFileDownloadService>();
-  service->SetDownloadCallBack(WhileHere<bool, const FileDescPtr&>([this](bool result, const FileDescPtr& file) {
-    // The service that calls back is the one that tells, since the game may have installed its own.
-    const auto running = Download::RequireService<Download::IMTRemoteFileDownloadService>();
-    if (OnFileDownloaded(result, *file, result ? "" : running->FailureCause()) && running->IsDownloadCompleted()) {
-      EndBatch();
-    }
+  m_mtService = Download::RequireService<Download::IMTRemoteFileDownloadService>();
+  m_mtService->SetDownloadCallBack(WhileHere<bool, const FileDescPtr&>([this](bool result, const FileDescPtr& file) {
+    // A service that the game registers meanwhile knows nothing of this batch.
+    const std::string cause = result ? "" : Download::Held(m_mtService).FailureCause();
+    if (OnFileDownloaded(result, *file, cause) && Download::Held(m_mtService).IsDownloadCompleted()) EndBatch();
   }));
-  service->SetRemoteAddress(batch.address.cdnUrl, batch.address.ossUrl);
-  service->StartDownload(std::make_shared<FileDescList>(batch.files));
+  m_mtService->SetRemoteAddress(batch.address.cdnUrl, batch.address.ossUrl);
+  m_mtService->StartDownload(std::make_shared<FileDescList>(batch.files));
 }
 
 void AppCheckMissingResState::StartNextSingleFile() {
   const Batch& batch = m_batches.front();
   const FileDescPtr file = batch.files.at(Context().ProgressData->CurrentDownloadFileCount);
-  const auto service = Download::RequireService<Download::IRemoteFileDownloadService>();
-  service->SetDownloadCallBack(WhileHere<bool>([this, file](bool result) {
+  Download::IRemoteFileDownloadService& service = Download::Held(m_service);
+  service.SetDownloadCallBack(WhileHere<bool>([this, file](bool result) {
     AppUpdaterProgressData& progress = *Context().ProgressData;
     if (result) progress.CurrentRealTimeFileDownloadSize = 0;
-    const std::string cause =
-        result ? "" : Download::RequireService<Download::IRemoteFileDownloadService>()->FailureCause();
+    const std::string cause = result ? "" : Download::Held(m_service).FailureCause();
     if (!OnFileDownloaded(result, *file, cause)) return;
     if (progress.CurrentDownloadFileCount < progress.TotalDownloadFileCount) return StartNextSingleFile();
     EndBatch();
   }));
-  service->SetRemoteAddress(batch.address.cdnUrl, batch.address.ossUrl);
-  service->StartDownload(*file);
+  service.SetRemoteAddress(batch.address.cdnUrl, batch.address.ossUrl);
+  service.StartDownload(*file);
 }
 
 // False when the file failed, and with it the run.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "updater/download/download_services.h"
 #include "updater/run/base_app_updater_functional_state.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
@@ -41,6 +42,9 @@ class AppCheckMissingResState final : public BaseAppUpdaterFunctionalState {
 
   InnerState m_step = InnerState::Waiting;
   std::vector<Batch> m_batches;  // The first is the one in progress.
+  // The services the batch in progress started on.
+  std::shared_ptr<Download::IRemoteFileDownloadService> m_service;
+  std::shared_ptr<Download::IMTRemoteFileDownloadService> m_mtService;
 };
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime

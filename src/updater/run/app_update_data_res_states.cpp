@@ -72,13 +72,13 @@ void AppUpdateMTDataResState::Reset() {
 }
 
 void AppUpdateMTDataResState::StartDownloads(std::shared_ptr<FileDescList> files) {
-  const auto service = RequireService<IMTRemoteFileDownloadService>();
-  service->SetDownloadCallBack(WhileHere<bool, const FileDescPtr&>(
+  m_service = RequireService<IMTRemoteFileDownloadService>();
+  m_service->SetDownloadCallBack(WhileHere<bool, const FileDescPtr&>(
       [this](bool result, const FileDescPtr& handle) { OnFileDownloaded(result, handle); }));
-  service->SetStartCallback(
+  m_service->SetStartCallback(
       WhileHere<const FileDescPtr&>([this](const FileDescPtr& handle) { OnFileStartDownload(handle); }));
-  service->SetRemoteAddress(Context().DownloadAddress.cdnUrl, Context().DownloadAddress.ossUrl);
-  service->StartDownload(std::move(files));
+  m_service->SetRemoteAddress(Context().DownloadAddress.cdnUrl, Context().DownloadAddress.ossUrl);
+  m_service->StartDownload(std::move(files));
 }
 
 void AppUpdateMTDataResState::OnFileStartDownload(const FileDescPtr& handle) {
@@ -87,8 +87,9 @@ void AppUpdateMTDataResState::OnFileStartDownload(const FileDescPtr& handle) {
 
 void AppUpdateMTDataResState::OnFileDownloaded(bool result, const FileDescPtr& handle) {
   if (result) Context().ProgressData->CurrentDownloadingFileSize -= handle->S;
-  const auto service = RequireService<IMTRemoteFileDownloadService>();
-  RecordFile(result, handle, service->IsDownloadCompleted(), result ? "" : service->FailureCause());
+  // A service that the game registers meanwhile knows nothing of this round.
+  IMTRemoteFileDownloadService& service = Download::Held(m_service);
+  RecordFile(result, handle, service.IsDownloadCompleted(), result ? "" : service.FailureCause());
 }
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime

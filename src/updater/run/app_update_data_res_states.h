@@ -1,5 +1,6 @@
 #pragma once
 
+#include "updater/download/download_services.h"
 #include "updater/run/update_round_state.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
@@ -33,6 +34,9 @@ class AppUpdateMTDataResState final : public UpdateRoundState {
   void StartDownloads(std::shared_ptr<FileDescList> files) override;
   void OnFileStartDownload(const FileDescPtr& handle);
   void OnFileDownloaded(bool result, const FileDescPtr& handle);
+
+  // The service the round's downloads started on.
+  std::shared_ptr<Download::IMTRemoteFileDownloadService> m_service;
 };
 
 }  // namespace Tessaroc::AppUpdaterLib::Runtime

@@ -14,8 +14,10 @@ void AppUpdateGetFilterConfigState::Enter(AppUpdaterFsmOwner& owner, const Value
 
 void AppUpdateGetFilterConfigState::Exit(AppUpdaterFsmOwner& owner) {
   BaseAppUpdaterFunctionalState::Exit(owner);
-  Context().IsRecycleCurRemoteManifest = true;
+  Recycle();
 }
+
+void AppUpdateGetFilterConfigState::Recycle() { Context().IsRecycleCurRemoteManifest = true; }
 
 void AppUpdateGetFilterConfigState::Step() {
   const LogicState step = std::exchange(m_step, LogicState::Waiting);

@@ -9,7 +9,10 @@ namespace Tessaroc::AppUpdaterLib::Runtime {
 class AppUpdateGetFilterConfigState final : public BaseAppUpdaterFunctionalState {
  public:
   void Enter(AppUpdaterFsmOwner& owner, const ValueList& args) override;
+  /// Also recycles.
   void Exit(AppUpdaterFsmOwner& owner) override;
+  /// Lets the round's state return its remote manifest to the pool when that state leaves.
+  void Recycle();
 
  private:
   enum class LogicState { StartRequestFilterResManifest, RequestFilterResManifestCompleted, Waiting };

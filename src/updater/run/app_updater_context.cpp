@@ -11,6 +11,7 @@
 #include "resources/common_const.h"
 #include "resources/version.h"
 #include "updater/records/app_version_manager.h"
+#include "updater/run/stale_downloads.h"
 
 namespace Tessaroc::AppUpdaterLib::Runtime {
 
@@ -123,13 +124,8 @@ UpdateResMap AppUpdaterContext::LoadUpdateResMap() const {
   }
 }
 
-void AppUpdaterContext::CleanExpireResFile() const {
-  for (const std::string& name : ExpireResFileList) {
-    const std::string path = AssetsFileSystem::GetWritePath(name);
-    if (!StaysInsideFolder(name) || !FileExists(path)) continue;
-    RemoveFile(path);
-    kLog->InfoFormat("Delete Expired Res File:{0}", path);
-  }
+StaleDownloadSweep AppUpdaterContext::CleanExpireResFile(std::vector<std::string> retained) const {
+  return StaleDownloadSweep(*this, ExpireResFileList, std::move(retained), ManifestsToKeep(ResUpdateTarget.VersionDescs));
 }
 
 void AppUpdaterContext::AppendInfo(std::string_view info) {

@@ -58,6 +58,8 @@ struct ResDownloadAddress {
 };
 
 /// The data of a run, which the states share.
+class StaleDownloadSweep;
+
 class AppUpdaterContext : public ResourcePaths, public RemoteAddresses, public InstalledManifests {
  public:
   /// Forgets the run's progress, error, answer and plan.
@@ -89,7 +91,9 @@ class AppUpdaterContext : public ResourcePaths, public RemoteAddresses, public I
 
   /// The stored map; one made from the manifests when that is damaged.
   UpdateResMap LoadUpdateResMap() const;
-  void CleanExpireResFile() const;
+  /// Starts deleting the files in ExpireResFileList, and then what stopped runs left outside the `retained` folders:
+  /// see StaleDownloadSweep, which the caller steps to its end.
+  StaleDownloadSweep CleanExpireResFile(std::vector<std::string> retained) const;
 
   /// Adds a line with the time to the run log.
   void AppendInfo(std::string_view info);

@@ -1,5 +1,6 @@
 #include "updater/run/app_updater_fsm_owner.h"
 
+#include "base/errors.h"
 #include "base/text.h"
 #include "resources/app_updater_hints.h"
 #include "resources/file_server_choice.h"
@@ -16,6 +17,16 @@ constexpr LazyLogger<"AppUpdaterFsmOwner"> kLog;
 
 void Notify(const auto& callback, const auto&... arguments) {
   Host::Console::Guard([&] { callback(arguments...); });
+}
+
+// Runs `settle`; on a failed save, puts the record in memory back to what the disk holds before throwing on.
+auto SettleSaves(auto&& settle) {
+  try {
+    return settle();
+  } catch (const IoError&) {
+    Host::Console::Guard([] { AppVersionManager::ReloadAppInfo(); });
+    throw;
+  }
 }
 
 }  // namespace
@@ -39,7 +50,7 @@ void AppUpdaterFsmOwner::InitializeFsm() {
 void AppUpdaterFsmOwner::Update() {
   // What a state saved is on the disk before the run goes on; a failed save fails the run from here.
   bool saved = false;
-  Guarded([&] { saved = PendingSaves::Settle(); });
+  Guarded([&] { saved = SettleSaves([] { return PendingSaves::Settle(); }); });
   if (!saved) return;
   Guarded([&] { Request.Update(); });
   if (const auto machine = m_machine) Guarded([&] { machine->Update(); });
@@ -90,7 +101,9 @@ void AppUpdaterFsmOwner::Clear() {
 }
 
 void AppUpdaterFsmOwner::OnException(const std::exception& exception, int run, AppUpdaterErrorType error) {
-  kLog->ErrorFormat("Error stackTrace : {0}", exception);
+  // The state whose step failed writes it, in its own logger's name.
+  const auto state = m_machine ? m_machine->CurrentState() : nullptr;
+  (state ? &OrSilent(state->Logger()) : kLog.operator->())->ErrorFormat("Error stackTrace : {0}", exception);
   if (run != m_run || Context.ErrorType != AppUpdaterErrorType::None) return;
   Context.ErrorType = error;
   Context.ErrorCause = exception.what();  // A file's failure names the path and the reason.
@@ -100,7 +113,8 @@ void AppUpdaterFsmOwner::ProcessSaveCurrentConfig() const {
   const std::optional<AppInfoManifest>& target = AppVersionManager::TargetAppInfo();
   if (!target) throw NullReferenceError("no version check has named a target yet");
   MorvaManifestParser().WriteToAppInfo(target->morvaDataResVersion, Context.ResUpdateTarget.TargetResVersionNum);
-  PendingSaves::Finish();  // The game's call returns once the record is on the disk, and throws if it is not.
+  // The game's call returns once the record is on the disk, and throws if it is not.
+  SettleSaves([] { PendingSaves::Finish(); });
 }
 
 const MorvaResManifestParser& AppUpdaterFsmOwner::MorvaManifestParser() { return Global<MorvaResManifestParser>(); }

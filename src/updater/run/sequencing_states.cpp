@@ -118,8 +118,7 @@ void AppUpdateCompletedState::Sweep() {
   m_step = InnerState::Sweep;
   if (!m_sweep) {
     // The expired files go first.
-    m_sweep.emplace(Context(), Context().ExpireResFileList, Owner().RetainedDataFolderNameList,
-                    ManifestsToKeep(Context().ResUpdateTarget.VersionDescs));
+    m_sweep.emplace(Context().CleanExpireResFile(Owner().RetainedDataFolderNameList));
     return;
   }
   if (!m_sweep->Step(Log())) return;

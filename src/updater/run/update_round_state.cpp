@@ -266,8 +266,12 @@ void UpdateRoundState::OnResUpdateSaved() {
 }
 
 void UpdateRoundState::SaveCurrentConfig(bool updateVerisonNum) {
-  AppVersionManager::SaveToLocalDataResManifest(Parser().Serialize(*m_localManifest),
-                                                Context().GetCurrentLocalVersionFileName());
+  {
+    // The manifest names the files downloaded so far, which are closed but not flushed one by one.
+    const PendingSaves::NamingNewFiles downloaded;
+    AppVersionManager::SaveToLocalDataResManifest(Parser().Serialize(*m_localManifest),
+                                                  Context().GetCurrentLocalVersionFileName());
+  }
   if (updateVerisonNum) {
     Parser().WriteToAppInfo(Context().GetCurrentRemoteMd5(), Context().ResUpdateTarget.TargetResVersionNum);
   }
