@@ -49,7 +49,7 @@ using FileSet = std::set<std::string>;
 
 /// A run takes about five frames a file with the single-file downloader: twice that, and the bound of any program.
 std::chrono::milliseconds BoundOf(const Options& options) {
-  return kProgramBound + std::chrono::milliseconds(options.files * 10 * 1000 / 60);
+  return kProgramBound + std::chrono::milliseconds(int64_t{options.files} * 10 * 1000 / 60);
 }
 
 /// Writes `mebibytes` again and again, each time synced to the disk, as another program on the device might, until
