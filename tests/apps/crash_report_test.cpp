@@ -1,11 +1,12 @@
 #include <gmock/gmock.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <thread>
 
 #include "support/folders.h"
@@ -14,12 +15,17 @@
 namespace Testing {
 namespace {
 
-/// Waits until a program has opened the pipe `fifo` to read it, and so is past the start of its main.
-bool AwaitReader(const std::string& fifo) {
+/// Waits until the program's main thread waits in the kernel for a writer to the pipe it opens, where a signal finds
+/// it holding no lock of its own.
+bool AwaitOpeningThePipe(pid_t program) {
+  const std::string folder = "/proc/" + std::to_string(program);
   const auto deadline = std::chrono::steady_clock::now() + kProgramBound;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); writer >= 0) {
-      ::close(writer);
+    std::ifstream calls(folder + "/syscall"), waiting(folder + "/wchan");
+    long number = -1;
+    std::string place;
+    if (calls >> number && waiting >> place && (number == SYS_openat || number == SYS_open) &&
+        place == "wait_for_partner") {
       return true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -46,7 +52,7 @@ TEST(Programs, EachReportsAFatalSignalAndEndsByIt) {
     std::filesystem::create_directories(std::filesystem::path(fifo).parent_path());
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     Process program(command);
-    ASSERT_TRUE(AwaitReader(fifo));
+    ASSERT_TRUE(AwaitOpeningThePipe(program.Id()));
     program.Signal(SIGSEGV);
     const std::string console = program.ReadToEnd();
     EXPECT_EQ(program.Wait(), 128 + SIGSEGV);

@@ -33,6 +33,7 @@ class Process {
   Outcome Finish(std::chrono::milliseconds bound);
 
   void Signal(int signal) const;
+  pid_t Id() const { return m_id; }
 
   /// The exit code, or 128 plus the signal that ended it.
   int Wait();
