@@ -113,7 +113,8 @@ class Downloads {
       list += Format("{0}\n checksum=md5={1}\n out={2}\n", url, Md5Of(content), name);
       config += Format("url = \"{0}\"\noutput = \"{1}\"\n", url, name);
       sums += Format("{0}  {1}\n", Md5Of(content), name);
-      tee += Format("test \"$(curl -sf --noproxy '*' '{0}' | tee '{1}' | md5sum)\" = '{2}  -'\n", url, name, Md5Of(content));
+      tee += Format("test \"$(curl -sf --noproxy '*' '{0}' | tee '{1}' | md5sum)\" = '{2}  -'\n", url, name,
+                    Md5Of(content));
       served += m_nginx.Root() + "/" + remoteName + "\n";
     }
     WriteFile(m_work / "list", list);

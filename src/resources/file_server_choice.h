@@ -1,7 +1,7 @@
 #pragma once
 
-#include <mutex>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -34,7 +34,7 @@ class FileServerChoice {
     bool warned = false;
   };
 
-  std::mutex m_mutex;  ///< Guards m_givenUp.
+  std::mutex m_mutex;                                     ///< Guards m_givenUp.
   std::map<std::string, GivenUp, std::less<>> m_givenUp;  ///< By origin.
 };
 

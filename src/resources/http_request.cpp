@@ -18,7 +18,7 @@ namespace {
 std::string_view WithoutAddress(std::string_view error, std::string_view url) {
   const std::string_view shown = url.substr(0, url.find_first_of("?#"));
   return error.starts_with(shown) && error.substr(shown.size()).starts_with(": ") ? error.substr(shown.size() + 2)
-                                                                                   : error;
+                                                                                  : error;
 }
 
 }  // namespace

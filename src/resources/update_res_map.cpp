@@ -53,7 +53,8 @@ void UpdateResMap::AddDifference(const VersionManifestPtr& builtIn, const Versio
 
 void UpdateResMap::Store() const {
   if (!ResMap.empty()) {
-    PendingSaves::Save(AssetsFileSystem::GetWritePath(AssetsFileSystem::UpdateResMap), UpdateResMapParser::Serialize(*this));
+    PendingSaves::Save(AssetsFileSystem::GetWritePath(AssetsFileSystem::UpdateResMap),
+                       UpdateResMapParser::Serialize(*this));
   } else if (FileExists(StoredPath())) {
     // A queued save of the map must not bring it back. A failure stays queued for the run it belongs to.
     PendingSaves::Wait();

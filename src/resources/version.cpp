@@ -6,9 +6,7 @@
 namespace Tessaroc::AppUpdaterLib::Runtime {
 namespace {
 
-bool IsDigits(std::string_view part) {
-  return !part.empty() && part.find_first_not_of("0123456789") == part.npos;
-}
+bool IsDigits(std::string_view part) { return !part.empty() && part.find_first_not_of("0123456789") == part.npos; }
 
 int NumberOf(const std::string& part, const char* propertyName) {
   if (!IsDigits(part)) throw FormatError(Format("the version's {0} \"{1}\" is no number", propertyName, part));

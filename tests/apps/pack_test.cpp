@@ -178,8 +178,8 @@ TEST_F(Pack, AModuleIsLoadedAsTheDeviceWouldAndRefusedWithTheDevicesLine) {
                         "libraries: its module key is 0123456789abcdef, and this build's is {0}\n",
                         Host::CodeRuntime::Key())},
       {"ForeignModule.so",
-       "pack: ForeignModule.so: the code module was compiled by cc 1.0, C++ 1L, and this build by " TESSAROC_COMPILER_KEY
-       "\n"},
+       "pack: ForeignModule.so: the code module was compiled by cc 1.0, C++ 1L, and this build "
+       "by " TESSAROC_COMPILER_KEY "\n"},
       {"Game.so", "Packed 2 bundles"},
   };
   for (const auto& [module, line] : cases) {

@@ -74,7 +74,9 @@ TEST_F(Files, ASaveThatFlushesFirstLandsOnlyAfterTheFileSystemIsFlushed) {
     seen.emplace_back(operation, target);
     return operation == FileOperation::Sync && target == folder.Path() ? failing : 0;
   });
-  const auto flushing = [&] { return ReplaceFileLater(path, Bytes{'n'}, nullptr, SaveBarrier::OnFailure::Close, true); };
+  const auto flushing = [&] {
+    return ReplaceFileLater(path, Bytes{'n'}, nullptr, SaveBarrier::OnFailure::Close, true);
+  };
   flushing()->Wait();
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.front(), std::pair(FileOperation::Sync, folder.Path()));

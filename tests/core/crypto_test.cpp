@@ -98,8 +98,9 @@ TEST(ChaCha20Cipher, MatchesRfc7539InPiecesOfAnySize) {
 
 TEST(ChaCha20Cipher, RefusesAWrongKeyFirstAndALengthBeyondTheData) {
   const auto refusal = [](const char* message, const char* paramName) {
-    return testing::Throws<ArgumentError>(testing::AllOf(testing::Property(&ArgumentError::what, testing::StrEq(message)),
-                                                         testing::Property(&ArgumentError::ParamName, paramName)));
+    return testing::Throws<ArgumentError>(
+        testing::AllOf(testing::Property(&ArgumentError::what, testing::StrEq(message)),
+                       testing::Property(&ArgumentError::ParamName, paramName)));
   };
   EXPECT_THAT([] { ChaCha20(Bytes(31), 0, Bytes(11)); },
               refusal("ChaCha20 keys must be 32 bytes (256 bits) long.", "Key"));

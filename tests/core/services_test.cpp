@@ -141,9 +141,8 @@ TEST_F(Toolkit, ABehaviourSingletonTakesTheOneInTheScene) {
 TEST_F(Toolkit, AClearingHandlerMayWaitForAThreadThatAddsOne) {
   int late = 0;
   const Delegate<void(const void*, const EventArgs&)> addLate = [&](const void*, const EventArgs&) { ++late; };
-  ResourcePool<>::ClearingAll().Add([&](const void*, const EventArgs&) {
-    std::thread([&] { ResourcePool<>::ClearingAll().Add(addLate); }).join();
-  });
+  ResourcePool<>::ClearingAll().Add(
+      [&](const void*, const EventArgs&) { std::thread([&] { ResourcePool<>::ClearingAll().Add(addLate); }).join(); });
   ResourcePool<>::ClearAll();
   EXPECT_EQ(late, 0);
   ResourcePool<>::ClearAll();

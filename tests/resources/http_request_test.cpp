@@ -147,7 +147,8 @@ TEST_F(HttpRequestTest, ADrippingServerIsGivenUpOnWhileASlowOneFinishes) {
     if (piece == 1) {
       EXPECT_EQ(answers[0], "none");
       EXPECT_EQ(taken, 60s);
-      EXPECT_THAT(loader.LastError(), testing::MatchesRegex(server.Url("/drip: it brought [0-9]+ bytes in 60 seconds")));
+      EXPECT_THAT(loader.LastError(),
+                  testing::MatchesRegex(server.Url("/drip: it brought [0-9]+ bytes in 60 seconds")));
       EXPECT_EQ(server.Requests("/drip").size(), 1u);
       EXPECT_TRUE(Tessaroc::AppUpdaterLib::Runtime::FileServerChoice::Instance().AsksObjectStorageFirst(
           server.Url(), "http://127.0.0.2"));

@@ -183,7 +183,8 @@ TEST_F(DownloadTest, OnceTheCdnIsGivenUpOnForTimeTheObjectStorageComesFirstButAM
     const FileDesc last = Serve(Format("last{0}.x", inSegments), "l");
     EXPECT_EQ(Fetch(last, inSegments), "l");
     EXPECT_FALSE(asked(last));
-    EXPECT_TRUE(rig.app.Logged(Format("The CDN {0} has been given up on (the server {0} was given up on for", cdn.Url())));
+    EXPECT_TRUE(
+        rig.app.Logged(Format("The CDN {0} has been given up on (the server {0} was given up on for", cdn.Url())));
   }
 }
 

@@ -91,7 +91,9 @@ class AppenderSink final : public spdlog::sinks::sink {
 class NamedLogger {
  public:
   std::shared_ptr<spdlog::logger> Current() const { return m_current.load(std::memory_order_acquire); }
-  void Replace(std::shared_ptr<spdlog::logger> logger) { m_current.store(std::move(logger), std::memory_order_release); }
+  void Replace(std::shared_ptr<spdlog::logger> logger) {
+    m_current.store(std::move(logger), std::memory_order_release);
+  }
 
  private:
   std::atomic<std::shared_ptr<spdlog::logger>> m_current;

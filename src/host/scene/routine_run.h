@@ -22,7 +22,7 @@ struct RoutineRun {
   void Report(const std::exception_ptr& error) const;
 
   Routine root;
-  Ref<Component> owner;  ///< None for a detached routine.
+  Ref<Component> owner;       ///< None for a detached routine.
   std::exception_ptr raised;  ///< The exception that a routine of the chain let out last, and where it came from.
   const char* raisedIn = nullptr;
   Routine::Frame innermost;

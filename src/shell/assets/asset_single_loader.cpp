@@ -22,9 +22,8 @@ void AssetSingleLoader::AsyncInstantiate(const std::string& path, Callback<Host:
 
 void AssetSingleLoader::AssetLoadData::Start(const std::string& path) {
   loading = true;
-  AssetManager::InstantiateAsync(path, [entry = shared_from_this(), path](Instance instance) {
-    entry->Complete(path, instance);
-  });
+  AssetManager::InstantiateAsync(
+      path, [entry = shared_from_this(), path](Instance instance) { entry->Complete(path, instance); });
 }
 
 // The instance is recorded only after the callbacks, so that one which releases the address cannot destroy what the

@@ -14,9 +14,7 @@ class BaseResManifestParser {
   virtual VersionManifestPtr Parse(std::string_view manifestContent, const VersionManifest* sharing = nullptr) const {
     return VersionManifestParser::Parse(manifestContent, sharing);
   }
-  virtual Bytes Serialize(const VersionManifest& manifest) const {
-    return VersionManifestParser::Serialize(manifest);
-  }
+  virtual Bytes Serialize(const VersionManifest& manifest) const { return VersionManifestParser::Serialize(manifest); }
   virtual void WriteToAppInfo(const std::string& resVersion, const std::string& resVersionNum) const = 0;
   virtual UpdateResourceType GetUpdateResourceType() const = 0;
 };

@@ -125,7 +125,8 @@ UpdateResMap AppUpdaterContext::LoadUpdateResMap() const {
 }
 
 StaleDownloadSweep AppUpdaterContext::CleanExpireResFile(std::vector<std::string> retained) const {
-  return StaleDownloadSweep(*this, ExpireResFileList, std::move(retained), ManifestsToKeep(ResUpdateTarget.VersionDescs));
+  return StaleDownloadSweep(*this, ExpireResFileList, std::move(retained),
+                            ManifestsToKeep(ResUpdateTarget.VersionDescs));
 }
 
 void AppUpdaterContext::AppendInfo(std::string_view info) {

@@ -65,8 +65,8 @@ void Base::LoadBuiltIn(std::string_view name, Delegate<void(Answer)> then) {
 }
 
 void Base::Fetch(const RemoteFile& file) {
-  const bool ossFirst =
-      FileServerChoice::Instance().AsksObjectStorageFirst(file.urlOn(FileServerType::CDN), file.urlOn(FileServerType::OSS));
+  const bool ossFirst = FileServerChoice::Instance().AsksObjectStorageFirst(file.urlOn(FileServerType::CDN),
+                                                                            file.urlOn(FileServerType::OSS));
   Fetch(file, ossFirst ? FileServerType::OSS : FileServerType::CDN, true);
 }
 
@@ -96,7 +96,9 @@ void Base::LoadManifests(UpdateResourceType type, VersionManifestPtr sharing, Ac
       if (!bytes) return Fail(BuiltInFailureOf(type));
       ReadAside<VersionManifestPtr>(
           BuiltInFailureOf(type),
-          [bytes = std::move(*bytes), like = local ? local : builtIn ? builtIn : sharing] {
+          [bytes = std::move(*bytes), like = local     ? local
+                                             : builtIn ? builtIn
+                                                       : sharing] {
             return AppVersionManager::ParseResManifest(bytes, like.get());
           },
           [then, &builtIn](VersionManifestPtr parsed) {

@@ -60,7 +60,8 @@ class BaseAppUpdaterFunctionalState : public Core::FSM::State<AppUpdaterFsmOwner
   template <class... Args, class Callback>
   Delegate<void(Args...)> WhileHere(Callback callback) {
     if (!m_visit) return {};
-    return {&*m_visit, [this, callback](Args... args) { Owner().Guarded([&] { callback(std::forward<Args>(args)...); }); }};
+    return {&*m_visit,
+            [this, callback](Args... args) { Owner().Guarded([&] { callback(std::forward<Args>(args)...); }); }};
   }
 
   /// Gives what `read` gives. When it throws, the run fails with `error` and the result is empty.

@@ -78,7 +78,8 @@ void AppUpdateCompletedState::Enter(AppUpdaterFsmOwner& owner, const ValueList& 
 void AppUpdateCompletedState::Step() {
   switch (std::exchange(m_step, InnerState::Waiting)) {
     case InnerState::StartLoadResManifest:
-      return LoadManifests(UpdateResourceType::NormalResource, nullptr, [this] { m_step = InnerState::StartLoadDataManifest; });
+      return LoadManifests(UpdateResourceType::NormalResource, nullptr,
+                           [this] { m_step = InnerState::StartLoadDataManifest; });
     case InnerState::StartLoadDataManifest:
       return LoadManifests(UpdateResourceType::TableData, nullptr, [this] { m_step = InnerState::SaveRevision; });
     case InnerState::SaveRevision:

@@ -15,9 +15,10 @@ void WendrilConfigDownloader::StartGetWendrilConfigFromRemote(Callback callback,
   m_targetWendrilId = std::move(wendrilId);
   m_otherLeft = true;
   // Only the CDN's address carries an id, so a refetch by id asks it first even when it was given up on.
-  const bool ossFirst = m_targetWendrilId.empty() && FileServerChoice::Instance().AsksObjectStorageFirst(
-      RemoteAddresses::GetRemoteRootUrlFromConfig(FileServerType::CDN),
-      RemoteAddresses::GetRemoteRootUrlFromConfig(FileServerType::OSS));
+  const bool ossFirst =
+      m_targetWendrilId.empty() && FileServerChoice::Instance().AsksObjectStorageFirst(
+                                       RemoteAddresses::GetRemoteRootUrlFromConfig(FileServerType::CDN),
+                                       RemoteAddresses::GetRemoteRootUrlFromConfig(FileServerType::OSS));
   m_state = ossFirst ? InnerState::RequestWendrilConfigFromOss : InnerState::ReqWendrilConfigFromCdn;
 }
 

@@ -85,8 +85,9 @@ TEST_F(RoutineTest, AnExceptionEndsTheChainAndIsLoggedOnceWithTheRoutineThatRais
   StartDetached(Outer([] { throw Tessaroc::IoError("boom"); }));
   Play();
   EXPECT_EQ(story, "start0 released1 ");
-  EXPECT_THAT(app.Errors(), testing::ElementsAre(testing::MatchesRegex(
-                                R"(IoError: boom \(routine Host::.*RoutineTest::Inner\(.*\)\))")));
+  EXPECT_THAT(
+      app.Errors(),
+      testing::ElementsAre(testing::MatchesRegex(R"(IoError: boom \(routine Host::.*RoutineTest::Inner\(.*\)\))")));
 
   // One of a component names its place as a hook's does.
   app.ClearEntries();
@@ -95,8 +96,10 @@ TEST_F(RoutineTest, AnExceptionEndsTheChainAndIsLoggedOnceWithTheRoutineThatRais
   Play();
   EXPECT_THAT(app.Errors(),
               testing::ElementsAre(
-                  testing::MatchesRegex(R"(IoError: boom \(routine .*RoutineTest::Inner\(.*\) of Host.Component on "host".*\))"),
-                  testing::MatchesRegex(R"(FormatError: worse \(routine .*RoutineTest::Recover\(\) of Host.Component on "host".*\))")));
+                  testing::MatchesRegex(
+                      R"(IoError: boom \(routine .*RoutineTest::Inner\(.*\) of Host.Component on "host".*\))"),
+                  testing::MatchesRegex(
+                      R"(FormatError: worse \(routine .*RoutineTest::Recover\(\) of Host.Component on "host".*\))")));
 }
 
 TEST_F(RoutineTest, EachEndOfFrameWaitTakesAFrame) {
