@@ -4,6 +4,7 @@
 #include "base/crypto.h"
 #include "base/file.h"
 #include "base/scope_exit.h"
+#include "host/app/fatal_signal.h"
 #include "host/net/trust.h"
 #include "host/system/console.h"
 #include "host/system/lifecycle.h"
@@ -94,6 +95,7 @@ void Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Host::FatalSignal::Install();
   Options options;
   CLI::App commandLine("Sends messages to an echo server and checks what comes back.", "wirelet_echo");
   commandLine.add_option("url", options.route.url, "tcp://, kcp://, http(s):// or ws(s)://")->required();
