@@ -4,34 +4,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
-#include <fstream>
-#include <thread>
 
 #include "support/folders.h"
 #include "support/process.h"
 
 namespace Testing {
 namespace {
-
-/// Waits until the program's main thread waits in the kernel for a writer to the pipe it opens, where a signal finds
-/// it holding no lock of its own.
-bool AwaitOpeningThePipe(pid_t program) {
-  const std::string folder = "/proc/" + std::to_string(program);
-  const auto deadline = std::chrono::steady_clock::now() + kProgramBound;
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::ifstream calls(folder + "/syscall"), waiting(folder + "/wchan");
-    long number = -1;
-    std::string place;
-    if (calls >> number && waiting >> place && (number == SYS_openat || number == SYS_open) &&
-        place == "wait_for_partner") {
-      return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
-}
 
 TEST(Programs, EachReportsAFatalSignalAndEndsByIt) {
   TempFolder folder;
@@ -52,7 +31,8 @@ TEST(Programs, EachReportsAFatalSignalAndEndsByIt) {
     std::filesystem::create_directories(std::filesystem::path(fifo).parent_path());
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     Process program(command);
-    ASSERT_TRUE(AwaitOpeningThePipe(program.Id()));
+    // Its open waits for a writer, which never comes.
+    ASSERT_TRUE(program.AwaitWaitingIn(SYS_openat, "wait_for_partner"));
     program.Signal(SIGSEGV);
     const std::string console = program.ReadToEnd();
     EXPECT_EQ(program.Wait(), 128 + SIGSEGV);

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <sys/syscall.h>
+
 #include <unistd.h>
 
 #include <csignal>
@@ -79,6 +81,8 @@ TEST_F(Player, AFatalSignalIsReportedOnTheConsoleAndInTheLogFileAndEndsThePlayer
   Process player({BuildPath("bin/player"), "--package", folder / "package", "--data", folder / "data", "--headless"});
   for (std::optional<std::string> line; (line = player.ReadLine()) && *line != "  | ready";) {
   }
+  // Between two frames, where it holds no lock.
+  ASSERT_TRUE(player.AwaitWaitingIn(SYS_clock_nanosleep));
   player.Signal(SIGSEGV);
   const std::string console = player.ReadToEnd();
   EXPECT_EQ(player.Wait(), 128 + SIGSEGV);

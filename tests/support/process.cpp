@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
+#include <thread>
 
 namespace Testing {
 
@@ -96,6 +98,19 @@ std::string Process::ReadToEnd() {
   std::string rest;
   for (int c; (c = std::fgetc(m_output)) != EOF;) rest += static_cast<char>(c);
   return rest;
+}
+
+bool Process::AwaitWaitingIn(long call, std::string_view place) const {
+  const std::string folder = "/proc/" + std::to_string(m_id);
+  const auto deadline = std::chrono::steady_clock::now() + kProgramBound;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream calls(folder + "/syscall"), waiting(folder + "/wchan");
+    long number = -1;
+    std::string where;
+    if (calls >> number && number == call && (place.empty() || (waiting >> where && where == place))) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
 }
 
 void Process::Signal(int signal) const {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Testing {
@@ -33,7 +34,9 @@ class Process {
   Outcome Finish(std::chrono::milliseconds bound);
 
   void Signal(int signal) const;
-  pid_t Id() const { return m_id; }
+  /// Waits, within kProgramBound, until the program's main thread waits in the kernel in the system call `call`, and
+  /// at `place` when one is given: where a signal finds it holding no lock of its own.
+  bool AwaitWaitingIn(long call, std::string_view place = {}) const;
 
   /// The exit code, or 128 plus the signal that ended it.
   int Wait();
